@@ -1,0 +1,55 @@
+// Exact geometric predicates on binary64 points: orientation in the plane and
+// in space, in-circle and in-sphere tests.
+#ifndef QORCLD_EXACT_PREDICATES_H
+#define QORCLD_EXACT_PREDICATES_H
+
+#include "QORCldExport.h"
+
+// Every predicate returns a double whose sign is the exact sign of its
+// determinant; the magnitude is only an approximation of the determinant.
+//
+// Caller's obligations, for every predicate:
+//  - the calling thread rounds to nearest (the process default; interval
+//    arithmetic leaves the thread rounding toward minus infinity, see
+//    QORCldRounding);
+//  - coordinates are finite and their differences and products neither
+//    overflow nor underflow. Other input gives an unspecified value, never a
+//    crash.
+// A point is a pointer to consecutive coordinates (x, y) in the plane or
+// (x, y, z) in space; points are only read. The predicates allocate nothing,
+// keep no state and may be called from any number of threads at once.
+// The object is stateless: all instances are interchangeable.
+class QORCLD_EXPORT QORCldExactPredicates
+{
+public:
+    QORCldExactPredicates() {}
+    QORCldExactPredicates& operator=(const QORCldExactPredicates&) { return *this; }
+
+    // Positive when a, b, c run counterclockwise, negative when clockwise,
+    // zero when collinear: the sign of (ax-cx)(by-cy) - (ay-cy)(bx-cx).
+    double Orient2D(double* const a, double* const b, double* const c);
+
+    // Positive when d lies below the plane through a, b, c (above being the
+    // side from which a, b, c appear counterclockwise), negative when above,
+    // zero when coplanar.
+    double Orient3D(double* const a, double* const b, double* const c, double* const d);
+
+    // For counterclockwise a, b, c: positive when d lies inside their circle,
+    // negative outside, zero on it. Clockwise a, b, c reverse the sign.
+    // Needs about 25 KB of the calling thread's stack when the input is nearly
+    // cocircular.
+    double InCircle(double* const a, double* const b, double* const c, double* const d);
+
+    // For positively oriented a, b, c, d (Orient3D(a, b, c, d) > 0): positive
+    // when e lies inside their sphere, negative outside, zero on it.
+    // Negatively oriented a, b, c, d reverse the sign.
+    // Needs about 213 KB of the calling thread's stack when the input is nearly
+    // cospherical.
+    double InSphere(double* const a, double* const b, double* const c, double* const d,
+                    double* const e);
+};
+
+// Marks the library; always returns 1.
+extern "C" QORCLD_EXPORT int VELTANE_WORKS_KORA_INTERNAL_QORCloudExactPredicates();
+
+#endif

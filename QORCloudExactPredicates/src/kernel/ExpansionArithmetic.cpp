@@ -1,0 +1,309 @@
+// The kernel's constants and its expansion primitives.
+#include "QORCldExactKernel.h"
+
+#include "ErrorFreeTransformations.h"
+
+using namespace qorcld;
+
+QORCldExactKernel::QORCldExactKernel() : _Initialized(false)
+{
+    Init();
+}
+
+void QORCldExactKernel::Init()
+{
+    if (_Initialized) return;
+    bool everyOther = true;
+    const double half = 0.5;
+    _Epsilon = 1.0;
+    _Splitter = 1.0;
+    double check = 1.0;
+    double lastCheck;
+    // Halve epsilon until 1 + epsilon rounds to 1 (53 rounds under
+    // round-to-nearest); the splitter doubles every other round, to 2^27.
+    do {
+        lastCheck = check;
+        _Epsilon *= half;
+        if (everyOther) _Splitter += _Splitter;
+        everyOther = !everyOther;
+        check = 1.0 + _Epsilon;
+    } while (check != 1.0 && check != lastCheck);
+    _Splitter += 1.0;
+
+    // Each bound is a short sum of powers of two, hence exact in binary64.
+    _ResultErrBound = (8.0 * _Epsilon + 3.0) * _Epsilon;
+    _Orient2DErrBoundA = (16.0 * _Epsilon + 3.0) * _Epsilon;
+    _Orient2DErrBoundB = (12.0 * _Epsilon + 2.0) * _Epsilon;
+    _Orient2DErrBoundC = (64.0 * _Epsilon + 9.0) * _Epsilon * _Epsilon;
+    _Orient3DErrBoundA = (56.0 * _Epsilon + 7.0) * _Epsilon;
+    _Orient3DErrBoundB = (28.0 * _Epsilon + 3.0) * _Epsilon;
+    _Orient3DErrBoundC = (288.0 * _Epsilon + 26.0) * _Epsilon * _Epsilon;
+    _InCircleErrBoundA = (96.0 * _Epsilon + 10.0) * _Epsilon;
+    _InCircleErrBoundB = (48.0 * _Epsilon + 4.0) * _Epsilon;
+    _InCircleErrBoundC = (576.0 * _Epsilon + 44.0) * _Epsilon * _Epsilon;
+    _InSphereErrBoundA = (224.0 * _Epsilon + 16.0) * _Epsilon;
+    _InSphereErrBoundB = (72.0 * _Epsilon + 5.0) * _Epsilon;
+    _InSphereErrBoundC = (1408.0 * _Epsilon + 71.0) * _Epsilon * _Epsilon;
+    _Initialized = true;
+}
+
+namespace {
+
+// Hands out the components of two expansions e and f (each with at least one
+// component) in order of increasing magnitude. On equal magnitudes f's
+// component goes first when it is positive, e's when it is negative; of two
+// zeros, e's.
+class MergeCursor
+{
+public:
+    MergeCursor(int elen, const double* e, int flen, const double* f)
+        : _E(e), _F(f), _ELength(elen), _FLength(flen), _ENow(e[0]), _FNow(f[0])
+    {
+    }
+
+    bool BothLeft() const { return _EIndex < _ELength && _FIndex < _FLength; }
+    bool AnyLeft() const { return _EIndex < _ELength || _FIndex < _FLength; }
+
+    // Precondition: AnyLeft().
+    double Next()
+    {
+        const bool eLeft = _EIndex < _ELength;
+        const bool fLeft = _FIndex < _FLength;
+        if (eLeft && (!fLeft || (_FNow > _ENow) == (_FNow > -_ENow))) {
+            const double g = _ENow;
+            if (++_EIndex < _ELength) _ENow = _E[_EIndex];
+            return g;
+        }
+        const double g = _FNow;
+        if (++_FIndex < _FLength) _FNow = _F[_FIndex];
+        return g;
+    }
+
+private:
+    const double* _E;
+    const double* _F;
+    int _ELength;
+    int _FLength;
+    int _EIndex = 0;
+    int _FIndex = 0;
+    double _ENow;
+    double _FNow;
+};
+
+// Appends x to h unless it is zero (-0.0 included).
+inline void AppendNonzero(double x, double* h, int& hindex)
+{
+    if (x != 0.0) h[hindex++] = x;
+}
+
+} // namespace
+
+int QORCldExactKernel::FastExpansionSumZeroElim(int elen, const double* e, int flen,
+                                                const double* f, double* h) const
+{
+    MergeCursor next(elen, e, flen, f);
+    double Q = next.Next();
+    double hh;
+    int hindex = 0;
+    if (next.BothLeft()) {
+        // The second smallest component is at least as large as Q.
+        FastTwoSum(next.Next(), Q, Q, hh);
+        AppendNonzero(hh, h, hindex);
+    }
+    while (next.AnyLeft()) {
+        TwoSum(Q, next.Next(), Q, hh);
+        AppendNonzero(hh, h, hindex);
+    }
+    if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
+    return hindex;
+}
+
+int QORCldExactKernel::FastExpansionSum(int elen, const double* e, int flen, const double* f,
+                                        double* h) const
+{
+    MergeCursor next(elen, e, flen, f);
+    double Q = next.Next();
+    int hindex = 0;
+    if (next.BothLeft()) FastTwoSum(next.Next(), Q, Q, h[hindex++]);
+    while (next.AnyLeft()) TwoSum(Q, next.Next(), Q, h[hindex++]);
+    h[hindex++] = Q;
+    return hindex;
+}
+
+int QORCldExactKernel::LinearExpansionSum(int elen, const double* e, int flen, const double* f,
+                                          double* h) const
+{
+    MergeCursor next(elen, e, flen, f);
+    const double g0 = next.Next();
+    double Q, q, R;
+    FastTwoSum(next.Next(), g0, Q, q);
+    int hindex = 0;
+    while (next.AnyLeft()) {
+        FastTwoSum(next.Next(), q, R, h[hindex++]);
+        TwoSum(Q, R, Q, q);
+    }
+    h[hindex++] = q;
+    h[hindex++] = Q;
+    return hindex;
+}
+
+int QORCldExactKernel::LinearExpansionSumZeroElim(int elen, const double* e, int flen,
+                                                  const double* f, double* h) const
+{
+    MergeCursor next(elen, e, flen, f);
+    const double g0 = next.Next();
+    double Q, q, R, hh;
+    FastTwoSum(next.Next(), g0, Q, q);
+    int hindex = 0;
+    while (next.AnyLeft()) {
+        FastTwoSum(next.Next(), q, R, hh);
+        AppendNonzero(hh, h, hindex);
+        TwoSum(Q, R, Q, q);
+    }
+    AppendNonzero(q, h, hindex);
+    if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
+    return hindex;
+}
+
+int QORCldExactKernel::ScaleExpansionZeroElim(int elen, const double* e, double b,
+                                              double* h) const
+{
+    double bhi, blo;
+    Split(_Splitter, b, bhi, blo);
+    double Q, hh;
+    TwoProductPresplit(_Splitter, e[0], b, bhi, blo, Q, hh);
+    int hindex = 0;
+    AppendNonzero(hh, h, hindex);
+    for (int eindex = 1; eindex < elen; eindex++) {
+        double product1, product0, sum;
+        TwoProductPresplit(_Splitter, e[eindex], b, bhi, blo, product1, product0);
+        TwoSum(Q, product0, sum, hh);
+        AppendNonzero(hh, h, hindex);
+        FastTwoSum(product1, sum, Q, hh);
+        AppendNonzero(hh, h, hindex);
+    }
+    if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
+    return hindex;
+}
+
+int QORCldExactKernel::ScaleExpansion(int elen, const double* e, double b, double* h) const
+{
+    double bhi, blo;
+    Split(_Splitter, b, bhi, blo);
+    double Q;
+    TwoProductPresplit(_Splitter, e[0], b, bhi, blo, Q, h[0]);
+    int hindex = 1;
+    for (int eindex = 1; eindex < elen; eindex++) {
+        double product1, product0, sum;
+        TwoProductPresplit(_Splitter, e[eindex], b, bhi, blo, product1, product0);
+        TwoSum(Q, product0, sum, h[hindex++]);
+        TwoSum(product1, sum, Q, h[hindex++]);
+    }
+    h[hindex++] = Q;
+    return hindex;
+}
+
+int QORCldExactKernel::GrowExpansion(int elen, const double* e, double b, double* h) const
+{
+    double Q = b;
+    for (int eindex = 0; eindex < elen; eindex++) TwoSum(Q, e[eindex], Q, h[eindex]);
+    h[elen] = Q;
+    return elen + 1;
+}
+
+int QORCldExactKernel::GrowExpansionZeroElim(int elen, const double* e, double b,
+                                             double* h) const
+{
+    double Q = b, hh;
+    int hindex = 0;
+    for (int eindex = 0; eindex < elen; eindex++) {
+        TwoSum(Q, e[eindex], Q, hh);
+        AppendNonzero(hh, h, hindex);
+    }
+    if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
+    return hindex;
+}
+
+int QORCldExactKernel::ExpansionSum(int elen, const double* e, int flen, const double* f,
+                                    double* h) const
+{
+    double Q = f[0];
+    for (int i = 0; i < elen; i++) TwoSum(Q, e[i], Q, h[i]);
+    h[elen] = Q;
+    int last = elen;
+    for (int j = 1; j < flen; j++) {
+        Q = f[j];
+        for (int i = j; i <= last; i++) TwoSum(Q, h[i], Q, h[i]);
+        h[++last] = Q;
+    }
+    return last + 1;
+}
+
+int QORCldExactKernel::ExpansionSumZeroElimAtEnd(int elen, const double* e, int flen,
+                                                 const double* f, double* h) const
+{
+    // e[i] is read before h[i] is written and e is not read again, so h may
+    // be e's own array.
+    const int last = ExpansionSum(elen, e, flen, f, h) - 1;
+    int k = -1;
+    for (int i = 0; i <= last; i++) {
+        if (h[i] != 0.0) h[++k] = h[i];
+    }
+    // All zero: h[0] is a zero already.
+    return k == -1 ? 1 : k + 1;
+}
+
+int QORCldExactKernel::ExpansionSumZeroElimPerPass(int elen, const double* e, int flen,
+                                                   const double* f, double* h) const
+{
+    // Each pass reads h[i] before it writes h[k] with k <= i.
+    double Q = f[0], hh;
+    int k = 0;
+    for (int i = 0; i < elen; i++) {
+        TwoSum(Q, e[i], Q, hh);
+        AppendNonzero(hh, h, k);
+    }
+    h[k] = Q;
+    int last = k;
+    for (int j = 1; j < flen; j++) {
+        Q = f[j];
+        k = 0;
+        for (int i = 0; i <= last; i++) {
+            TwoSum(Q, h[i], Q, hh);
+            AppendNonzero(hh, h, k);
+        }
+        h[k] = Q;
+        last = k;
+    }
+    return last + 1;
+}
+
+int QORCldExactKernel::Compress(int elen, const double* e, double* h) const
+{
+    double Q = e[elen - 1], Qnew, q;
+    int bottom = elen - 1;
+    for (int i = elen - 2; i >= 0; i--) {
+        FastTwoSum(Q, e[i], Qnew, q);
+        if (q != 0.0) {
+            h[bottom--] = Qnew;
+            Q = q;
+        } else {
+            Q = Qnew;
+        }
+    }
+    int top = 0;
+    for (int i = bottom + 1; i < elen; i++) {
+        FastTwoSum(h[i], Q, Qnew, q);
+        if (q != 0.0) h[top++] = q;
+        Q = Qnew;
+    }
+    h[top] = Q;
+    return top + 1;
+}
+
+double QORCldExactKernel::Estimate(int elen, const double* e) const
+{
+    double Q = e[0];
+    for (int i = 1; i < elen; i++) Q += e[i];
+    return Q;
+}

@@ -1,0 +1,243 @@
+// The predicate kernel: binary64 machine constants, the predicates' error
+// bounds, the expansion primitives and the four adaptive predicates.
+// Internal to the library; never installed.
+#ifndef QORCLD_EXACT_KERNEL_H
+#define QORCLD_EXACT_KERNEL_H
+
+#include <cfloat>
+#include <cmath>
+
+// Every error-free transformation needs each operation rounded to binary64 at
+// once; x87 extended intermediates would break them without any warning.
+#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+#error "QORCloudExactPredicates needs FLT_EVAL_METHOD == 0 (SSE2 binary64 arithmetic, no x87)"
+#endif
+
+namespace qorcld {
+// |x| for the error bounds, without a branch. It differs from "x when x >= 0,
+// else -x" only in the sign of a zero or a NaN, which no bound comparison sees.
+inline double Absolute(double x) { return std::fabs(x); }
+} // namespace qorcld
+
+// Arithmetic model of every member: IEEE 754 binary64, each operation rounded
+// to nearest (ties to even) before its result is used again, evaluated as
+// written. No member reads or sets the rounding direction: the caller's thread
+// must round to nearest.
+//
+// Expansions are arrays of n >= 1 components, nonoverlapping and ordered by
+// increasing magnitude, whose value is the exact sum. Zero is one zero
+// component. The primitives write into caller-supplied arrays of at least the
+// stated capacity, which must not overlap their inputs (one exception at
+// ExpansionSumZeroElimAtEnd), and return the count written. They never
+// allocate. Exactness holds while no sum or product overflows and no roundoff
+// underflows.
+class QORCldExactKernel
+{
+public:
+    // Clears _Initialized, then computes every constant.
+    QORCldExactKernel();
+    // Computes the constants; a no-op once _Initialized is set.
+    void Init();
+
+    // --- Primitives the library uses.
+    // h = e + f, zero components eliminated; capacity elen + flen. e and f must be
+    // strongly nonoverlapping; so is h.
+    int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* f,
+                                 double* h) const;
+    // h = e * b, zero components eliminated; capacity 2 * elen.
+    int ScaleExpansionZeroElim(int elen, const double* e, double b, double* h) const;
+    // h = e + f, zero components removed in one pass at the end; capacity elen + flen.
+    // elen may be 0; flen >= 1. h may be the array holding e (never f).
+    int ExpansionSumZeroElimAtEnd(int elen, const double* e, int flen, const double* f,
+                                  double* h) const;
+    // A double approximating the value of e, summed from the smallest component up.
+    double Estimate(int elen, const double* e) const;
+
+    // --- Further primitives with the same conventions.
+    // h = e + b; capacity elen + 1; elen may be 0.
+    int GrowExpansion(int elen, const double* e, double b, double* h) const;
+    int GrowExpansionZeroElim(int elen, const double* e, double b, double* h) const;
+    // h = e + f; capacity elen + flen; elen may be 0.
+    int ExpansionSum(int elen, const double* e, int flen, const double* f, double* h) const;
+    // As ExpansionSum, removing zeros in every pass; the top component may be zero.
+    int ExpansionSumZeroElimPerPass(int elen, const double* e, int flen, const double* f,
+                                    double* h) const;
+    // h = e + f by merging; inputs strongly nonoverlapping; keeps zero components.
+    int FastExpansionSum(int elen, const double* e, int flen, const double* f,
+                         double* h) const;
+    int LinearExpansionSum(int elen, const double* e, int flen, const double* f,
+                           double* h) const;
+    int LinearExpansionSumZeroElim(int elen, const double* e, int flen, const double* f,
+                                   double* h) const;
+    // h = e * b; capacity 2 * elen; keeps zero components.
+    int ScaleExpansion(int elen, const double* e, double b, double* h) const;
+    // h = e with fewer, larger components; capacity elen.
+    int Compress(int elen, const double* e, double* h) const;
+
+    // --- Predicates. Each returns a double with the exact sign of its
+    // determinant (see QORCldExactPredicates.h for the meaning of the sign).
+    // Stage A, the plain evaluation with its error bound, is inline below;
+    // the Adapt operations run the later stages only when it cannot decide.
+    double Orient2D(const double* pa, const double* pb, const double* pc) const;
+    double Orient2DAdapt(const double* pa, const double* pb, const double* pc,
+                         double detsum) const;
+    double Orient3D(const double* pa, const double* pb, const double* pc,
+                    const double* pd) const;
+    double Orient3DAdapt(const double* pa, const double* pb, const double* pc, const double* pd,
+                         double permanent) const;
+    double InCircle(const double* pa, const double* pb, const double* pc,
+                    const double* pd) const;
+    double InCircleAdapt(const double* pa, const double* pb, const double* pc, const double* pd,
+                         double permanent) const;
+    double InSphere(const double* pa, const double* pb, const double* pc, const double* pd,
+                    const double* pe) const;
+    double InSphereAdapt(const double* pa, const double* pb, const double* pc, const double* pd,
+                         const double* pe, double permanent) const;
+    // Exact from the raw coordinates; about 180 KB of stack.
+    double InSphereExact(const double* pa, const double* pb, const double* pc, const double* pd,
+                         const double* pe) const;
+
+    // Constants, written only by Init.
+    double _Splitter;      // 2^27 + 1, for Split
+    double _Epsilon;       // 2^-53, the unit roundoff
+    double _ResultErrBound;
+    double _Orient2DErrBoundA;
+    double _Orient2DErrBoundB;
+    double _Orient2DErrBoundC;
+    double _Orient3DErrBoundA;
+    double _Orient3DErrBoundB;
+    double _Orient3DErrBoundC;
+    double _InCircleErrBoundA;
+    double _InCircleErrBoundB;
+    double _InCircleErrBoundC;
+    double _InSphereErrBoundA;
+    double _InSphereErrBoundB;
+    double _InSphereErrBoundC;
+    bool _Initialized;
+};
+
+// The library's two kernels, built at load in this order before any exported
+// function can run (LibraryEntry.cpp) and only read afterwards.
+extern const QORCldExactKernel _PredicatesKernel;
+extern const QORCldExactKernel _RingKernel;
+
+// Stage A of each predicate: a handful of plain operations, no call unless the
+// bound cannot prove the sign. "det clears the bound" is tested as
+// |det| >= bound (|det| > bound where strict): the same as det >= bound or
+// -det >= bound for every det, NaN included, with one branch whose outcome
+// does not follow the sign of det.
+
+inline double QORCldExactKernel::Orient2D(const double* pa, const double* pb,
+                                          const double* pc) const
+{
+    const double detleft = (pa[0] - pc[0]) * (pb[1] - pc[1]);
+    const double detright = (pa[1] - pc[1]) * (pb[0] - pc[0]);
+    const double det = detleft - detright;
+    // When the products have opposite signs, or one is zero, they cannot
+    // cancel: |det| is then at least the bound and det is returned at once.
+    // Only products of equal sign reach the adaptive stages, with detsum the
+    // magnitude of their sum. No branch depends on the signs themselves.
+    const double detsum = qorcld::Absolute(detleft) + qorcld::Absolute(detright);
+    const double errbound = _Orient2DErrBoundA * detsum;
+    if (qorcld::Absolute(det) >= errbound) return det;
+    return Orient2DAdapt(pa, pb, pc, detsum);
+}
+
+inline double QORCldExactKernel::Orient3D(const double* pa, const double* pb, const double* pc,
+                                          const double* pd) const
+{
+    const double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
+    const double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
+    const double adz = pa[2] - pd[2], bdz = pb[2] - pd[2], cdz = pc[2] - pd[2];
+    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
+    const double cdxady = cdx * ady, adxcdy = adx * cdy;
+    const double adxbdy = adx * bdy, bdxady = bdx * ady;
+    const double det = ((bdxcdy - cdxbdy) * adz + (cdxady - adxcdy) * bdz)
+                       + (adxbdy - bdxady) * cdz;
+    using qorcld::Absolute;
+    const double permanent = ((Absolute(bdxcdy) + Absolute(cdxbdy)) * Absolute(adz)
+                              + (Absolute(cdxady) + Absolute(adxcdy)) * Absolute(bdz))
+                             + (Absolute(adxbdy) + Absolute(bdxady)) * Absolute(cdz);
+    const double errbound = _Orient3DErrBoundA * permanent;
+    if (Absolute(det) > errbound) return det;
+    return Orient3DAdapt(pa, pb, pc, pd, permanent);
+}
+
+inline double QORCldExactKernel::InCircle(const double* pa, const double* pb, const double* pc,
+                                          const double* pd) const
+{
+    using qorcld::Absolute;
+    const double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
+    const double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
+    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
+    const double cdxady = cdx * ady, adxcdy = adx * cdy;
+    const double adxbdy = adx * bdy, bdxady = bdx * ady;
+    const double alift = adx * adx + ady * ady;
+    const double blift = bdx * bdx + bdy * bdy;
+    const double clift = cdx * cdx + cdy * cdy;
+    const double det = ((bdxcdy - cdxbdy) * alift + (cdxady - adxcdy) * blift)
+                       + (adxbdy - bdxady) * clift;
+    const double permanent = ((Absolute(bdxcdy) + Absolute(cdxbdy)) * alift
+                              + (Absolute(cdxady) + Absolute(adxcdy)) * blift)
+                             + (Absolute(adxbdy) + Absolute(bdxady)) * clift;
+    const double errbound = _InCircleErrBoundA * permanent;
+    if (Absolute(det) > errbound) return det;
+    return InCircleAdapt(pa, pb, pc, pd, permanent);
+}
+
+inline double QORCldExactKernel::InSphere(const double* pa, const double* pb, const double* pc,
+                                          const double* pd, const double* pe) const
+{
+    using qorcld::Absolute;
+    const double aex = pa[0] - pe[0], bex = pb[0] - pe[0], cex = pc[0] - pe[0], dex = pd[0] - pe[0];
+    const double aey = pa[1] - pe[1], bey = pb[1] - pe[1], cey = pc[1] - pe[1], dey = pd[1] - pe[1];
+    const double aez = pa[2] - pe[2], bez = pb[2] - pe[2], cez = pc[2] - pe[2], dez = pd[2] - pe[2];
+
+    const double aexbey = aex * bey, bexaey = bex * aey;
+    const double ab = aexbey - bexaey;
+    const double bexcey = bex * cey, cexbey = cex * bey;
+    const double bc = bexcey - cexbey;
+    const double cexdey = cex * dey, dexcey = dex * cey;
+    const double cd = cexdey - dexcey;
+    const double dexaey = dex * aey, aexdey = aex * dey;
+    const double da = dexaey - aexdey;
+    const double aexcey = aex * cey, cexaey = cex * aey;
+    const double ac = aexcey - cexaey;
+    const double bexdey = bex * dey, dexbey = dex * bey;
+    const double bd = bexdey - dexbey;
+
+    const double abc = (aez * bc - bez * ac) + cez * ab;
+    const double bcd = (bez * cd - cez * bd) + dez * bc;
+    const double cda = (cez * da + dez * ac) + aez * cd;
+    const double dab = (dez * ab + aez * bd) + bez * da;
+
+    const double alift = (aex * aex + aey * aey) + aez * aez;
+    const double blift = (bex * bex + bey * bey) + bez * bez;
+    const double clift = (cex * cex + cey * cey) + cez * cez;
+    const double dlift = (dex * dex + dey * dey) + dez * dez;
+
+    const double det = (dlift * abc - clift * dab) + (blift * cda - alift * bcd);
+
+    const double aezplus = Absolute(aez), bezplus = Absolute(bez);
+    const double cezplus = Absolute(cez), dezplus = Absolute(dez);
+    const double aexbeyplus = Absolute(aexbey), bexaeyplus = Absolute(bexaey);
+    const double bexceyplus = Absolute(bexcey), cexbeyplus = Absolute(cexbey);
+    const double cexdeyplus = Absolute(cexdey), dexceyplus = Absolute(dexcey);
+    const double dexaeyplus = Absolute(dexaey), aexdeyplus = Absolute(aexdey);
+    const double aexceyplus = Absolute(aexcey), cexaeyplus = Absolute(cexaey);
+    const double bexdeyplus = Absolute(bexdey), dexbeyplus = Absolute(dexbey);
+    const double ta = ((cexdeyplus + dexceyplus) * bezplus + (dexbeyplus + bexdeyplus) * cezplus)
+                      + (bexceyplus + cexbeyplus) * dezplus;
+    const double tb = ((dexaeyplus + aexdeyplus) * cezplus + (aexceyplus + cexaeyplus) * dezplus)
+                      + (cexdeyplus + dexceyplus) * aezplus;
+    const double tc = ((aexbeyplus + bexaeyplus) * dezplus + (bexdeyplus + dexbeyplus) * aezplus)
+                      + (dexaeyplus + aexdeyplus) * bezplus;
+    const double td = ((bexceyplus + cexbeyplus) * aezplus + (cexaeyplus + aexceyplus) * bezplus)
+                      + (aexbeyplus + bexaeyplus) * cezplus;
+    const double permanent = ((ta * alift + tb * blift) + tc * clift) + td * dlift;
+    const double errbound = _InSphereErrBoundA * permanent;
+    if (Absolute(det) > errbound) return det;
+    return InSphereAdapt(pa, pb, pc, pd, pe, permanent);
+}
+
+#endif

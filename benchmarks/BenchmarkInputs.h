@@ -1,0 +1,77 @@
+// Inputs and plain-double baselines shared by the predicate benchmarks.
+// Inputs are built outside the timed loops.
+#ifndef QORCLD_BENCHMARK_INPUTS_H
+#define QORCLD_BENCHMARK_INPUTS_H
+
+#include <cstddef>
+#include <random>
+#include <vector>
+
+namespace bench {
+
+// Point sets cycled through by a benchmark loop; a power of two in size so
+// that the index wraps with a mask.
+constexpr std::size_t kPointSets = 1024;
+
+// kPointSets * pointsPerCall * dimension coordinates uniform in [-1, 1).
+inline std::vector<double> RandomCoordinates(int pointsPerCall, int dimension,
+                                             unsigned seed = 12345)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    std::vector<double> coordinates(kPointSets * pointsPerCall * dimension);
+    for (double& c : coordinates) c = uniform(random);
+    return coordinates;
+}
+
+// The naive determinants, evaluated in plain doubles as the predicates'
+// stage A forms them; the floor for the predicates' cost.
+inline double NaiveOrient2D(const double* a, const double* b, const double* c)
+{
+    return (a[0] - c[0]) * (b[1] - c[1]) - (a[1] - c[1]) * (b[0] - c[0]);
+}
+
+inline double NaiveOrient3D(const double* a, const double* b, const double* c, const double* d)
+{
+    const double adx = a[0] - d[0], bdx = b[0] - d[0], cdx = c[0] - d[0];
+    const double ady = a[1] - d[1], bdy = b[1] - d[1], cdy = c[1] - d[1];
+    const double adz = a[2] - d[2], bdz = b[2] - d[2], cdz = c[2] - d[2];
+    return adx * (bdy * cdz - bdz * cdy) + bdx * (cdy * adz - cdz * ady)
+           + cdx * (ady * bdz - adz * bdy);
+}
+
+inline double NaiveInCircle(const double* a, const double* b, const double* c, const double* d)
+{
+    const double adx = a[0] - d[0], ady = a[1] - d[1];
+    const double bdx = b[0] - d[0], bdy = b[1] - d[1];
+    const double cdx = c[0] - d[0], cdy = c[1] - d[1];
+    const double alift = adx * adx + ady * ady;
+    const double blift = bdx * bdx + bdy * bdy;
+    const double clift = cdx * cdx + cdy * cdy;
+    return alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy)
+           + clift * (adx * bdy - bdx * ady);
+}
+
+inline double NaiveInSphere(const double* a, const double* b, const double* c, const double* d,
+                            const double* e)
+{
+    const double aex = a[0] - e[0], bex = b[0] - e[0], cex = c[0] - e[0], dex = d[0] - e[0];
+    const double aey = a[1] - e[1], bey = b[1] - e[1], cey = c[1] - e[1], dey = d[1] - e[1];
+    const double aez = a[2] - e[2], bez = b[2] - e[2], cez = c[2] - e[2], dez = d[2] - e[2];
+    const double ab = aex * bey - bex * aey, bc = bex * cey - cex * bey;
+    const double cd = cex * dey - dex * cey, da = dex * aey - aex * dey;
+    const double ac = aex * cey - cex * aey, bd = bex * dey - dex * bey;
+    const double abc = aez * bc - bez * ac + cez * ab;
+    const double bcd = bez * cd - cez * bd + dez * bc;
+    const double cda = cez * da + dez * ac + aez * cd;
+    const double dab = dez * ab + aez * bd + bez * da;
+    const double alift = aex * aex + aey * aey + aez * aez;
+    const double blift = bex * bex + bey * bey + bez * bez;
+    const double clift = cex * cex + cey * cey + cez * cez;
+    const double dlift = dex * dex + dey * dey + dez * dez;
+    return (dlift * abc - clift * dab) + (blift * cda - alift * bcd);
+}
+
+} // namespace bench
+
+#endif

@@ -1,0 +1,33 @@
+# Reads the dynamic symbol table of the shared library (LIBRARY) and fails if
+# it exposes any internal name or lacks an exported one.
+find_program(NM NAMES nm REQUIRED)
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+  OUTPUT_VARIABLE raw RESULT_VARIABLE status)
+execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
+  OUTPUT_VARIABLE demangled)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+
+foreach(internal IN ITEMS QORCldExactKernel _PredicatesKernel _RingKernel "qorcld::")
+  string(FIND "${demangled}" "${internal}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "internal symbol exported: ${internal}\n${demangled}")
+  endif()
+endforeach()
+
+foreach(required IN ITEMS
+    "QORCldExactPredicates::Orient2D(double*, double*, double*)"
+    "QORCldExactPredicates::Orient3D(double*, double*, double*, double*)"
+    "QORCldExactPredicates::InCircle(double*, double*, double*, double*)"
+    "QORCldExactPredicates::InSphere(double*, double*, double*, double*, double*)")
+  string(FIND "${demangled}" "${required}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "missing exported symbol: ${required}\n${demangled}")
+  endif()
+endforeach()
+
+# The marker has C linkage: its name appears unmangled.
+if(NOT raw MATCHES "[ \t]T VELTANE_WORKS_KORA_INTERNAL_QORCloudExactPredicates\n")
+  message(FATAL_ERROR "unmangled marker missing\n${raw}")
+endif()
