@@ -1,0 +1,129 @@
+// Exact signs of the predicates' determinants, independent of the library:
+// every finite double is an integer times a power of two, so scaling all
+// coordinates of one call by a common power of two makes them integers (which
+// multiplies each determinant by a positive factor and keeps its sign), and
+// the determinants are then evaluated by cofactor expansion in GMP integers.
+#ifndef QORCLD_TEST_EXACT_ORACLE_H
+#define QORCLD_TEST_EXACT_ORACLE_H
+
+#include <gmpxx.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+namespace oracle {
+
+using Matrix = std::vector<std::vector<mpz_class>>;
+
+// Determinant by expansion along the first row; n <= 5 here.
+inline mpz_class Determinant(const Matrix& m)
+{
+    const std::size_t n = m.size();
+    if (n == 1) return m[0][0];
+    mpz_class sum = 0;
+    for (std::size_t column = 0; column < n; ++column) {
+        Matrix minor;
+        for (std::size_t row = 1; row < n; ++row) {
+            std::vector<mpz_class> line;
+            for (std::size_t c = 0; c < n; ++c)
+                if (c != column) line.push_back(m[row][c]);
+            minor.push_back(line);
+        }
+        const mpz_class term = m[0][column] * Determinant(minor);
+        if (column % 2 == 0) sum += term; else sum -= term;
+    }
+    return sum;
+}
+
+inline int Sign(const mpz_class& x)
+{
+    return sgn(x) > 0 ? 1 : (sgn(x) < 0 ? -1 : 0);
+}
+
+// The coordinates of one call, as exact integers after a common scaling.
+// Precondition: every coordinate is finite.
+class ScaledPoints
+{
+public:
+    ScaledPoints(std::initializer_list<const double*> points, int dimension)
+    {
+        int lowest = INT_MAX;
+        for (const double* p : points)
+            for (int i = 0; i < dimension; ++i)
+                if (p[i] != 0.0) {
+                    int exponent;
+                    std::frexp(p[i], &exponent);
+                    lowest = std::min(lowest, exponent - 53);
+                }
+        for (const double* p : points) {
+            std::vector<mpz_class> point;
+            for (int i = 0; i < dimension; ++i) point.push_back(Integer(p[i], lowest));
+            _Points.push_back(point);
+        }
+    }
+
+    // Row i: coordinates of point i minus those of the last point, then the
+    // squared length of that difference when lifted.
+    Matrix DifferenceRows(bool lifted) const
+    {
+        const std::vector<mpz_class>& last = _Points.back();
+        Matrix rows;
+        for (std::size_t p = 0; p + 1 < _Points.size(); ++p) {
+            std::vector<mpz_class> row;
+            mpz_class lift = 0;
+            for (std::size_t i = 0; i < last.size(); ++i) {
+                row.push_back(_Points[p][i] - last[i]);
+                lift += row.back() * row.back();
+            }
+            if (lifted) row.push_back(lift);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+private:
+    // x * 2^-lowest, an integer since lowest is at most x's lowest set bit.
+    static mpz_class Integer(double x, int lowest)
+    {
+        if (x == 0.0) return 0;
+        int exponent;
+        const double fraction = std::frexp(x, &exponent);
+        mpz_class value(std::ldexp(fraction, 53)); // an integer below 2^53, exact
+        mpz_mul_2exp(value.get_mpz_t(), value.get_mpz_t(), exponent - 53 - lowest);
+        return value;
+    }
+
+    std::vector<std::vector<mpz_class>> _Points;
+};
+
+// (ax-cx)(by-cy) - (ay-cy)(bx-cx)
+inline int Orient2DSign(const double* a, const double* b, const double* c)
+{
+    return Sign(Determinant(ScaledPoints({a, b, c}, 2).DifferenceRows(false)));
+}
+
+// det[a-d; b-d; c-d]
+inline int Orient3DSign(const double* a, const double* b, const double* c, const double* d)
+{
+    return Sign(Determinant(ScaledPoints({a, b, c, d}, 3).DifferenceRows(false)));
+}
+
+// det[a-d, |a-d|^2; b-d, |b-d|^2; c-d, |c-d|^2]
+inline int InCircleSign(const double* a, const double* b, const double* c, const double* d)
+{
+    return Sign(Determinant(ScaledPoints({a, b, c, d}, 2).DifferenceRows(true)));
+}
+
+// det[a-e, |a-e|^2; b-e, |b-e|^2; c-e, |c-e|^2; d-e, |d-e|^2]
+inline int InSphereSign(const double* a, const double* b, const double* c, const double* d,
+                        const double* e)
+{
+    return Sign(Determinant(ScaledPoints({a, b, c, d, e}, 3).DifferenceRows(true)));
+}
+
+} // namespace oracle
+
+#endif
