@@ -3,6 +3,8 @@
 #ifndef QORCLD_BENCHMARK_INPUTS_H
 #define QORCLD_BENCHMARK_INPUTS_H
 
+#include <benchmark/benchmark.h>
+
 #include <cstddef>
 #include <random>
 #include <vector>
@@ -70,6 +72,20 @@ inline double NaiveInSphere(const double* a, const double* b, const double* c, c
     const double clift = cex * cex + cey * cey + cez * cez;
     const double dlift = dex * dex + dey * dey + dez * dez;
     return (dlift * abc - clift * dab) + (blift * cda - alift * bcd);
+}
+
+// Times predicate(p) over the point sets of coordinates in turn, p pointing at
+// the first of a set's coordinatesPerCall values.
+template <typename Predicate>
+void Run(benchmark::State& state, std::vector<double> coordinates, std::size_t coordinatesPerCall,
+         Predicate predicate)
+{
+    std::size_t k = 0;
+    for (auto _ : state) {
+        double* p = coordinates.data() + coordinatesPerCall * (k++ & (kPointSets - 1));
+        benchmark::DoNotOptimize(predicate(p));
+    }
+    state.SetItemsProcessed(state.iterations());
 }
 
 } // namespace bench

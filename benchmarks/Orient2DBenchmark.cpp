@@ -20,41 +20,30 @@ std::vector<double> NearlyCollinearCoordinates()
     return coordinates;
 }
 
-template <typename Predicate>
-void Run(benchmark::State& state, std::vector<double> coordinates, Predicate predicate)
-{
-    std::size_t k = 0;
-    for (auto _ : state) {
-        double* p = coordinates.data() + 6 * (k++ & (bench::kPointSets - 1));
-        benchmark::DoNotOptimize(predicate(p, p + 2, p + 4));
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
 void BM_Orient2D_Naive_Random(benchmark::State& state)
 {
-    Run(state, bench::RandomCoordinates(3, 2),
-        [](double* a, double* b, double* c) { return bench::NaiveOrient2D(a, b, c); });
+    bench::Run(state, bench::RandomCoordinates(3, 2), 6,
+               [](double* p) { return bench::NaiveOrient2D(p, p + 2, p + 4); });
 }
 
 void BM_Orient2D_Library_Random(benchmark::State& state)
 {
     QORCldExactPredicates predicates;
-    Run(state, bench::RandomCoordinates(3, 2),
-        [&](double* a, double* b, double* c) { return predicates.Orient2D(a, b, c); });
+    bench::Run(state, bench::RandomCoordinates(3, 2), 6,
+               [&](double* p) { return predicates.Orient2D(p, p + 2, p + 4); });
 }
 
 void BM_Orient2D_Naive_NearlyCollinear(benchmark::State& state)
 {
-    Run(state, NearlyCollinearCoordinates(),
-        [](double* a, double* b, double* c) { return bench::NaiveOrient2D(a, b, c); });
+    bench::Run(state, NearlyCollinearCoordinates(), 6,
+               [](double* p) { return bench::NaiveOrient2D(p, p + 2, p + 4); });
 }
 
 void BM_Orient2D_Library_NearlyCollinear(benchmark::State& state)
 {
     QORCldExactPredicates predicates;
-    Run(state, NearlyCollinearCoordinates(),
-        [&](double* a, double* b, double* c) { return predicates.Orient2D(a, b, c); });
+    bench::Run(state, NearlyCollinearCoordinates(), 6,
+               [&](double* p) { return predicates.Orient2D(p, p + 2, p + 4); });
 }
 
 BENCHMARK(BM_Orient2D_Naive_Random);
