@@ -15,10 +15,15 @@
 // one: after interval arithmetic the thread rounds toward minus infinity, and
 // the exact predicates need round-to-nearest back (SetNearestMode, or the
 // destruction of a guard constructed before).
+//
+// Everything acts on the calling thread alone: each thread has its own
+// direction and its own record, filled from its own direction before the
+// record is first consulted. No operation fails or reports an error.
 class QORCLD_EXPORT QORCldRounding
 {
 public:
-    enum RoundingMode {
+    // Stored as a 32-bit integer.
+    enum RoundingMode : int {
         NearestMode = 0,       // to nearest, ties to even
         TowardZeroMode = 1,    // truncation
         MinusInfinityMode = 2, // downward
@@ -36,18 +41,24 @@ public:
     // Puts the saved direction back unless the thread's record already names it.
     void ResetOriginalMode();
 
+    // Each makes its direction the one in force, unless the thread's record
+    // already names it: then nothing at all happens.
     static void SetNearestMode();
     static void SetTowardZeroMode();
     static void SetMinusInfinityMode();
     static void SetPlusInfinityMode();
 
 private:
+    // Each sets its direction unconditionally and records it.
     static void _SetNearestMode();
     static void _SetTowardZeroMode();
     static void _SetMinusInfinityMode();
     static void _SetPlusInfinityMode();
+    // The direction in force, read from the platform.
     static RoundingMode _GetRoundingMode();
 
+    // The thread's record, _CurrentRoundingMode, is kept inside the library:
+    // per-thread data cannot be part of a DLL interface.
     RoundingMode _OriginalRoundingMode;
 };
 

@@ -2,9 +2,12 @@
 // The initialisers below run in the order written, before any exported
 // function can be reached; nothing runs at unload.
 #include "kernel/QORCldExactKernel.h"
+#include "rounding/RoundingRecord.h"
 
 const QORCldExactKernel _PredicatesKernel;
 const QORCldExactKernel _RingKernel;
+// The loading thread's rounding record, filled from its direction in force.
+const QORCldRounding::RoundingMode _LoadingThreadRoundingMode = qorcld::ReadRoundingRecord();
 
 #if defined(_WIN32)
 #include <windows.h>
