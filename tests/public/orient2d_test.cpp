@@ -1,0 +1,292 @@
+// Planar orientation through the exported facade, as a host calls it: the
+// small cases, one input per exit of the adaptive stages, non-finite input,
+// and the sign against the GMP oracle on inputs on and next to a line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "ExactOracle.h"
+#include "QORCldExactPredicates.h"
+#include "TestScale.h"
+
+namespace {
+
+using Point = std::array<double, 2>;
+
+// Coordinates pass through volatile so that no call is folded at compile time.
+double Orient2D(Point a, Point b, Point c)
+{
+    volatile double coordinates[6] = {a[0], a[1], b[0], b[1], c[0], c[1]};
+    double p[6];
+    for (int i = 0; i < 6; ++i) p[i] = coordinates[i];
+    QORCldExactPredicates predicates;
+    return predicates.Orient2D(p, p + 2, p + 4);
+}
+
+int Sign(double x) { return (x > 0) - (x < 0); }
+
+int ExactSign(const Point& a, const Point& b, const Point& c)
+{
+    return oracle::Orient2DSign(a.data(), b.data(), c.data());
+}
+
+// The plain formula, as stage A evaluates it.
+double NaiveOrient2D(Point a, Point b, Point c)
+{
+    volatile double left = (a[0] - c[0]) * (b[1] - c[1]);
+    volatile double right = (a[1] - c[1]) * (b[0] - c[0]);
+    return left - right;
+}
+
+TEST(Orient2D, SmallCases)
+{
+    EXPECT_EQ(Orient2D({0, 0}, {1, 0}, {0, 1}), 1.0);
+    EXPECT_EQ(Orient2D({0, 0}, {0, 1}, {1, 0}), -1.0);
+    EXPECT_EQ(Orient2D({0, 0}, {1, 1}, {2, 2}), 0.0);
+    const Point p{0.1, 0.7}, q{-3.5, 1e-3};
+    EXPECT_EQ(Orient2D(p, p, q), 0.0);
+    EXPECT_EQ(Orient2D(p, q, p), 0.0);
+    EXPECT_EQ(Orient2D(q, p, p), 0.0);
+    EXPECT_EQ(Orient2D(p, p, p), 0.0);
+}
+
+TEST(Orient2D, SignLostByThePlainFormulaIsExact)
+{
+    const Point a{0.5 + 0x1p-52, 0.5}, b{12, 12}, c{24, 24};
+    EXPECT_EQ(NaiveOrient2D(a, b, c), 0.0);
+    EXPECT_LT(Orient2D(a, b, c), 0.0); // exactly -12 * 2^-52
+}
+
+TEST(Orient2D, PermutationsKeepOrNegateTheSign)
+{
+    const Point a{0.5 + 0x1p-52, 0.5}, b{12, 12}, c{24, 24};
+    const double s = Orient2D(a, b, c);
+    EXPECT_EQ(Sign(Orient2D(b, c, a)), Sign(s));
+    EXPECT_EQ(Sign(Orient2D(c, a, b)), Sign(s));
+    EXPECT_EQ(Sign(Orient2D(b, a, c)), -Sign(s));
+    EXPECT_EQ(Sign(Orient2D(a, c, b)), -Sign(s));
+    EXPECT_EQ(Sign(Orient2D(c, b, a)), -Sign(s));
+}
+
+TEST(Orient2D, FacadeObjectsAreInterchangeable)
+{
+    double p[6] = {0.5 + 0x1p-52, 0.5, 12, 12, 24, 24};
+    QORCldExactPredicates first, second;
+    const double expected = first.Orient2D(p, p + 2, p + 4);
+    EXPECT_EQ(second.Orient2D(p, p + 2, p + 4), expected);
+    QORCldExactPredicates& assigned = (second = first);
+    EXPECT_EQ(&assigned, &second);
+    EXPECT_EQ(second.Orient2D(p, p + 2, p + 4), expected);
+    EXPECT_EQ(VELTANE_WORKS_KORA_INTERNAL_QORCloudExactPredicates(), 1);
+}
+
+// One input per exit. Each returned value is compared with the value that
+// exit produces and differs from what a later stage would have returned, so
+// each case shows that its exit was taken. Values of inputs with inexact
+// differences were worked out separately in exact arithmetic.
+TEST(Orient2D, EachExitReturnsItsOwnValue)
+{
+    // Stage A: products of opposite sign (and one zero product) decide at once.
+    EXPECT_EQ(Orient2D({3, 0}, {0, 5}, {0, 0}), 15.0);
+    EXPECT_EQ(Orient2D({0, 7}, {2, 9}, {0, 0}), -14.0);
+
+    // Tail test: the differences to c = 0 are exact, the products of 2^60 or
+    // so cancel to 1, which the plain formula cannot see.
+    const Point fibonacciA{1548008755920.0, 956722026041.0}, fibonacciB{956722026041.0,
+                                                                         591286729879.0};
+    EXPECT_NE(NaiveOrient2D(fibonacciA, fibonacciB, {0, 0}), -1.0);
+    EXPECT_EQ(Orient2D(fibonacciA, fibonacciB, {0, 0}), -1.0);
+
+    // Stage B: decided by the determinant of the rounded differences, which
+    // is 0x1.746e...p-50 while the exact determinant is 0x1.c3db...p-51.
+    const double stageB = Orient2D({0x1.b84cf1e58de22p-1, 0x1.a88e1d0930873p+0},
+                                   {0x1.1ce470c4329f6p+1, 0x1.708c3654e191ap+1},
+                                   {0x1.b799e0e3ae6fcp+1, 0x1.fad7bfb487d2cp+1});
+    EXPECT_NEAR(stageB, 0x1.746e15423267cp-50, 0x1p-100);
+
+    // Stage C: the first-order correction gives -0x1.7afce6d68f000p-62; the
+    // exact value, which stage D would return, is -0x1.7afce6d68f400p-62.
+    const double stageC = Orient2D({0x1.c86b5329cda5cp+0, 0x1.a4cc6a462c4f7p+0},
+                                   {0x1.2b629456ae99fp+1, 0x1.f5058c6068a8cp-1},
+                                   {-0x1.5189d99475bb0p-4, 0x1.f00386f2d580ep+1});
+    EXPECT_EQ(stageC, -0x1.7afce6d68f000p-62);
+
+    // Stage D: every difference to c = (2^60, -2^60) rounds, the rounded ones
+    // cancel exactly (stages B and C see 0), and only the tails' product
+    // leaves the exact determinant 1.
+    EXPECT_EQ(Orient2D({1, 0}, {0, 1}, {0x1p60, -0x1p60}), 1.0);
+}
+
+TEST(Orient2D, NonFiniteCoordinatesEndWithoutFault)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double specials[] = {inf, -inf, nan, 0x1p1000, -0x1p1000, 0x1p-1070};
+    // Every special value in every coordinate, next to nearly collinear
+    // points so that the other products need the adaptive stages.
+    for (double special : specials)
+        for (int slot = 0; slot < 6; ++slot) {
+            double p[6] = {0.5 + 0x1p-52, 0.5, 12, 12, 24, 24};
+            p[slot] = special;
+            (void)Orient2D({p[0], p[1]}, {p[2], p[3]}, {p[4], p[5]});
+        }
+    (void)Orient2D({inf, inf}, {inf, inf}, {inf, inf});
+    (void)Orient2D({nan, nan}, {nan, nan}, {nan, nan});
+}
+
+// ---------------------------------------------------------------------------
+// Differential test against the exact oracle.
+
+class Generator
+{
+public:
+    explicit Generator(unsigned seed) : _Random(seed) {}
+
+    double Uniform(double low, double high)
+    {
+        return std::uniform_real_distribution<double>(low, high)(_Random);
+    }
+    int Integer(int low, int high) { return std::uniform_int_distribution<int>(low, high)(_Random); }
+
+    // x moved by up to `ulps` units in the last place either way.
+    double Nudge(double x, int ulps)
+    {
+        for (int k = Integer(-ulps, ulps); k != 0; k += (k < 0 ? 1 : -1))
+            x = std::nextafter(x, k < 0 ? -INFINITY : INFINITY);
+        return x;
+    }
+
+    // A large offset, or none, so that the differences round.
+    double Offset() { return Integer(0, 2) == 0 ? 0.0 : std::ldexp(Uniform(1, 2), Integer(10, 45)); }
+
+private:
+    std::mt19937_64 _Random;
+};
+
+using Case = std::array<Point, 3>;
+
+// Points on a line through a dyadic base point with a dyadic direction,
+// hence exactly collinear, then shifted and moved by a few ulps.
+Case CollinearCase(Generator& g)
+{
+    const double scale = std::ldexp(1.0, g.Integer(-30, 10));
+    const double dx = g.Integer(-1000, 1000) * scale, dy = g.Integer(-1000, 1000) * scale;
+    const double baseX = g.Offset() + g.Integer(-(1 << 20), 1 << 20) * scale;
+    const double baseY = g.Offset() + g.Integer(-(1 << 20), 1 << 20) * scale;
+    Case points;
+    for (Point& p : points) {
+        const int t = g.Integer(-64, 64);
+        p = {baseX + t * dx, baseY + t * dy};
+    }
+    const int ulps = g.Integer(0, 3);
+    for (Point& p : points)
+        for (double& x : p) x = g.Nudge(x, ulps);
+    return points;
+}
+
+// Points near a line through random real points: rounding leaves them a few
+// ulps off it, in the direction the rounding chose.
+Case NearLineCase(Generator& g)
+{
+    const double offsetX = g.Offset(), offsetY = g.Offset();
+    const double ax = offsetX + g.Uniform(-1, 1), ay = offsetY + g.Uniform(-1, 1);
+    const double ux = g.Uniform(-1, 1), uy = g.Uniform(-1, 1);
+    Case points;
+    for (Point& p : points) {
+        const double t = g.Uniform(-4, 4);
+        p = {ax + t * ux, ay + t * uy};
+    }
+    return points;
+}
+
+// Small integer points a, b = a + t (l, m) against c = 2^k (l, m), far away:
+// every difference rounds, the rounded products cancel exactly, and the sign
+// of the small determinant t (ax m - ay l) rests on the products of the
+// tails alone.
+Case SecondOrderCase(Generator& g)
+{
+    int l = 0, m = 0;
+    while (l == 0 && m == 0) {
+        l = g.Integer(-3, 3);
+        m = g.Integer(-3, 3);
+    }
+    const double far = std::ldexp(1.0, g.Integer(58, 72));
+    const double scale = std::ldexp(1.0, g.Integer(-20, 20));
+    const double ax = g.Integer(-1000, 1000), ay = g.Integer(-1000, 1000);
+    const int t = g.Integer(-8, 8);
+    Case points{Point{ax, ay}, Point{ax + t * l + g.Integer(-1, 1), ay + t * m}, Point{far * l, far * m}};
+    for (Point& p : points)
+        for (double& x : p) x *= scale;
+    return points;
+}
+
+Case RandomCase(Generator& g)
+{
+    Case points;
+    for (Point& p : points) p = {g.Uniform(-1, 1), g.Uniform(-1, 1)};
+    return points;
+}
+
+// Two points equal, in one of the three positions.
+Case DuplicateCase(Generator& g)
+{
+    Case points = NearLineCase(g);
+    const int copy = g.Integer(0, 2);
+    points[copy] = points[(copy + 1) % 3];
+    return points;
+}
+
+struct DifferentialResult {
+    long cases = 0;
+    long disagreements = 0;
+};
+
+void Check(const Case& points, DifferentialResult& result)
+{
+    Case permuted = points;
+    std::sort(permuted.begin(), permuted.end());
+    do { // every permutation of the three points
+        ++result.cases;
+        const int expected = ExactSign(permuted[0], permuted[1], permuted[2]);
+        const int actual = Sign(Orient2D(permuted[0], permuted[1], permuted[2]));
+        if (actual != expected) {
+            if (++result.disagreements <= 5)
+                ADD_FAILURE() << std::hexfloat << "(" << permuted[0][0] << ", " << permuted[0][1]
+                              << ") (" << permuted[1][0] << ", " << permuted[1][1] << ") ("
+                              << permuted[2][0] << ", " << permuted[2][1] << "): sign " << actual
+                              << ", exact " << expected;
+        }
+    } while (std::next_permutation(permuted.begin(), permuted.end()));
+}
+
+TEST(Orient2DDifferential, SignsAgreeWithExactArithmetic)
+{
+    Generator g(20261222);
+    DifferentialResult result;
+    // The grid of points 0.5 + i 2^-53 against (12, 12) and (24, 24), and
+    // against the same line shifted so that the differences round.
+    for (double shift : {0.0, 0x1p20})
+        for (int i = 0; i < 128; ++i)
+            for (int j = 0; j < 128; ++j)
+                Check({Point{0.5 + i * 0x1p-53 + shift, 0.5 + j * 0x1p-53 + shift},
+                       Point{12 + shift, 12 + shift}, Point{24 + shift, 24 + shift}},
+                      result);
+    const long rounds = testscale::Cases(160000);
+    for (long k = 0; k < rounds; ++k) {
+        Check(CollinearCase(g), result);
+        if (k % 4 == 0) Check(NearLineCase(g), result);
+        if (k % 4 == 1) Check(SecondOrderCase(g), result);
+        if (k % 8 == 0) Check(RandomCase(g), result);
+        if (k % 16 == 0) Check(DuplicateCase(g), result);
+    }
+    EXPECT_EQ(result.disagreements, 0);
+    EXPECT_GE(result.cases, testscale::Cases(1000000));
+    std::printf("%ld cases, %ld sign disagreements\n", result.cases, result.disagreements);
+}
+
+} // namespace
