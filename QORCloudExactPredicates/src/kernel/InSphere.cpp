@@ -1,4 +1,260 @@
-// Placeholder until the adaptive stages land.
+// Stages B and C of the in-sphere test and its exact evaluation from the raw
+// coordinates (stage A is inline in QORCldExactKernel.h).
 #include "QORCldExactKernel.h"
-double QORCldExactKernel::InSphereAdapt(const double*, const double*, const double*, const double*, const double*, double) const { return 0.0; }
-double QORCldExactKernel::InSphereExact(const double*, const double*, const double*, const double*, const double*) const { return 0.0; }
+
+#include <cassert>
+
+#include "ErrorFreeTransformations.h"
+
+using namespace qorcld;
+
+namespace {
+
+// Sum and Scale into an array of capacity N. Every capacity below is the
+// worst-case length of what it receives (a sum has at most the total of its
+// inputs, a scaled expansion twice its input), so the precondition always holds.
+template <int N>
+int Sum(const QORCldExactKernel& kernel, int elen, const double* e, int flen, const double* f,
+        double (&h)[N])
+{
+    assert(elen + flen <= N);
+    return kernel.FastExpansionSumZeroElim(elen, e, flen, f, h);
+}
+
+template <int N>
+int Scale(const QORCldExactKernel& kernel, int elen, const double* e, double b, double (&h)[N])
+{
+    assert(2 * elen <= N);
+    return kernel.ScaleExpansionZeroElim(elen, e, b, h);
+}
+
+// Arrays that each of the four lifted terms of stage B uses in turn.
+struct AdaptScratch {
+    double temp8a[8], temp8b[8], temp8c[8];
+    double temp16[16];
+    double temp24[24];
+    double temp48[48];
+    double xdet[96], ydet[96], zdet[96];
+    double xydet[192];
+};
+
+// term = s (x^2 + y^2 + z^2) (m1 f1 + m2 f2 + m3 f3) for the four-component
+// minors m1, m2, m3 and s = +1 or -1 (multiplying by s is exact).
+int AdaptLiftedTerm(const QORCldExactKernel& kernel, AdaptScratch& t, const double* m1,
+                    double f1, const double* m2, double f2, const double* m3, double f3,
+                    double x, double y, double z, double s, double (&term)[288])
+{
+    const int temp8alen = Scale(kernel, 4, m1, f1, t.temp8a);
+    const int temp8blen = Scale(kernel, 4, m2, f2, t.temp8b);
+    const int temp8clen = Scale(kernel, 4, m3, f3, t.temp8c);
+    const int temp16len = Sum(kernel, temp8alen, t.temp8a, temp8blen, t.temp8b, t.temp16);
+    const int temp24len = Sum(kernel, temp8clen, t.temp8c, temp16len, t.temp16, t.temp24);
+    int temp48len = Scale(kernel, temp24len, t.temp24, x, t.temp48);
+    const int xlen = Scale(kernel, temp48len, t.temp48, s * x, t.xdet);
+    temp48len = Scale(kernel, temp24len, t.temp24, y, t.temp48);
+    const int ylen = Scale(kernel, temp48len, t.temp48, s * y, t.ydet);
+    temp48len = Scale(kernel, temp24len, t.temp24, z, t.temp48);
+    const int zlen = Scale(kernel, temp48len, t.temp48, s * z, t.zdet);
+    const int xylen = Sum(kernel, xlen, t.xdet, ylen, t.ydet, t.xydet);
+    return Sum(kernel, xylen, t.xydet, zlen, t.zdet, term);
+}
+
+// Arrays reused by the triple terms and by the lifts of the quadruple terms
+// of the exact evaluation.
+struct ExactScratch {
+    double temp8a[8], temp8b[8];
+    double temp16[16];
+    double temp48a[48], temp48b[48];
+    double temp192[192];
+    double det384x[384], det384y[384], det384z[384];
+    double detxy[768];
+};
+
+// term = m1 z1 + m2 z2 + m3 z3 for four-component minors.
+int TripleTerm(const QORCldExactKernel& kernel, ExactScratch& t, const double* m1, double z1,
+               const double* m2, double z2, const double* m3, double z3, double (&term)[24])
+{
+    int temp8alen = Scale(kernel, 4, m1, z1, t.temp8a);
+    const int temp8blen = Scale(kernel, 4, m2, z2, t.temp8b);
+    const int temp16len = Sum(kernel, temp8alen, t.temp8a, temp8blen, t.temp8b, t.temp16);
+    temp8alen = Scale(kernel, 4, m3, z3, t.temp8a);
+    return Sum(kernel, temp8alen, t.temp8a, temp16len, t.temp16, term);
+}
+
+struct Triple {
+    const double* term;
+    int length;
+};
+
+// quadruple = (p1 + p2) - (n1 + n2); returns its length.
+int QuadrupleTerm(const QORCldExactKernel& kernel, ExactScratch& t, Triple p1, Triple p2,
+                  Triple n1, Triple n2, double (&quadruple)[96])
+{
+    const int temp48alen = Sum(kernel, p1.length, p1.term, p2.length, p2.term, t.temp48a);
+    const int temp48blen = Sum(kernel, n1.length, n1.term, n2.length, n2.term, t.temp48b);
+    for (int i = 0; i < temp48blen; ++i) t.temp48b[i] = -t.temp48b[i];
+    return Sum(kernel, temp48alen, t.temp48a, temp48blen, t.temp48b, quadruple);
+}
+
+// lifted = (p[0]^2 + p[1]^2 + p[2]^2) quadruple.
+int LiftExact(const QORCldExactKernel& kernel, ExactScratch& t, const double* quadruple,
+              int length, const double* p, double (&lifted)[1152])
+{
+    int temp192len = Scale(kernel, length, quadruple, p[0], t.temp192);
+    const int xlen = Scale(kernel, temp192len, t.temp192, p[0], t.det384x);
+    temp192len = Scale(kernel, length, quadruple, p[1], t.temp192);
+    const int ylen = Scale(kernel, temp192len, t.temp192, p[1], t.det384y);
+    temp192len = Scale(kernel, length, quadruple, p[2], t.temp192);
+    const int zlen = Scale(kernel, temp192len, t.temp192, p[2], t.det384z);
+    const int xylen = Sum(kernel, xlen, t.det384x, ylen, t.det384y, t.detxy);
+    return Sum(kernel, xylen, t.detxy, zlen, t.det384z, lifted);
+}
+
+} // namespace
+
+double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, const double* pc,
+                                        const double* pd, const double* pe,
+                                        double permanent) const
+{
+    const double aex = pa[0] - pe[0], bex = pb[0] - pe[0], cex = pc[0] - pe[0], dex = pd[0] - pe[0];
+    const double aey = pa[1] - pe[1], bey = pb[1] - pe[1], cey = pc[1] - pe[1], dey = pd[1] - pe[1];
+    const double aez = pa[2] - pe[2], bez = pb[2] - pe[2], cez = pc[2] - pe[2], dez = pd[2] - pe[2];
+
+    // Stage B: the determinant of the rounded differences, exactly.
+    double ab[4], bc[4], cd[4], da[4], ac[4], bd[4];
+    ExactMinor(_Splitter, aex, bey, bex, aey, ab);
+    ExactMinor(_Splitter, bex, cey, cex, bey, bc);
+    ExactMinor(_Splitter, cex, dey, dex, cey, cd);
+    ExactMinor(_Splitter, dex, aey, aex, dey, da);
+    ExactMinor(_Splitter, aex, cey, cex, aey, ac);
+    ExactMinor(_Splitter, bex, dey, dex, bey, bd);
+
+    AdaptScratch scratch;
+    double adet[288], bdet[288], cdet[288], ddet[288];
+    const int alen =
+        AdaptLiftedTerm(*this, scratch, cd, bez, bd, -cez, bc, dez, aex, aey, aez, -1.0, adet);
+    const int blen =
+        AdaptLiftedTerm(*this, scratch, da, cez, ac, dez, cd, aez, bex, bey, bez, 1.0, bdet);
+    const int clen =
+        AdaptLiftedTerm(*this, scratch, ab, dez, bd, aez, da, bez, cex, cey, cez, -1.0, cdet);
+    const int dlen =
+        AdaptLiftedTerm(*this, scratch, bc, aez, ac, -bez, ab, cez, dex, dey, dez, 1.0, ddet);
+
+    double abdet[576], cddet[576], fin1[1152];
+    const int ablen = Sum(*this, alen, adet, blen, bdet, abdet);
+    const int cdlen = Sum(*this, clen, cdet, dlen, ddet, cddet);
+    const int finlength = Sum(*this, ablen, abdet, cdlen, cddet, fin1);
+
+    double det = Estimate(finlength, fin1);
+    double errbound = _InSphereErrBoundB * permanent;
+    if (det >= errbound || -det >= errbound) return det;
+
+    // Exact differences: fin1 is the determinant itself. A NaN tail is not
+    // zero and goes on.
+    const double aextail = TwoDiffTail(pa[0], pe[0], aex);
+    const double aeytail = TwoDiffTail(pa[1], pe[1], aey);
+    const double aeztail = TwoDiffTail(pa[2], pe[2], aez);
+    const double bextail = TwoDiffTail(pb[0], pe[0], bex);
+    const double beytail = TwoDiffTail(pb[1], pe[1], bey);
+    const double beztail = TwoDiffTail(pb[2], pe[2], bez);
+    const double cextail = TwoDiffTail(pc[0], pe[0], cex);
+    const double ceytail = TwoDiffTail(pc[1], pe[1], cey);
+    const double ceztail = TwoDiffTail(pc[2], pe[2], cez);
+    const double dextail = TwoDiffTail(pd[0], pe[0], dex);
+    const double deytail = TwoDiffTail(pd[1], pe[1], dey);
+    const double deztail = TwoDiffTail(pd[2], pe[2], dez);
+    if (aextail == 0.0 && aeytail == 0.0 && aeztail == 0.0 && bextail == 0.0
+        && beytail == 0.0 && beztail == 0.0 && cextail == 0.0 && ceytail == 0.0
+        && ceztail == 0.0 && dextail == 0.0 && deytail == 0.0 && deztail == 0.0)
+        return det;
+
+    // Stage C: first-order correction by the tails, with the leading
+    // components of the exact minors.
+    errbound = _InSphereErrBoundC * permanent + _ResultErrBound * Absolute(det);
+    const double abeps = (aex * beytail + bey * aextail) - (aey * bextail + bex * aeytail);
+    const double bceps = (bex * ceytail + cey * bextail) - (bey * cextail + cex * beytail);
+    const double cdeps = (cex * deytail + dey * cextail) - (cey * dextail + dex * ceytail);
+    const double daeps = (dex * aeytail + aey * dextail) - (dey * aextail + aex * deytail);
+    const double aceps = (aex * ceytail + cey * aextail) - (aey * cextail + cex * aeytail);
+    const double bdeps = (bex * deytail + dey * bextail) - (bey * dextail + dex * beytail);
+
+    const double alift = (aex * aex + aey * aey) + aez * aez;
+    const double blift = (bex * bex + bey * bey) + bez * bez;
+    const double clift = (cex * cex + cey * cey) + cez * cez;
+    const double dlift = (dex * dex + dey * dey) + dez * dez;
+    const double atail = (aex * aextail + aey * aeytail) + aez * aeztail;
+    const double btail = (bex * bextail + bey * beytail) + bez * beztail;
+    const double ctail = (cex * cextail + cey * ceytail) + cez * ceztail;
+    const double dtail = (dex * dextail + dey * deytail) + dez * deztail;
+
+    const double ab3 = ab[3], bc3 = bc[3], cd3 = cd[3], da3 = da[3], ac3 = ac[3], bd3 = bd[3];
+    const double p = blift * (((cez * daeps + dez * aceps) + aez * cdeps)
+                              + ((ceztail * da3 + deztail * ac3) + aeztail * cd3));
+    const double q = dlift * (((aez * bceps - bez * aceps) + cez * abeps)
+                              + ((aeztail * bc3 - beztail * ac3) + ceztail * ab3));
+    const double r = alift * (((bez * cdeps - cez * bdeps) + dez * bceps)
+                              + ((beztail * cd3 - ceztail * bd3) + deztail * bc3));
+    const double s = clift * (((dez * abeps + aez * bdeps) + bez * daeps)
+                              + ((deztail * ab3 + aeztail * bd3) + beztail * da3));
+    const double u = btail * ((cez * da3 + dez * ac3) + aez * cd3)
+                     + dtail * ((aez * bc3 - bez * ac3) + cez * ab3);
+    const double v = atail * ((bez * cd3 - cez * bd3) + dez * bc3)
+                     + ctail * ((dez * ab3 + aez * bd3) + bez * da3);
+    det = (((p + q) - (r + s)) + (u - v) * 2.0) + det;
+    if (det >= errbound || -det >= errbound) return det;
+
+    return InSphereExact(pa, pb, pc, pd, pe);
+}
+
+double QORCldExactKernel::InSphereExact(const double* pa, const double* pb, const double* pc,
+                                        const double* pd, const double* pe) const
+{
+    // Minors of the raw x and y coordinates: pq = p[0] q[1] - q[0] p[1].
+    double ab[4], bc[4], cd[4], de[4], ea[4], ac[4], bd[4], ce[4], da[4], eb[4];
+    ExactMinor(_Splitter, pa[0], pb[1], pb[0], pa[1], ab);
+    ExactMinor(_Splitter, pb[0], pc[1], pc[0], pb[1], bc);
+    ExactMinor(_Splitter, pc[0], pd[1], pd[0], pc[1], cd);
+    ExactMinor(_Splitter, pd[0], pe[1], pe[0], pd[1], de);
+    ExactMinor(_Splitter, pe[0], pa[1], pa[0], pe[1], ea);
+    ExactMinor(_Splitter, pa[0], pc[1], pc[0], pa[1], ac);
+    ExactMinor(_Splitter, pb[0], pd[1], pd[0], pb[1], bd);
+    ExactMinor(_Splitter, pc[0], pe[1], pe[0], pc[1], ce);
+    ExactMinor(_Splitter, pd[0], pa[1], pa[0], pd[1], da);
+    ExactMinor(_Splitter, pe[0], pb[1], pb[0], pe[1], eb);
+
+    ExactScratch scratch;
+    double abc[24], bcd[24], cde[24], dea[24], eab[24], abd[24], bce[24], cda[24], deb[24],
+        eac[24];
+    const Triple abcT{abc, TripleTerm(*this, scratch, bc, pa[2], ac, -pb[2], ab, pc[2], abc)};
+    const Triple bcdT{bcd, TripleTerm(*this, scratch, cd, pb[2], bd, -pc[2], bc, pd[2], bcd)};
+    const Triple cdeT{cde, TripleTerm(*this, scratch, de, pc[2], ce, -pd[2], cd, pe[2], cde)};
+    const Triple deaT{dea, TripleTerm(*this, scratch, ea, pd[2], da, -pe[2], de, pa[2], dea)};
+    const Triple eabT{eab, TripleTerm(*this, scratch, ab, pe[2], eb, -pa[2], ea, pb[2], eab)};
+    const Triple abdT{abd, TripleTerm(*this, scratch, bd, pa[2], da, pb[2], ab, pd[2], abd)};
+    const Triple bceT{bce, TripleTerm(*this, scratch, ce, pb[2], eb, pc[2], bc, pe[2], bce)};
+    const Triple cdaT{cda, TripleTerm(*this, scratch, da, pc[2], ac, pd[2], cd, pa[2], cda)};
+    const Triple debT{deb, TripleTerm(*this, scratch, eb, pd[2], bd, pe[2], de, pb[2], deb)};
+    const Triple eacT{eac, TripleTerm(*this, scratch, ac, pe[2], ce, pa[2], ea, pc[2], eac)};
+
+    double bcde[96], cdea[96], deab[96], eabc[96], abcd[96];
+    double adet[1152], bdet[1152], cdet[1152], ddet[1152], edet[1152];
+    int length = QuadrupleTerm(*this, scratch, cdeT, bceT, debT, bcdT, bcde);
+    const int alen = LiftExact(*this, scratch, bcde, length, pa, adet);
+    length = QuadrupleTerm(*this, scratch, deaT, cdaT, eacT, cdeT, cdea);
+    const int blen = LiftExact(*this, scratch, cdea, length, pb, bdet);
+    length = QuadrupleTerm(*this, scratch, eabT, debT, abdT, deaT, deab);
+    const int clen = LiftExact(*this, scratch, deab, length, pc, cdet);
+    length = QuadrupleTerm(*this, scratch, abcT, eacT, bceT, eabT, eabc);
+    const int dlen = LiftExact(*this, scratch, eabc, length, pd, ddet);
+    length = QuadrupleTerm(*this, scratch, bcdT, abdT, cdaT, abcT, abcd);
+    const int elen = LiftExact(*this, scratch, abcd, length, pe, edet);
+
+    double abdet[2304], cddet[2304], cdedet[3456], deter[5760];
+    const int ablen = Sum(*this, alen, adet, blen, bdet, abdet);
+    const int cdlen = Sum(*this, clen, cdet, dlen, ddet, cddet);
+    const int cdelen = Sum(*this, cdlen, cddet, elen, edet, cdedet);
+    const int deterlen = Sum(*this, ablen, abdet, cdelen, cdedet, deter);
+    // deter is nonoverlapping and zero-free (a zero is one zero component):
+    // its top component has the sign of the determinant.
+    return deter[deterlen - 1];
+}
