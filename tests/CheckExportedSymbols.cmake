@@ -20,7 +20,13 @@ foreach(required IN ITEMS
     "QORCldExactPredicates::Orient2D(double*, double*, double*)"
     "QORCldExactPredicates::Orient3D(double*, double*, double*, double*)"
     "QORCldExactPredicates::InCircle(double*, double*, double*, double*)"
-    "QORCldExactPredicates::InSphere(double*, double*, double*, double*, double*)")
+    "QORCldExactPredicates::InSphere(double*, double*, double*, double*, double*)"
+    "QORCldFloatRingExtension::QORCldFloatRingExtension(double)"
+    "QORCldFloatRingExtension::operator*(QORCldFloatRingExtension const&) const"
+    "QORCldFloatRingExtension::SetMemoryAllocator(QORMoxAllocatorForFloatRingExtension*)"
+    "QORCldFloatFieldExtension::operator/(QORCldFloatFieldExtension const&) const"
+    "compare(QORCldFloatFieldExtension const&, QORCldFloatFieldExtension const&)"
+    "to_double(QORCldFloatFieldExtension const&)")
   string(FIND "${demangled}" "${required}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "missing exported symbol: ${required}\n${demangled}")
