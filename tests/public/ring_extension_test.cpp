@@ -1,0 +1,452 @@
+// The ring extension through the shared library: queries, ownership, the
+// allocator rule, failure of allocations, the rounding mode, and exact
+// arithmetic against GMP rationals.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "ring_field_test_support.h"
+
+namespace {
+
+using Ring = QORCldFloatRingExtension;
+using namespace ringtest;
+
+// Run-time operands: nothing below may be folded at compile time.
+volatile double vOne = 1.0;
+volatile double vTwoPowMinus60 = 0x1p-60;
+
+std::vector<double> Components(const Ring& x)
+{
+    return std::vector<double>(x.GetComponents(), x.GetComponents() + x.GetComponentCount());
+}
+
+void ExpectReadsAsZero(const Ring& x)
+{
+    EXPECT_EQ(x.IsZero(), 1);
+    EXPECT_EQ(x.sign(), 0);
+    EXPECT_EQ(x.isPositive(), 0);
+    EXPECT_EQ(x.isNegative(), 0);
+    EXPECT_EQ(static_cast<double>(x), 0.0);
+    EXPECT_EQ(x.GetLog2(), -100000000.0);
+}
+
+TEST(RingExtensionQueries, ZeroAndEmptyReadAsZero)
+{
+    const Ring zero(0.0);
+    EXPECT_EQ(Components(zero), std::vector<double>{0.0});
+    ExpectReadsAsZero(zero);
+
+    const Ring empty;
+    EXPECT_EQ(empty.GetComponentCount(), 0);
+    EXPECT_EQ(empty.GetComponents(), nullptr);
+    ExpectReadsAsZero(empty);
+    const Ring copy(empty);
+    EXPECT_EQ(copy.GetComponentCount(), 0);
+    EXPECT_EQ((-empty).GetComponentCount(), 0);
+
+    const Ring negatedZero = -zero;
+    ASSERT_EQ(negatedZero.GetComponentCount(), 1);
+    EXPECT_TRUE(SameBits(negatedZero.GetComponents()[0], -0.0));
+    ExpectReadsAsZero(negatedZero);
+}
+
+TEST(RingExtensionQueries, TwoComponentsAndApproximate)
+{
+    const double one = vOne, tiny = vTwoPowMinus60;
+    Ring x = Ring(one) + Ring(tiny);
+    EXPECT_EQ(Components(x), (std::vector<double>{tiny, one}));
+    EXPECT_EQ(x.sign(), 1);
+    EXPECT_EQ(x.IsZero(), 0);
+    EXPECT_EQ(static_cast<double>(x), 1.0);
+    EXPECT_EQ(Components(x - Ring(one)), std::vector<double>{tiny});
+    EXPECT_EQ(Components(Ring(one) - Ring(one)), std::vector<double>{0.0});
+    const double* buffer = x.GetComponents();
+    x.Approximate();
+    EXPECT_EQ(Components(x), std::vector<double>{1.0});
+    EXPECT_EQ(x.GetComponents(), buffer);
+}
+
+TEST(RingExtensionQueries, GetLog2ReadsTheLargestMagnitude)
+{
+    const double big = vOne * 1024.0;
+    EXPECT_NEAR(Ring(-big).GetLog2(), 10.0, 1e-12);
+    EXPECT_EQ(Ring(-big).GetLog2(), Ring(big).GetLog2());
+    EXPECT_TRUE(std::isnan(Ring(std::numeric_limits<double>::quiet_NaN()).GetLog2()));
+}
+
+TEST(RingExtensionComparisons, EqualValuesBuiltDifferently)
+{
+    const double one = vOne, tiny = vTwoPowMinus60;
+    const Ring a = (Ring(one) + Ring(tiny)) * Ring(3.0);
+    const Ring b = Ring(3.0 * one) + Ring(tiny) + Ring(tiny) + Ring(tiny);
+    EXPECT_EQ(a == b, 1);
+    EXPECT_EQ(a != b, 0);
+    EXPECT_EQ(a < b, 0);
+    EXPECT_EQ(a > b, 0);
+    const Ring c = b + Ring(tiny * tiny);
+    EXPECT_EQ(a == c, 0);
+    EXPECT_EQ(a != c, 1);
+    EXPECT_EQ(a < c, 1);
+    EXPECT_EQ(c > a, 1);
+}
+
+// An empty operand reads as zero in every operator, on either side.
+TEST(RingExtensionEmptyOperands, ReadAsZero)
+{
+    const double one = vOne, tiny = vTwoPowMinus60;
+    const Ring x = Ring(one) + Ring(tiny);
+    const Ring empty;
+    struct Row {
+        const char* name;
+        std::function<Ring()> compute;
+        mpq_class expected;
+    };
+    const mpq_class xValue = Exact(x);
+    const Row rows[] = {
+        {"x + empty", [&] { return x + empty; }, xValue},
+        {"empty + x", [&] { return empty + x; }, xValue},
+        {"empty + empty", [&] { return empty + empty; }, 0},
+        {"x - empty", [&] { return x - empty; }, xValue},
+        {"empty - x", [&] { return empty - x; }, -xValue},
+        {"empty - empty", [&] { return empty - empty; }, 0},
+        {"x * empty", [&] { return x * empty; }, 0},
+        {"empty * x", [&] { return empty * x; }, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Ring result = row.compute();
+        EXPECT_TRUE(IsExpansion(result));
+        EXPECT_EQ(Exact(result), row.expected);
+    }
+    EXPECT_EQ(empty == Ring(0.0), 1);
+    EXPECT_EQ(empty < x, 1);
+    EXPECT_EQ(x > empty, 1);
+}
+
+TEST(RingExtensionOwnership, AssignmentCopiesAndSelfAssignmentKeeps)
+{
+    const double one = vOne, tiny = vTwoPowMinus60;
+    Ring a = Ring(one) + Ring(tiny);
+    const Ring b = Ring(2.0 * one) - Ring(tiny);
+    const double* aBuffer = a.GetComponents();
+    const Ring selfCopy = (a = a);
+    EXPECT_EQ(a.GetComponents(), aBuffer);
+    EXPECT_EQ(Components(a), (std::vector<double>{tiny, one}));
+    EXPECT_NE(selfCopy.GetComponents(), aBuffer);
+    EXPECT_EQ(Components(selfCopy), Components(a));
+
+    const Ring returned = (a = b);
+    EXPECT_EQ(Components(b), (std::vector<double>{-tiny, 2.0}));
+    EXPECT_EQ(Components(a), Components(b));
+    EXPECT_NE(a.GetComponents(), b.GetComponents());
+    EXPECT_NE(returned.GetComponents(), a.GetComponents());
+    EXPECT_EQ(Components(returned), Components(b));
+}
+
+// Infinities and NaN are carried as components; nothing crashes.
+TEST(RingExtensionNonFinite, CarriedWithoutCrashing)
+{
+    const double inf = std::numeric_limits<double>::infinity() * vOne;
+    const double nan = std::numeric_limits<double>::quiet_NaN() * vOne;
+    const Ring values[] = {Ring(inf), Ring(-inf), Ring(nan), Ring(vOne) + Ring(nan),
+                           Ring(vOne) + Ring(vTwoPowMinus60)};
+    for (const Ring& a : values)
+        for (const Ring& b : values) {
+            const Ring results[] = {a + b, a - b, -a, a * b, (a * b) * (a + b)};
+            for (const Ring& r : results) {
+                (void)r.sign();
+                (void)r.IsZero();
+                (void)r.GetLog2();
+                (void)static_cast<double>(r);
+            }
+            (void)(a == b);
+            (void)(a < b);
+            (void)(a > b);
+        }
+    EXPECT_EQ(Ring(inf).sign(), 1);
+    EXPECT_EQ(Ring(-inf).sign(), -1);
+    EXPECT_EQ(Ring(nan).sign(), 0);
+    EXPECT_EQ(Ring(inf).GetLog2(), std::numeric_limits<double>::infinity());
+}
+
+// --- The allocator rule.
+
+TEST(RingExtensionAllocator, ProductBuffersAndTheirRelease)
+{
+    const double one = vOne, tiny = vTwoPowMinus60;
+    const Ring two = Ring(one) + Ring(tiny);                     // 2 components
+    const Ring three = Ring(one) + Ring(tiny) + Ring(tiny * tiny); // 3 components
+    ASSERT_EQ(two.GetComponentCount(), 2);
+    ASSERT_EQ(three.GetComponentCount(), 3);
+    CountingAllocator allocator;
+    {
+        ScopedAllocator installed(&allocator);
+        {
+            const Ring product = two * three;
+            // The accumulator of 2 * 2 * 3 + 1 components, then the partial
+            // products' 2 * 2 + 1, given back at once; the result keeps the
+            // accumulator without a copy.
+            EXPECT_EQ(allocator.allocateCalls, 2);
+            EXPECT_EQ(allocator.lastByteCount, 5 * 8);
+            EXPECT_EQ(allocator.freeCalls, 1);
+            EXPECT_LE(product.GetComponentCount(), 12);
+            EXPECT_EQ(Exact(product), Exact(two) * Exact(three));
+        }
+        EXPECT_EQ(allocator.freeCalls, 2);
+        {
+            const Ring product = three * Ring(3.0);
+            EXPECT_EQ(allocator.allocateCalls, 4); // the factor, then one accumulator
+            EXPECT_EQ(allocator.lastByteCount, (2 * 3 * 1 + 1) * 8);
+        }
+    }
+    EXPECT_EQ(allocator.foreignFrees, 0);
+    EXPECT_TRUE(allocator.live.empty());
+    EXPECT_EQ(allocator.allocateCalls, allocator.freeCalls);
+}
+
+TEST(RingExtensionAllocator, FirstProductBufferHas13Components)
+{
+    const double one = vOne, tiny = vTwoPowMinus60;
+    const Ring two = Ring(one) + Ring(tiny);
+    const Ring three = Ring(one) + Ring(tiny) + Ring(tiny * tiny);
+    struct FirstRequest : CountingAllocator {
+        int first = 0;
+        void* Allocate(int byteCount) override
+        {
+            if (allocateCalls == 0) first = byteCount;
+            return CountingAllocator::Allocate(byteCount);
+        }
+    } allocator;
+    {
+        ScopedAllocator installed(&allocator);
+        const Ring product = two * three;
+    }
+    EXPECT_EQ(allocator.first, 13 * 8);
+    EXPECT_TRUE(allocator.live.empty());
+}
+
+// Every block comes back exactly once, over a mixed computation.
+TEST(RingExtensionAllocator, EveryBlockFreedOnce)
+{
+    std::mt19937_64 random(7);
+    CountingAllocator allocator;
+    {
+        ScopedAllocator installed(&allocator);
+        for (int round = 0; round < 20; ++round) {
+            std::vector<Ring> values;
+            for (int i = 0; i < 4; ++i)
+                values.push_back(Ring(RandomDouble(random, -60, 60))
+                                 + Ring(RandomDouble(random, -60, 60)));
+            Ring x = (values[0] * values[1] - values[2]) * (values[3] + values[0]);
+            x = -x + values[1];
+            const Ring y(x);
+            Ring z;
+            z = y * x;
+            EXPECT_EQ(z > x, z - x > Ring(0.0));
+        }
+    }
+    EXPECT_GT(allocator.allocateCalls, 0);
+    EXPECT_EQ(allocator.foreignFrees, 0);
+    EXPECT_TRUE(allocator.live.empty());
+    EXPECT_EQ(allocator.allocateCalls, allocator.freeCalls);
+}
+
+// A buffer whose byte count does not fit in an int is a failed allocation:
+// the allocator is not even asked, and the result is empty.
+TEST(RingExtensionAllocator, OversizedProductIsEmpty)
+{
+    // NaN components survive zero elimination, so doubling grows the count:
+    // 2^14 components, and a product of 2 * 2^28 + 1 > 2^31 / 8 components.
+    Ring x = Ring(vOne) + Ring(std::numeric_limits<double>::quiet_NaN());
+    while (x.GetComponentCount() < (1 << 14)) x = x + x;
+    ASSERT_EQ(x.GetComponentCount(), 1 << 14);
+    CountingAllocator allocator;
+    {
+        ScopedAllocator installed(&allocator);
+        const Ring product = x * x;
+        EXPECT_EQ(product.GetComponentCount(), 0);
+        EXPECT_EQ(allocator.allocateCalls, 0);
+    }
+    const Ring onHeap = x * x;
+    EXPECT_EQ(onHeap.GetComponentCount(), 0);
+}
+
+// Fails allocation k of a computation, for every k: each result is exact or
+// empty, and every block handed out comes back.
+TEST(RingExtensionAllocator, FailureOfEveryAllocationInTurn)
+{
+    std::mt19937_64 random(11);
+    const double d[4] = {RandomDouble(random, -40, 40), RandomDouble(random, -40, 40),
+                         RandomDouble(random, -40, 40), RandomDouble(random, -40, 40)};
+    long failAt = 1;
+    for (bool sawFailure = true; sawFailure; ++failAt) {
+        SCOPED_TRACE(failAt);
+        CountingAllocator allocator(failAt);
+        {
+            ScopedAllocator installed(&allocator);
+            const auto expectExactOrEmpty = [](const Ring& r, const mpq_class& expected) {
+                if (r.GetComponentCount() == 0) return;
+                EXPECT_TRUE(IsExpansion(r));
+                EXPECT_EQ(Exact(r), expected);
+            };
+            const Ring a(d[0]), b(d[1]), c(d[2]), e(d[3]);
+            const Ring sum = a + b;
+            expectExactOrEmpty(sum, Exact(a) + Exact(b));
+            const Ring difference = c - e;
+            expectExactOrEmpty(difference, Exact(c) - Exact(e));
+            const Ring product = sum * difference;
+            expectExactOrEmpty(product, Exact(sum) * Exact(difference));
+            const Ring negated = -product;
+            expectExactOrEmpty(negated, -Exact(product));
+            const Ring copy(negated);
+            expectExactOrEmpty(copy, Exact(negated));
+            Ring assigned;
+            const Ring returned = (assigned = product);
+            expectExactOrEmpty(assigned, Exact(product));
+            expectExactOrEmpty(returned, Exact(assigned));
+            EXPECT_EQ(product == product, 1); // its own difference may be empty: zero
+        }
+        sawFailure = allocator.allocateCalls >= failAt;
+        EXPECT_EQ(allocator.foreignFrees, 0);
+        EXPECT_TRUE(allocator.live.empty());
+    }
+    EXPECT_GT(failAt, 10);
+}
+
+// --- The rounding mode.
+
+// Each operator right after interval arithmetic left the thread rounding
+// downward: exact results, and the thread rounds to nearest afterwards.
+TEST(RingExtensionRounding, OperatorsRoundToNearestAfterDownward)
+{
+    std::mt19937_64 random(3);
+    for (int trial = 0; trial < 50; ++trial) {
+        const Ring a = Ring(RandomDouble(random, -30, 30)) + Ring(RandomDouble(random, -30, 30));
+        const Ring b = Ring(RandomDouble(random, -30, 30)) + Ring(RandomDouble(random, -30, 30));
+        const mpq_class ea = Exact(a), eb = Exact(b);
+        struct Row {
+            const char* name;
+            std::function<bool()> exact;
+        };
+        const Row rows[] = {
+            {"+", [&] { return Exact(a + b) == ea + eb; }},
+            {"-", [&] { return Exact(a - b) == ea - eb; }},
+            {"negate", [&] { return Exact(-a) == -ea; }},
+            {"*", [&] { return Exact(a * b) == ea * eb; }},
+            {"==", [&] { return (a == b) == (ea == eb); }},
+            {"!=", [&] { return (a != b) == (ea != eb); }},
+            {"<", [&] { return (a < b) == (ea < eb); }},
+            {">", [&] { return (a > b) == (ea > eb); }},
+            {"GetLog2", [&] { return !std::isnan(a.GetLog2()); }},
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            LeaveThreadRoundingDownward();
+            ASSERT_FALSE(ThreadRoundsToNearest());
+            EXPECT_TRUE(row.exact());
+            EXPECT_TRUE(ThreadRoundsToNearest());
+        }
+    }
+}
+
+// --- Exact arithmetic against GMP.
+
+// A value of the random computation with its exact oracle.
+struct Tracked {
+    Ring value;
+    mpq_class exact;
+};
+
+Tracked RandomLeaf(std::mt19937_64& random)
+{
+    const Ring a(RandomDouble(random, -300, 300));
+    if (random() % 3 == 0) return Tracked{a, Exact(a)};
+    const Ring sum = a + Ring(RandomDouble(random, -300, 300));
+    return Tracked{sum, Exact(sum)};
+}
+
+// Applies one random operation to pool members when it stays exact, checks
+// the result and puts it in the pool, so expressions nest several levels deep.
+void ApplyRandomOperation(std::mt19937_64& random, std::vector<Tracked>& pool)
+{
+    const Tracked& a = pool[random() % pool.size()];
+    const Tracked& b = pool[random() % pool.size()];
+    bool safe = true;
+    const BitRange ra = RangeOf(a.value), rb = RangeOf(b.value);
+    Tracked result;
+    switch (random() % 4) {
+    case 0:
+        SumRange(ra, rb, safe);
+        if (!safe) return;
+        result = Tracked{a.value + b.value, a.exact + b.exact};
+        break;
+    case 1:
+        SumRange(ra, rb, safe);
+        if (!safe) return;
+        result = Tracked{a.value - b.value, a.exact - b.exact};
+        break;
+    case 2:
+        result = Tracked{-a.value, -a.exact};
+        break;
+    default:
+        ProductRange(ra, rb, safe);
+        // Keeps the quadratic sums of long products quick.
+        if (!safe || a.value.GetComponentCount() * b.value.GetComponentCount() > 600) return;
+        result = Tracked{a.value * b.value, a.exact * b.exact};
+        break;
+    }
+    ASSERT_TRUE(IsExpansion(result.value));
+    ASSERT_EQ(Exact(result.value), result.exact);
+    pool[random() % pool.size()] = result;
+}
+
+TEST(RingExtensionDifferential, RandomExpressionsAgainstGmp)
+{
+    std::mt19937_64 random(20240611);
+    int longest = 0;
+    for (int round = 0; round < Cases(400); ++round) {
+        SCOPED_TRACE(round);
+        std::vector<Tracked> pool;
+        for (int i = 0; i < 6; ++i) pool.push_back(RandomLeaf(random));
+        for (int step = 0; step < 40; ++step) {
+            ApplyRandomOperation(random, pool);
+            if (HasFatalFailure()) return;
+        }
+        for (const Tracked& a : pool) {
+            longest = std::max(longest, a.value.GetComponentCount());
+            EXPECT_EQ(a.value.sign(), Sgn(a.exact));
+            EXPECT_EQ(a.value.IsZero(), a.exact == 0 ? 1 : 0);
+            for (const Tracked& b : pool) {
+                EXPECT_EQ(a.value == b.value, a.exact == b.exact ? 1 : 0);
+                EXPECT_EQ(a.value != b.value, a.exact != b.exact ? 1 : 0);
+                EXPECT_EQ(a.value < b.value, a.exact < b.exact ? 1 : 0);
+                EXPECT_EQ(a.value > b.value, a.exact > b.exact ? 1 : 0);
+            }
+        }
+    }
+    EXPECT_GT(longest, 20); // the expansions did grow long
+}
+
+TEST(RingExtensionDifferential, ExactIdentities)
+{
+    std::mt19937_64 random(99);
+    for (int trial = 0; trial < Cases(300); ++trial) {
+        SCOPED_TRACE(trial);
+        const Ring a = RandomLeaf(random).value, b = RandomLeaf(random).value;
+        const Ring c = Ring(RandomDouble(random, -200, 200)) + Ring(RandomDouble(random, -200, 200));
+        const Ring d = Ring(RandomDouble(random, -200, 200)) - Ring(RandomDouble(random, -200, 200));
+        EXPECT_EQ((a + b) * (c + d) == a * c + a * d + b * c + b * d, 1);
+        EXPECT_EQ(a * (b - c) == a * b - a * c, 1);
+        EXPECT_EQ((a - b) + b == a, 1);
+        EXPECT_EQ(a * b == b * a, 1);
+        EXPECT_EQ((a * b) * c == a * (b * c), 1);
+        EXPECT_EQ(a - a == Ring(0.0), 1);
+        EXPECT_TRUE(IsExpansion(a - a));
+        EXPECT_EQ((a - a).GetComponentCount(), 1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+// Shared by the ring and field extension tests: exact values in GMP
+// rationals, the expansion invariants, a counting allocator that can fail on
+// request, and random operands whose exactness domain is tracked.
+#ifndef QORCLD_TEST_RING_FIELD_SUPPORT_H
+#define QORCLD_TEST_RING_FIELD_SUPPORT_H
+
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfenv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <set>
+
+#include "QORCldFloatFieldExtension.h"
+#include "QORCldFloatRingExtension.h"
+#include "QORCldRounding.h"
+#include "QORMoxAllocatorForFloatRingExtension.h"
+
+namespace ringtest {
+
+// Sanitizer builds run a tenth of the random cases.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kCaseDivisor = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kCaseDivisor = 10;
+#else
+constexpr int kCaseDivisor = 1;
+#endif
+#else
+constexpr int kCaseDivisor = 1;
+#endif
+
+inline int Cases(int count) { return std::max(1, count / kCaseDivisor); }
+
+inline bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The exact value; every component must be finite.
+inline mpq_class Exact(const QORCldFloatRingExtension& x)
+{
+    mpq_class sum = 0;
+    for (int i = 0; i < x.GetComponentCount(); ++i) sum += mpq_class(x.GetComponents()[i]);
+    return sum;
+}
+
+// Precondition: a nonzero denominator.
+inline mpq_class Exact(const QORCldFloatFieldExtension& x)
+{
+    return Exact(x.GetNumerator()) / Exact(x.GetDenominator());
+}
+
+inline int Sgn(const mpq_class& x) { return sgn(x) > 0 ? 1 : (sgn(x) < 0 ? -1 : 0); }
+
+// Exponents of the highest and the lowest set bit of a finite nonzero x.
+inline int HighestBit(double x)
+{
+    return std::ilogb(x);
+}
+
+inline int LowestBit(double x)
+{
+    int exponent;
+    const double fraction = std::frexp(std::fabs(x), &exponent); // in [0.5, 1)
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    int trailing = 0;
+    while (((significand >> trailing) & 1u) == 0) ++trailing;
+    return exponent - 53 + trailing;
+}
+
+// Nonoverlapping, increasing magnitude, no zero component but a lone zero.
+inline ::testing::AssertionResult IsExpansion(const QORCldFloatRingExtension& x)
+{
+    const int n = x.GetComponentCount();
+    const double* c = x.GetComponents();
+    if (n == 0) return ::testing::AssertionFailure() << "empty";
+    if (n == 1) return ::testing::AssertionSuccess();
+    for (int i = 0; i < n; ++i)
+        if (c[i] == 0.0) return ::testing::AssertionFailure() << "zero component " << i << " of " << n;
+    for (int i = 0; i + 1 < n; ++i) {
+        if (!(std::fabs(c[i]) < std::fabs(c[i + 1])) || LowestBit(c[i + 1]) <= HighestBit(c[i]))
+            return ::testing::AssertionFailure()
+                   << std::hexfloat << "components " << i << ", " << i + 1 << ": " << c[i]
+                   << ", " << c[i + 1] << " overlap or are out of order";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Records every block; Allocate number failAt (1-based) returns null.
+class CountingAllocator : public QORMoxAllocatorForFloatRingExtension
+{
+public:
+    explicit CountingAllocator(long failAt = 0) : _FailAt(failAt) {}
+
+    void* Allocate(int byteCount) override
+    {
+        ++allocateCalls;
+        lastByteCount = byteCount;
+        if (allocateCalls == _FailAt) return nullptr;
+        void* block = std::malloc(static_cast<std::size_t>(byteCount));
+        live.insert(block);
+        return block;
+    }
+
+    void Free(void* block) override
+    {
+        ++freeCalls;
+        if (live.erase(block) == 0) ++foreignFrees;
+        std::free(block);
+    }
+
+    long allocateCalls = 0;
+    long freeCalls = 0;
+    long foreignFrees = 0; // blocks freed twice or never handed out
+    int lastByteCount = 0;
+    std::set<void*> live;
+
+private:
+    long _FailAt;
+};
+
+// Installs an allocator for one scope. Every number made inside must be gone
+// before the scope ends.
+class ScopedAllocator
+{
+public:
+    explicit ScopedAllocator(QORMoxAllocatorForFloatRingExtension* allocator)
+    {
+        QORCldFloatRingExtension::SetMemoryAllocator(allocator);
+    }
+    ~ScopedAllocator() { QORCldFloatRingExtension::SetMemoryAllocator(nullptr); }
+    ScopedAllocator(const ScopedAllocator&) = delete;
+    ScopedAllocator& operator=(const ScopedAllocator&) = delete;
+};
+
+// A double of random sign and 53-bit significand with magnitude in
+// [2^lowExponent, 2^(highExponent + 1)).
+inline double RandomDouble(std::mt19937_64& random, int lowExponent, int highExponent)
+{
+    std::uniform_int_distribution<int> exponent(lowExponent, highExponent);
+    const double significand = static_cast<double>((random() >> 11) | (std::uint64_t{1} << 52));
+    const double magnitude = std::ldexp(significand, exponent(random) - 52);
+    return (random() & 1) ? magnitude : -magnitude;
+}
+
+// The range of set-bit exponents of a value's components: an upper bound
+// of every component's highest bit and a lower bound of every lowest bit.
+struct BitRange {
+    bool zero = true;
+    int low = 0;
+    int high = 0;
+};
+
+inline BitRange RangeOf(const QORCldFloatRingExtension& x)
+{
+    BitRange range;
+    for (int i = 0; i < x.GetComponentCount(); ++i) {
+        const double c = x.GetComponents()[i];
+        if (c == 0.0) continue;
+        const int low = LowestBit(c), high = HighestBit(c);
+        range.low = range.zero ? low : std::min(range.low, low);
+        range.high = range.zero ? high : std::max(range.high, high);
+        range.zero = false;
+    }
+    return range;
+}
+
+// The operators are exact on these ranges only while no intermediate
+// overflows (products are split with a factor of about 2^27) and no product's
+// roundoff underflows. Each helper clears safe when that is not certain.
+inline BitRange SumRange(const BitRange& a, const BitRange& b, bool& safe)
+{
+    if (a.zero) return b;
+    if (b.zero) return a;
+    BitRange sum{false, std::min(a.low, b.low), std::max(a.high, b.high) + 1};
+    if (sum.high > 960) safe = false;
+    return sum;
+}
+
+inline BitRange ProductRange(const BitRange& a, const BitRange& b, bool& safe)
+{
+    if (a.zero || b.zero) return BitRange{};
+    if (a.high > 960 || b.high > 960) safe = false;
+    BitRange product{false, a.low + b.low, a.high + b.high + 1};
+    if (product.high > 960 || product.low < -1074) safe = false;
+    return product;
+}
+
+// Puts the thread in downward rounding through the library's record, as
+// interval arithmetic leaves it.
+inline void LeaveThreadRoundingDownward()
+{
+    QORCldRounding::SetMinusInfinityMode();
+}
+
+inline bool ThreadRoundsToNearest()
+{
+    return std::fegetround() == FE_TONEAREST;
+}
+
+} // namespace ringtest
+
+#endif
