@@ -1,0 +1,165 @@
+// Interval arithmetic with outward rounding, all of it toward minus infinity:
+// a lower bound is the operation rounded down, an upper bound the negation of
+// the operation on one negated operand rounded down.
+#include "QORCldInterval.h"
+
+#include <cfloat>
+#include <cstdio>
+#include <functional>
+
+#include "QORCldRounding.h"
+#include "rounding/RoundingBarrier.h"
+
+namespace {
+
+// a op b rounded in the direction in force, which every interval operation
+// below has set toward minus infinity. The barriers keep the operation after
+// that mode change and keep the compiler from folding it under
+// round-to-nearest.
+template <typename Operation>
+inline double Rounded(double a, double b, Operation operation)
+{
+    qorcld::RoundingBarrier(a);
+    qorcld::RoundingBarrier(b);
+    double result = operation(a, b);
+    qorcld::RoundingBarrier(result);
+    return result;
+}
+
+inline double RoundedSum(double a, double b) { return Rounded(a, b, std::plus<double>()); }
+inline double RoundedProduct(double a, double b)
+{
+    return Rounded(a, b, std::multiplies<double>());
+}
+inline double RoundedQuotient(double a, double b)
+{
+    return Rounded(a, b, std::divides<double>());
+}
+
+// The interval with lower bound min and upper bound -negatedMax (negation is
+// exact, so the stored field is negatedMax itself).
+inline QORCldInterval FromStoredBounds(double min, double negatedMax)
+{
+    return QORCldInterval(min, -negatedMax);
+}
+
+// [x * y, p * q], each product rounded outward: p * q rounded up is
+// -((-p) * q) rounded down.
+inline QORCldInterval OutwardProduct(double x, double y, double p, double q)
+{
+    return FromStoredBounds(RoundedProduct(x, y), RoundedProduct(-p, q));
+}
+
+// [x / y, p / q], each quotient rounded outward.
+inline QORCldInterval OutwardQuotient(double x, double y, double p, double q)
+{
+    return FromStoredBounds(RoundedQuotient(x, y), RoundedQuotient(-p, q));
+}
+
+inline QORCldInterval Checked(const QORCldInterval& result)
+{
+    if (result.sup() < result.inf()) result.error();
+    return result;
+}
+
+} // namespace
+
+void QORCldInterval::error() const
+{
+    std::fputs("Min > Max\n", stdout);
+}
+
+QORCldInterval QORCldInterval::operator+(const QORCldInterval& other) const
+{
+    QORCldRounding::SetMinusInfinityMode();
+    return Checked(FromStoredBounds(RoundedSum(_Min, other._Min),
+                                    RoundedSum(_NegatedMax, other._NegatedMax)));
+}
+
+// a - b = [a.min - b.max, a.max - b.min]; -(a.max - b.min) = -a.max + b.min.
+QORCldInterval QORCldInterval::operator-(const QORCldInterval& other) const
+{
+    QORCldRounding::SetMinusInfinityMode();
+    return Checked(FromStoredBounds(RoundedSum(_Min, other._NegatedMax),
+                                    RoundedSum(_NegatedMax, other._Min)));
+}
+
+void QORCldInterval::operator+=(const QORCldInterval& other)
+{
+    *this = *this + other;
+}
+
+// Both bounds are formed before either is stored, so a -= a is a - a.
+void QORCldInterval::operator-=(const QORCldInterval& other)
+{
+    *this = *this - other;
+}
+
+// Each product below is one of the four endpoint products: the sign classes
+// of the operands decide which ones are the extremes.
+QORCldInterval QORCldInterval::operator*(const QORCldInterval& other) const
+{
+    QORCldRounding::SetMinusInfinityMode();
+    const double aMin = _Min, aMax = -_NegatedMax;
+    const double bMin = other._Min, bMax = -other._NegatedMax;
+    if (isNegative()) {
+        if (other.isNegative()) return OutwardProduct(aMax, bMax, aMin, bMin);
+        if (other.isPositive()) return OutwardProduct(aMin, bMax, aMax, bMin);
+        return OutwardProduct(aMin, bMax, aMin, bMin);
+    }
+    if (isPositive()) {
+        if (other.isNegative()) return OutwardProduct(aMax, bMin, aMin, bMax);
+        if (other.isPositive()) return OutwardProduct(aMin, bMin, aMax, bMax);
+        return OutwardProduct(aMax, bMin, aMax, bMax);
+    }
+    if (other.isNegative()) return OutwardProduct(aMax, bMin, aMin, bMin);
+    if (other.isPositive()) return OutwardProduct(aMin, bMax, aMax, bMax);
+    // Both contain zero: the lower bound is the smaller of the two negative
+    // candidates, the upper the larger of the two positive ones (stored
+    // negated, so the smaller of their negations).
+    const double lowerLeft = RoundedProduct(aMax, bMin), lowerRight = RoundedProduct(aMin, bMax);
+    const double negatedUpperLeft = RoundedProduct(-aMin, bMin);
+    const double negatedUpperRight = RoundedProduct(-aMax, bMax);
+    return FromStoredBounds(lowerLeft < lowerRight ? lowerLeft : lowerRight,
+                            negatedUpperLeft < negatedUpperRight ? negatedUpperLeft
+                                                                 : negatedUpperRight);
+}
+
+// A divisor that contains zero, as a bound or inside, gives the whole finite
+// range: a fixed value by convention, since quotients by members near zero are
+// unbounded.
+QORCldInterval QORCldInterval::operator/(const QORCldInterval& other) const
+{
+    QORCldRounding::SetMinusInfinityMode();
+    const double aMin = _Min, aMax = -_NegatedMax;
+    const double bMin = other._Min, bMax = -other._NegatedMax;
+    if (other.isNegative()) {
+        if (isNegative()) return Checked(OutwardQuotient(aMax, bMin, aMin, bMax));
+        if (isPositive()) return Checked(OutwardQuotient(aMax, bMax, aMin, bMin));
+        return Checked(OutwardQuotient(aMax, bMax, aMin, bMax));
+    }
+    if (other.isPositive()) {
+        if (isNegative()) return Checked(OutwardQuotient(aMin, bMin, aMax, bMax));
+        if (isPositive()) return Checked(OutwardQuotient(aMin, bMax, aMax, bMin));
+        return Checked(OutwardQuotient(aMin, bMin, aMax, bMin));
+    }
+    return QORCldInterval(-DBL_MAX, DBL_MAX);
+}
+
+unsigned char QORCldInterval::do_overlap(const QORCldInterval& other) const
+{
+    if (sup() < _Min) error();
+    return *this != other ? 0 : 1;
+}
+
+int compare(const QORCldInterval& a, const QORCldInterval& b)
+{
+    if (a < b) return -1;
+    return a > b ? 1 : 0;
+}
+
+// (min + max) * 0.5 is the same value as the stored min - negatedMax, halved.
+double to_double(const QORCldInterval& a)
+{
+    return RoundedProduct(RoundedSum(a.inf(), a.sup()), 0.5);
+}
