@@ -9,7 +9,8 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
 endif()
 
-foreach(internal IN ITEMS QORCldExactKernel _PredicatesKernel _RingKernel "qorcld::")
+foreach(internal IN ITEMS QORCldExactKernel _PredicatesKernel _RingKernel "qorcld::"
+    _CurrentRoundingMode _PlatformCallCount _LoadingThreadRoundingMode)
   string(FIND "${demangled}" "${internal}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "internal symbol exported: ${internal}\n${demangled}")
@@ -26,7 +27,24 @@ foreach(required IN ITEMS
     "QORCldFloatRingExtension::SetMemoryAllocator(QORMoxAllocatorForFloatRingExtension*)"
     "QORCldFloatFieldExtension::operator/(QORCldFloatFieldExtension const&) const"
     "compare(QORCldFloatFieldExtension const&, QORCldFloatFieldExtension const&)"
-    "to_double(QORCldFloatFieldExtension const&)")
+    "to_double(QORCldFloatFieldExtension const&)"
+    "QORCldRounding::QORCldRounding()"
+    "QORCldRounding::~QORCldRounding()"
+    "QORCldRounding::ResetOriginalMode()"
+    "QORCldRounding::SetNearestMode()"
+    "QORCldRounding::SetTowardZeroMode()"
+    "QORCldRounding::SetMinusInfinityMode()"
+    "QORCldRounding::SetPlusInfinityMode()"
+    "QORCldInterval::operator+(QORCldInterval const&) const"
+    "QORCldInterval::operator-(QORCldInterval const&) const"
+    "QORCldInterval::operator*(QORCldInterval const&) const"
+    "QORCldInterval::operator/(QORCldInterval const&) const"
+    "QORCldInterval::operator+=(QORCldInterval const&)"
+    "QORCldInterval::operator-=(QORCldInterval const&)"
+    "QORCldInterval::do_overlap(QORCldInterval const&) const"
+    "QORCldInterval::error() const"
+    "compare(QORCldInterval const&, QORCldInterval const&)"
+    "to_double(QORCldInterval const&)")
   string(FIND "${demangled}" "${required}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "missing exported symbol: ${required}\n${demangled}")

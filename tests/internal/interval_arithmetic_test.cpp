@@ -165,11 +165,14 @@ TEST_F(Interval, ConstructionAndAccess)
 
 TEST_F(Interval, SelfDifferenceUsesTheFormerValue)
 {
+    // Through a reference, as a caller holding one alias would write it.
     QORCldInterval a = RunTime(-2, -1);
-    a -= a;
+    QORCldInterval& alsoA = a;
+    a -= alsoA;
     ExpectBounds(a, -1, 1);
     QORCldInterval b = RunTime(0.1, 0.2);
-    b += b;
+    QORCldInterval& alsoB = b;
+    b += alsoB;
     ExpectBounds(b, 0.2, 0.4);
 }
 
