@@ -38,6 +38,19 @@ inline mpz_class Determinant(const Matrix& m)
     return sum;
 }
 
+// A 4x4 determinant by Laplace expansion along its first two rows: the six
+// 2x2 minors of rows 0-1 times the complementary minors of rows 2-3: 30
+// products, where the recursion above takes 40 and builds a matrix per minor.
+inline mpz_class Determinant4(const Matrix& m)
+{
+    const auto minor = [&](std::size_t r, std::size_t i, std::size_t j) {
+        return mpz_class(m[r][i] * m[r + 1][j] - m[r][j] * m[r + 1][i]);
+    };
+    return minor(0, 0, 1) * minor(2, 2, 3) - minor(0, 0, 2) * minor(2, 1, 3)
+           + minor(0, 0, 3) * minor(2, 1, 2) + minor(0, 1, 2) * minor(2, 0, 3)
+           - minor(0, 1, 3) * minor(2, 0, 2) + minor(0, 2, 3) * minor(2, 0, 1);
+}
+
 inline int Sign(const mpz_class& x)
 {
     return sgn(x) > 0 ? 1 : (sgn(x) < 0 ? -1 : 0);
@@ -121,7 +134,7 @@ inline int InCircleSign(const double* a, const double* b, const double* c, const
 inline int InSphereSign(const double* a, const double* b, const double* c, const double* d,
                         const double* e)
 {
-    return Sign(Determinant(ScaledPoints({a, b, c, d, e}, 3).DifferenceRows(true)));
+    return Sign(Determinant4(ScaledPoints({a, b, c, d, e}, 3).DifferenceRows(true)));
 }
 
 } // namespace oracle
