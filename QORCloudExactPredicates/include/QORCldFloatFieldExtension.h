@@ -83,6 +83,8 @@ private:
     // result := this + other, or this - other when subtract is set.
     void _AddOrSubtract(const QORCldFloatFieldExtension& other, bool subtract,
                         QORCldFloatFieldExtension& result) const;
+    // Multiplies both parts by factor with the ring extension's product.
+    void _MultiplyParts(double factor);
 
     QORCldFloatRingExtension _Numerator;
     QORCldFloatRingExtension _Denominator;

@@ -22,6 +22,18 @@ int TruncatedExponent(double log2)
     return static_cast<int>(log2);
 }
 
+// 2^k exactly, for 1 <= |k| <= 1000: q factors 2^30 and then 2^r, r < 30,
+// inverted for negative k (2^-1000 is still a normal double, so exactly).
+double PowerOfTwo(int k)
+{
+    const int magnitude = k < 0 ? -k : k;
+    double f = 1.0;
+    for (int i = 0; i < magnitude / 30; ++i) f *= 1073741824.0;
+    f *= static_cast<double>(1 << (magnitude % 30));
+    if (k < 0) f = 1.0 / f;
+    return f;
+}
+
 } // namespace
 
 QORCldFloatFieldExtension::QORCldFloatFieldExtension() : _Numerator(0.0), _Denominator(1.0) {}
@@ -51,7 +63,11 @@ void QORCldFloatFieldExtension::_AddOrSubtract(const QORCldFloatFieldExtension& 
                                                bool subtract,
                                                QORCldFloatFieldExtension& result) const
 {
-    if (_Denominator == other._Denominator) {
+    // The ring's == reads a difference that could not obtain its buffer as
+    // zero; the shortcut is taken only when the denominators are proven equal,
+    // since the cross products are right in either case.
+    const QORCldFloatRingExtension denominatorDifference = _Denominator - other._Denominator;
+    if (denominatorDifference.GetComponentCount() == 1 && denominatorDifference.IsZero()) {
         result._Denominator = _Denominator;
         result._Numerator =
             subtract ? _Numerator - other._Numerator : _Numerator + other._Numerator;
@@ -60,6 +76,12 @@ void QORCldFloatFieldExtension::_AddOrSubtract(const QORCldFloatFieldExtension& 
     result._Denominator = _Denominator * other._Denominator;
     const QORCldFloatRingExtension t1 = _Numerator * other._Denominator;
     const QORCldFloatRingExtension t2 = other._Numerator * _Denominator;
+    // A cross product that could not obtain its buffer is empty and would
+    // enter the sum as zero, giving a wrong value: the result reads as zero.
+    if (t1.GetComponentCount() == 0 || t2.GetComponentCount() == 0) {
+        result._Numerator = QORCldFloatRingExtension();
+        return;
+    }
     result._Numerator = subtract ? t1 - t2 : t1 + t2;
 }
 
@@ -177,14 +199,17 @@ void QORCldFloatFieldExtension::ShiftExponents(int k)
     if (k < -1000) k = -1000;
     if (k > 1000) k = 1000;
     if (k == 0) return;
-    const int magnitude = k < 0 ? -k : k;
-    // f = 2^|k| exactly: q factors 2^30, then 2^r with r < 30.
-    double f = 1.0;
-    for (int i = 0; i < magnitude / 30; ++i) f *= 1073741824.0;
-    f *= static_cast<double>(1 << (magnitude % 30));
-    // 2^-1000 is still a normal double, so the reciprocal is exact.
-    if (k < 0) f = 1.0 / f;
-    const QORCldFloatRingExtension scale(f);
+    // The product splits its factor, multiplying it by 2^27 + 1: a factor
+    // above 2^996 would overflow there and turn the parts into NaN, so a
+    // larger shift up is made in two steps.
+    const int first = k > 996 ? k / 2 : k;
+    _MultiplyParts(PowerOfTwo(first));
+    if (first != k) _MultiplyParts(PowerOfTwo(k - first));
+}
+
+void QORCldFloatFieldExtension::_MultiplyParts(double factor)
+{
+    const QORCldFloatRingExtension scale(factor);
     _Numerator = _Numerator * scale;
     _Denominator = _Denominator * scale;
 }

@@ -1,0 +1,395 @@
+// The field extension through the shared library: quotient rules,
+// normalisation, comparisons, the rounding mode, allocation failures, and
+// exact arithmetic against GMP rationals.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "ring_field_test_support.h"
+
+namespace {
+
+using Field = QORCldFloatFieldExtension;
+using Ring = QORCldFloatRingExtension;
+using namespace ringtest;
+
+volatile double vOne = 1.0;
+
+// (p/q) as the quotient of two numbers made from doubles.
+Field Quotient(double p, double q)
+{
+    return Field(p * vOne) / Field(q * vOne);
+}
+
+std::vector<double> Components(const Ring& x)
+{
+    return std::vector<double>(x.GetComponents(), x.GetComponents() + x.GetComponentCount());
+}
+
+void ExpectParts(const Field& x, const std::vector<double>& numerator,
+                 const std::vector<double>& denominator)
+{
+    EXPECT_EQ(Components(x.GetNumerator()), numerator);
+    EXPECT_EQ(Components(x.GetDenominator()), denominator);
+}
+
+TEST(FieldExtensionQuotients, SmallCases)
+{
+    const Field zero;
+    ExpectParts(zero, {0.0}, {1.0});
+    EXPECT_EQ(zero.sign(), ZeroSign);
+    EXPECT_EQ(to_double(zero), 0.0);
+
+    const Field threeQuarters = Quotient(3.0, 4.0);
+    ExpectParts(threeQuarters, {3.0}, {4.0});
+    EXPECT_EQ(to_double(threeQuarters), 0.75);
+
+    ExpectParts(Quotient(1.0, 3.0) + Quotient(1.0, 3.0), {2.0}, {3.0});
+    ExpectParts(Quotient(1.0, 3.0) - Quotient(2.0, 3.0), {-1.0}, {3.0});
+    ExpectParts(Quotient(1.0, 3.0) + Quotient(1.0, 4.0), {7.0}, {12.0});
+    ExpectParts(-Quotient(1.0, 3.0), {-1.0}, {3.0});
+    ExpectParts(Quotient(2.0, 3.0) * Quotient(5.0, 7.0), {10.0}, {21.0});
+    EXPECT_EQ(to_double(Quotient(1.0, 3.0)), vOne / 3.0);
+
+    const Field half = Quotient(1.0, -2.0);
+    ExpectParts(half, {1.0}, {-2.0});
+    EXPECT_EQ(half.sign(), NegativeSign);
+    EXPECT_EQ(half.isNegative(), 1);
+    EXPECT_EQ(half < zero, 1);
+    EXPECT_EQ(Quotient(1.0, 2.0).isPositive(), 1);
+}
+
+TEST(FieldExtensionComparisons, ExactOrder)
+{
+    const Field third = Quotient(1.0, 3.0);
+    EXPECT_EQ(third == Quotient(2.0, 6.0), 1);
+    EXPECT_EQ(third != Quotient(2.0, 6.0), 0);
+    EXPECT_EQ(third < Quotient(1.0, 2.0), 1);
+    EXPECT_EQ(third > Quotient(1.0, 2.0), 0);
+    EXPECT_EQ(compare(third, Quotient(1.0, 2.0)), NegativeSign);
+    EXPECT_EQ(compare(Quotient(1.0, 2.0), third), PositiveSign);
+    EXPECT_EQ(compare(third, third), ZeroSign);
+    // Differs from 1/3 by 2^-120 / 3 only.
+    const Field close = (Field(vOne) + Field(0x1p-120 * vOne)) / Field(3.0 * vOne);
+    EXPECT_EQ(close > third, 1);
+    EXPECT_EQ(close == third, 0);
+}
+
+TEST(FieldExtensionNormalisation, RescalesOutOfRangeExponents)
+{
+    const double big = 1e300 * vOne;
+    const Field raw(big);
+    ExpectParts(raw, {big}, {1.0});
+    const Field copy(raw);
+    ExpectParts(copy, {std::ldexp(big, -846)}, {0x1p-846});
+    EXPECT_EQ(to_double(copy), big);
+    EXPECT_EQ(copy == raw, 1);
+
+    const double tiny = 1e-300 * vOne;
+    const Field smallCopy = Field(Field(tiny));
+    ExpectParts(smallCopy, {tiny}, {1.0});
+    // Both parts at exponent -996: the shift 1146 is clamped to 1000.
+    ExpectParts(Quotient(tiny, tiny), {std::ldexp(tiny, 1000)}, {std::ldexp(tiny, 1000)});
+
+    std::mt19937_64 random(5);
+    for (int trial = 0; trial < 20; ++trial) {
+        const Field x = Quotient(RandomDouble(random, -100, 100), RandomDouble(random, -100, 100));
+        ExpectParts(x - x, {0.0}, {1.0});
+        EXPECT_EQ(x.GetMaxExponent() >= -120 && x.GetMaxExponent() <= 150, true);
+    }
+}
+
+TEST(FieldExtensionNormalisation, ShiftExponentsKeepsTheValue)
+{
+    const Field x = Quotient(3.0, 7.0);
+    struct Row {
+        int k;
+        double factor;
+    };
+    const Row rows[] = {{0, 1.0}, {1, 2.0}, {-1, 0.5}, {29, 0x1p29}, {30, 0x1p30}, {31, 0x1p31},
+                        {999, 0x1p999}, {1000, 0x1p1000}, {5000, 0x1p1000}, {-5000, 0x1p-1000},
+                        {-1000, 0x1p-1000}, {-61, 0x1p-61}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.k);
+        Field shifted(x);
+        shifted.ShiftExponents(row.k);
+        ExpectParts(shifted, {3.0 * row.factor}, {7.0 * row.factor});
+        EXPECT_EQ(Exact(shifted), mpq_class(3, 7));
+    }
+}
+
+TEST(FieldExtensionDivision, ByZero)
+{
+    const Field byZero = Quotient(1.0, 0.0);
+    ExpectParts(byZero, {1.0}, {0.0});
+    EXPECT_EQ(byZero.sign(), ZeroSign);
+    EXPECT_EQ(to_double(byZero), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(byZero < Field(), 0);
+    EXPECT_EQ(byZero > Field(), 0);
+    ExpectParts(Quotient(0.0, 0.0), {0.0}, {1.0});
+}
+
+TEST(FieldExtensionApproximate, KeepsTheLargestComponents)
+{
+    Field x = (Field(vOne) + Field(0x1p-70 * vOne)) / (Field(3.0 * vOne) - Field(0x1p-80 * vOne));
+    ASSERT_EQ(x.GetNumerator().GetComponentCount(), 2);
+    x.Approximate();
+    ExpectParts(x, {1.0}, {3.0});
+}
+
+// Infinities and NaN are carried; nothing crashes, normalisation included.
+TEST(FieldExtensionNonFinite, CarriedWithoutCrashing)
+{
+    const double inf = std::numeric_limits<double>::infinity() * vOne;
+    const double nan = std::numeric_limits<double>::quiet_NaN() * vOne;
+    const Field values[] = {Field(inf), Field(-inf), Field(nan), Quotient(1.0, 3.0),
+                            Field(vOne) / Field(inf)};
+    for (const Field& a : values)
+        for (const Field& b : values) {
+            const Field results[] = {a + b, a - b, -a, a * b, a / b};
+            for (const Field& r : results) {
+                (void)r.sign();
+                (void)to_double(r);
+                (void)r.GetMaxExponent();
+            }
+            (void)compare(a, b);
+            (void)(a == b);
+            (void)(a < b);
+        }
+}
+
+// --- The rounding mode.
+
+TEST(FieldExtensionRounding, OperationsRoundToNearestAfterDownward)
+{
+    std::mt19937_64 random(8);
+    for (int trial = 0; trial < 50; ++trial) {
+        const Field a = Quotient(RandomDouble(random, -30, 30), RandomDouble(random, -30, 30));
+        const Field b = Quotient(RandomDouble(random, -30, 30), RandomDouble(random, -30, 30));
+        const mpq_class ea = Exact(a), eb = Exact(b);
+        Field accumulated(a);
+        struct Row {
+            const char* name;
+            std::function<bool()> exact;
+        };
+        const Row rows[] = {
+            {"+", [&] { return Exact(a + b) == ea + eb; }},
+            {"-", [&] { return Exact(a - b) == ea - eb; }},
+            {"negate", [&] { return Exact(-a) == -ea; }},
+            {"*", [&] { return Exact(a * b) == ea * eb; }},
+            {"/", [&] { return Exact(a / b) == ea / eb; }},
+            {"copy", [&] { return Exact(Field(a)) == ea; }},
+            {"=", [&] { Field c; c = a; return Exact(c) == ea; }},
+            {"+=", [&] { accumulated += b; return Exact(accumulated) == ea + eb; }},
+            {"-=", [&] { accumulated -= b; return Exact(accumulated) == ea; }},
+            {"==", [&] { return (a == b) == (ea == eb); }},
+            {"<", [&] { return (a < b) == (ea < eb); }},
+            {">", [&] { return (a > b) == (ea > eb); }},
+            {"compare", [&] { return compare(a, b) == Sgn(ea - eb); }},
+            {"to_double", [&] { return to_double(a) == static_cast<double>(a.GetNumerator())
+                                                       / static_cast<double>(a.GetDenominator()); }},
+            {"GetMaxExponent", [&] { return a.GetMaxExponent() > -1000; }},
+            {"ShiftExponents", [&] { Field c(a); c.ShiftExponents(-7); return Exact(c) == ea; }},
+            {"Normalize", [&] { Field c(a); c.Normalize(); return Exact(c) == ea; }},
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            LeaveThreadRoundingDownward();
+            ASSERT_FALSE(ThreadRoundsToNearest());
+            EXPECT_TRUE(row.exact());
+            EXPECT_TRUE(ThreadRoundsToNearest());
+        }
+    }
+}
+
+// --- Allocation.
+
+TEST(FieldExtensionAllocator, FailureOfEveryAllocationInTurn)
+{
+    std::mt19937_64 random(13);
+    const double d[4] = {RandomDouble(random, -40, 40), RandomDouble(random, -40, 40),
+                         RandomDouble(random, -40, 40), RandomDouble(random, -40, 40)};
+    // A part that lost its buffer reads as zero: a result is then 0/1 or has a
+    // zero denominator. Otherwise it is the exact value of its actual operands
+    // (which may themselves have lost a part), unless one has a zero denominator.
+    const auto valueOf = [](const Field& x, mpq_class& value) {
+        if (x.GetDenominator().IsZero()) return false;
+        value = Exact(x);
+        return true;
+    };
+    const auto expectExactOrDegenerate = [](const Field& r, const mpq_class& expected) {
+        if (r.GetNumerator().IsZero() || r.GetDenominator().IsZero()) return;
+        EXPECT_EQ(Exact(r), expected);
+    };
+    long failAt = 1;
+    for (bool sawFailure = true; sawFailure; ++failAt) {
+        SCOPED_TRACE(failAt);
+        CountingAllocator allocator(failAt);
+        {
+            ScopedAllocator installed(&allocator);
+            const Field a = Quotient(d[0], d[1]), b = Quotient(d[2], d[3]);
+            expectExactOrDegenerate(a, mpq_class(d[0]) / d[1]);
+            expectExactOrDegenerate(b, mpq_class(d[2]) / d[3]);
+            mpq_class va, vb, vp, vc;
+            const bool valid = valueOf(a, va) && valueOf(b, vb);
+            const Field sum = a + b;
+            const Field product = a * b;
+            if (valid) expectExactOrDegenerate(sum, va + vb);
+            if (valid) expectExactOrDegenerate(product, va * vb);
+            const Field difference = product - a;
+            if (valid && valueOf(product, vp)) expectExactOrDegenerate(difference, vp - va);
+            Field c;
+            c = a;
+            if (valid) expectExactOrDegenerate(c, va);
+            const bool cValid = valueOf(c, vc);
+            c += b;
+            if (valid && cValid) expectExactOrDegenerate(c, vc + vb);
+            (void)compare(a, b);
+            (void)(a == b);
+        }
+        sawFailure = allocator.allocateCalls >= failAt;
+        EXPECT_EQ(allocator.foreignFrees, 0);
+        EXPECT_TRUE(allocator.live.empty());
+    }
+    EXPECT_GT(failAt, 50);
+}
+
+// --- Exact arithmetic against GMP.
+
+struct Tracked {
+    Field value;
+    mpq_class exact;
+};
+
+BitRange Union(const BitRange& a, const BitRange& b)
+{
+    if (a.zero) return b;
+    if (b.zero) return a;
+    return BitRange{false, std::min(a.low, b.low), std::max(a.high, b.high)};
+}
+
+// Ranges of the parts of a + b or a - b under either quotient rule (equal
+// denominators, cross products); clears safe when either is unsure.
+void SumRanges(const Field& a, const Field& b, bool& safe, BitRange& numerator,
+               BitRange& denominator)
+{
+    const BitRange an = RangeOf(a.GetNumerator()), ad = RangeOf(a.GetDenominator());
+    const BitRange bn = RangeOf(b.GetNumerator()), bd = RangeOf(b.GetDenominator());
+    const BitRange crossNumerator =
+        SumRange(ProductRange(an, bd, safe), ProductRange(bn, ad, safe), safe);
+    numerator = Union(SumRange(an, bn, safe), crossNumerator);
+    denominator = Union(ad, ProductRange(ad, bd, safe));
+}
+
+// Clears safe when the rescaling of a result with these parts may overflow
+// or underflow a component.
+void CheckNormalisation(const BitRange& numerator, const BitRange& denominator, bool& safe)
+{
+    if (numerator.zero) return;
+    int exponent = numerator.high;
+    if (!denominator.zero) exponent = std::max(exponent, denominator.high);
+    if (exponent >= -120 && exponent <= 150) return;
+    const int shift = std::min(1000, std::max(-1000, 150 - exponent));
+    const BitRange factor{false, shift - 1, shift + 1};
+    ProductRange(numerator, factor, safe);
+    ProductRange(denominator, factor, safe);
+}
+
+// Applies one random operation to pool members when it stays exact and
+// checks it, comparisons included, against the oracle.
+void ApplyRandomOperation(std::mt19937_64& random, std::vector<Tracked>& pool)
+{
+    const Tracked& a = pool[random() % pool.size()];
+    const Tracked& b = pool[random() % pool.size()];
+    const BitRange an = RangeOf(a.value.GetNumerator()), ad = RangeOf(a.value.GetDenominator());
+    const BitRange bn = RangeOf(b.value.GetNumerator()), bd = RangeOf(b.value.GetDenominator());
+    bool safe = true;
+    BitRange numerator, denominator;
+    SumRanges(a.value, b.value, safe, numerator, denominator);
+    CheckNormalisation(numerator, denominator, safe);
+    if (!safe) return;
+    // The comparisons form a - b and the cross products.
+    EXPECT_EQ(compare(a.value, b.value), Sgn(a.exact - b.exact));
+    EXPECT_EQ(a.value == b.value, a.exact == b.exact ? 1 : 0);
+    EXPECT_EQ(a.value != b.value, a.exact != b.exact ? 1 : 0);
+    EXPECT_EQ(a.value < b.value, a.exact < b.exact ? 1 : 0);
+    EXPECT_EQ(a.value > b.value, a.exact > b.exact ? 1 : 0);
+
+    Tracked result;
+    switch (random() % 5) {
+    case 0: result = Tracked{a.value + b.value, a.exact + b.exact}; break;
+    case 1: result = Tracked{a.value - b.value, a.exact - b.exact}; break;
+    case 2: result = Tracked{-a.value, -a.exact}; break;
+    case 3:
+        numerator = ProductRange(an, bn, safe);
+        denominator = ProductRange(ad, bd, safe);
+        CheckNormalisation(numerator, denominator, safe);
+        if (!safe) return;
+        result = Tracked{a.value * b.value, a.exact * b.exact};
+        break;
+    default:
+        if (b.exact == 0) return;
+        numerator = ProductRange(an, bd, safe);
+        denominator = ProductRange(ad, bn, safe);
+        CheckNormalisation(numerator, denominator, safe);
+        if (!safe) return;
+        result = Tracked{a.value / b.value, a.exact / b.exact};
+        break;
+    }
+    ASSERT_TRUE(IsExpansion(result.value.GetNumerator()));
+    ASSERT_TRUE(IsExpansion(result.value.GetDenominator()));
+    ASSERT_EQ(Exact(result.value), result.exact);
+    const int exponent = result.value.GetMaxExponent();
+    EXPECT_TRUE(result.exact == 0 ? exponent == 0 : exponent >= -120 && exponent <= 151)
+        << exponent;
+    EXPECT_EQ(result.value.sign(), Sgn(result.exact));
+    const double approximation = to_double(result.value);
+    // The quotient of the largest components has the exact sign, unless it
+    // underflows.
+    if (approximation == 0.0) EXPECT_LT(abs(result.exact), mpq_class(std::ldexp(1.0, -1000)));
+    else EXPECT_EQ(approximation > 0.0 ? 1 : -1, Sgn(result.exact));
+    pool[random() % pool.size()] = result;
+}
+
+TEST(FieldExtensionDifferential, RandomExpressionsAgainstGmp)
+{
+    std::mt19937_64 random(424242);
+    int longest = 0;
+    for (int round = 0; round < Cases(400); ++round) {
+        SCOPED_TRACE(round);
+        std::vector<Tracked> pool;
+        for (int i = 0; i < 6; ++i) {
+            const double p = RandomDouble(random, -300, 300);
+            const double q = RandomDouble(random, -300, 300);
+            if (i % 2 == 0) pool.push_back(Tracked{Field(p), mpq_class(p)});
+            else pool.push_back(Tracked{Quotient(p, q), mpq_class(p) / q});
+        }
+        for (int step = 0; step < 25; ++step) {
+            ApplyRandomOperation(random, pool);
+            if (HasFatalFailure()) return;
+        }
+        for (const Tracked& a : pool)
+            longest = std::max({longest, a.value.GetNumerator().GetComponentCount(),
+                                a.value.GetDenominator().GetComponentCount()});
+    }
+    EXPECT_GT(longest, 10);
+}
+
+TEST(FieldExtensionDifferential, ExactIdentities)
+{
+    std::mt19937_64 random(77);
+    for (int trial = 0; trial < Cases(200); ++trial) {
+        SCOPED_TRACE(trial);
+        const Field a = Quotient(RandomDouble(random, -60, 60), RandomDouble(random, -60, 60));
+        const Field b = Quotient(RandomDouble(random, -60, 60), RandomDouble(random, -60, 60));
+        const Field c = Field(RandomDouble(random, -60, 60)) + Field(RandomDouble(random, -60, 60));
+        EXPECT_EQ((a + b) * c == a * c + b * c, 1);
+        EXPECT_EQ((a / b) * b == a, 1);
+        EXPECT_EQ(compare(a - b + b, a), ZeroSign);
+        EXPECT_EQ((a * b) / (a * b) == Field(1.0), 1);
+    }
+}
+
+} // namespace
