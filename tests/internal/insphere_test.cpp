@@ -9,6 +9,12 @@
 #include <optional>
 #include <vector>
 
+// GCC takes the counter's free() of memory from its own operator new (which
+// is malloc) for a mismatch once both are inlined into one function.
+#if defined(__GNUC__) && !defined(__clang__)
+#  pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+#include "AllocationCounter.h"
 #include "ExactOracle.h"
 #include "QORCldExactKernel.h"
 #include "QORCldExactPredicates.h"
@@ -299,6 +305,22 @@ TEST(InSphereBadInput, NanOrInfiniteCoordinatesGiveNan)
                 EXPECT_TRUE(std::isnan(InSphere(_PredicatesKernel, in)));
                 EXPECT_TRUE(std::isnan(Exact(_PredicatesKernel, in)));
             }
+}
+
+TEST(InSphereHeap, NoStageAllocates)
+{
+    // Inputs decided by each stage, the exact stage included, and a NaN.
+    std::vector<Input> inputs;
+    for (const KnownCase& row : KnownCases()) inputs.push_back(AtRunTime(row.input));
+    inputs.push_back(StageCInput());
+    Input nan = UnitTetrahedron(std::nan(""), 0.25, 0.25);
+    inputs.push_back(AtRunTime(nan));
+    std::vector<double> results(inputs.size());
+
+    const long before = allocation::Count();
+    for (std::size_t i = 0; i < inputs.size(); ++i) results[i] = InSphere(_PredicatesKernel, inputs[i]);
+    EXPECT_EQ(allocation::Count(), before);
+    EXPECT_EQ(results[0], 0.5625);
 }
 
 struct StackRun {
