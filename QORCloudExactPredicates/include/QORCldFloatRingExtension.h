@@ -85,8 +85,11 @@ public:
     // Read-only access to the expansion: the number of components (0 when
     // empty) and the components, least significant first (null when empty).
     // The pointer is valid until the number is changed or destroyed.
-    int GetComponentCount() const;
-    const double* GetComponents() const;
+    int GetComponentCount() const
+    {
+        return (_Components && _ComponentCount > 0) ? _ComponentCount : 0;
+    }
+    const double* GetComponents() const { return GetComponentCount() > 0 ? _Components : nullptr; }
 
 private:
     // n >= 1 components, n - 1 zeros then d; empty when no buffer can be obtained.

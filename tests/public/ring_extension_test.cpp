@@ -132,7 +132,8 @@ TEST(RingExtensionOwnership, AssignmentCopiesAndSelfAssignmentKeeps)
     Ring a = Ring(one) + Ring(tiny);
     const Ring b = Ring(2.0 * one) - Ring(tiny);
     const double* aBuffer = a.GetComponents();
-    const Ring selfCopy = (a = a);
+    Ring& alias = a; // self-assignment through a reference, as generic code does it
+    const Ring selfCopy = (a = alias);
     EXPECT_EQ(a.GetComponents(), aBuffer);
     EXPECT_EQ(Components(a), (std::vector<double>{tiny, one}));
     EXPECT_NE(selfCopy.GetComponents(), aBuffer);

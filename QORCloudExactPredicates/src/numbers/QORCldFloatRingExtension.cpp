@@ -295,13 +295,3 @@ void QORCldFloatRingExtension::Approximate()
         _ComponentCount = 1;
     }
 }
-
-int QORCldFloatRingExtension::GetComponentCount() const
-{
-    return (_Components && _ComponentCount > 0) ? _ComponentCount : 0;
-}
-
-const double* QORCldFloatRingExtension::GetComponents() const
-{
-    return GetComponentCount() > 0 ? _Components : nullptr;
-}
