@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "QORCldRounding.h"
 #include "rounding/RoundingBarrier.h"
+#include "rounding/RoundingRecord.h"
 
 namespace {
 
@@ -50,16 +50,19 @@ inline QORCldInterval OutwardProduct(double x, double y, double p, double q)
     return FromStoredBounds(RoundedProduct(x, y), RoundedProduct(-p, q));
 }
 
-// [x / y, p / q], each quotient rounded outward.
-inline QORCldInterval OutwardQuotient(double x, double y, double p, double q)
+
+// As FromStoredBounds, calling error() first when max < min.
+inline QORCldInterval CheckedFromStoredBounds(double min, double negatedMax)
 {
-    return FromStoredBounds(RoundedQuotient(x, y), RoundedQuotient(-p, q));
+    const QORCldInterval result = FromStoredBounds(min, negatedMax);
+    if (-negatedMax < min) result.error();
+    return result;
 }
 
-inline QORCldInterval Checked(const QORCldInterval& result)
+// [x / y, p / q], each quotient rounded outward, checked.
+inline QORCldInterval OutwardQuotient(double x, double y, double p, double q)
 {
-    if (result.sup() < result.inf()) result.error();
-    return result;
+    return CheckedFromStoredBounds(RoundedQuotient(x, y), RoundedQuotient(-p, q));
 }
 
 } // namespace
@@ -71,17 +74,17 @@ void QORCldInterval::error() const
 
 QORCldInterval QORCldInterval::operator+(const QORCldInterval& other) const
 {
-    QORCldRounding::SetMinusInfinityMode();
-    return Checked(FromStoredBounds(RoundedSum(_Min, other._Min),
-                                    RoundedSum(_NegatedMax, other._NegatedMax)));
+    qorcld::SetMinusInfinityMode();
+    return CheckedFromStoredBounds(RoundedSum(_Min, other._Min),
+                                   RoundedSum(_NegatedMax, other._NegatedMax));
 }
 
 // a - b = [a.min - b.max, a.max - b.min]; -(a.max - b.min) = -a.max + b.min.
 QORCldInterval QORCldInterval::operator-(const QORCldInterval& other) const
 {
-    QORCldRounding::SetMinusInfinityMode();
-    return Checked(FromStoredBounds(RoundedSum(_Min, other._NegatedMax),
-                                    RoundedSum(_NegatedMax, other._Min)));
+    qorcld::SetMinusInfinityMode();
+    return CheckedFromStoredBounds(RoundedSum(_Min, other._NegatedMax),
+                                   RoundedSum(_NegatedMax, other._Min));
 }
 
 void QORCldInterval::operator+=(const QORCldInterval& other)
@@ -99,7 +102,7 @@ void QORCldInterval::operator-=(const QORCldInterval& other)
 // of the operands decide which ones are the extremes.
 QORCldInterval QORCldInterval::operator*(const QORCldInterval& other) const
 {
-    QORCldRounding::SetMinusInfinityMode();
+    qorcld::SetMinusInfinityMode();
     const double aMin = _Min, aMax = -_NegatedMax;
     const double bMin = other._Min, bMax = -other._NegatedMax;
     if (isNegative()) {
@@ -130,18 +133,18 @@ QORCldInterval QORCldInterval::operator*(const QORCldInterval& other) const
 // unbounded.
 QORCldInterval QORCldInterval::operator/(const QORCldInterval& other) const
 {
-    QORCldRounding::SetMinusInfinityMode();
+    qorcld::SetMinusInfinityMode();
     const double aMin = _Min, aMax = -_NegatedMax;
     const double bMin = other._Min, bMax = -other._NegatedMax;
     if (other.isNegative()) {
-        if (isNegative()) return Checked(OutwardQuotient(aMax, bMin, aMin, bMax));
-        if (isPositive()) return Checked(OutwardQuotient(aMax, bMax, aMin, bMin));
-        return Checked(OutwardQuotient(aMax, bMax, aMin, bMax));
+        if (isNegative()) return OutwardQuotient(aMax, bMin, aMin, bMax);
+        if (isPositive()) return OutwardQuotient(aMax, bMax, aMin, bMin);
+        return OutwardQuotient(aMax, bMax, aMin, bMax);
     }
     if (other.isPositive()) {
-        if (isNegative()) return Checked(OutwardQuotient(aMin, bMin, aMax, bMax));
-        if (isPositive()) return Checked(OutwardQuotient(aMin, bMax, aMax, bMin));
-        return Checked(OutwardQuotient(aMin, bMin, aMax, bMin));
+        if (isNegative()) return OutwardQuotient(aMin, bMin, aMax, bMax);
+        if (isPositive()) return OutwardQuotient(aMin, bMax, aMax, bMin);
+        return OutwardQuotient(aMin, bMin, aMax, bMin);
     }
     return QORCldInterval(-DBL_MAX, DBL_MAX);
 }

@@ -4,12 +4,14 @@
 #include "rounding/RoundingPlatform.h"
 #include "rounding/RoundingRecord.h"
 
+namespace qorcld {
+// It is trusted: the setters consult it alone before touching the platform.
+QORCLD_THREAD_LOCAL QORCldRounding::RoundingMode _CurrentRoundingMode = kUnreadRoundingMode;
+} // namespace qorcld
+
 namespace {
 
-// The direction this class last set or read in the calling thread. It is
-// trusted: the setters consult it alone before touching the platform.
-thread_local QORCldRounding::RoundingMode _CurrentRoundingMode QORCLD_INITIAL_EXEC_TLS =
-    qorcld::kUnreadRoundingMode;
+using qorcld::_CurrentRoundingMode;
 
 // Whether the record names mode; a thread's first look fills its record.
 // A record that names mode costs the one comparison.

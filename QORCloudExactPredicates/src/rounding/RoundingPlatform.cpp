@@ -18,7 +18,7 @@ namespace qorcld {
 
 namespace {
 
-thread_local unsigned long long _PlatformCallCount QORCLD_INITIAL_EXEC_TLS = 0;
+QORCLD_THREAD_LOCAL unsigned long long _PlatformCallCount = 0;
 
 #if defined(_WIN32)
 // The rounding-control field of the runtime's control word, indexed by

@@ -6,13 +6,15 @@
 
 #include "QORCldRounding.h"
 
-// Per-thread state of the rounding layer is constant-initialised and small,
-// so the initial-exec model fits it in static TLS: each access is one load
+// Storage of the rounding layer's per-thread state, which is constant-
+// initialised and small. GCC and Clang get __thread rather than thread_local,
+// so other files reach it without a call to a TLS wrapper, and the
+// initial-exec model, which fits it in static TLS: each access is one load
 // relative to the thread pointer instead of a call to the TLS resolver.
 #if defined(__GNUC__) && !defined(_WIN32)
-#  define QORCLD_INITIAL_EXEC_TLS __attribute__((tls_model("initial-exec")))
+#  define QORCLD_THREAD_LOCAL __thread __attribute__((tls_model("initial-exec")))
 #else
-#  define QORCLD_INITIAL_EXEC_TLS
+#  define QORCLD_THREAD_LOCAL thread_local
 #endif
 
 namespace qorcld {

@@ -4,6 +4,7 @@
 #define QORCLD_ROUNDING_RECORD_H
 
 #include "QORCldRounding.h"
+#include "rounding/RoundingPlatform.h"
 
 namespace qorcld {
 
@@ -12,6 +13,26 @@ namespace qorcld {
 // first consulted.
 constexpr QORCldRounding::RoundingMode kUnreadRoundingMode =
     static_cast<QORCldRounding::RoundingMode>(-1);
+
+// The direction QORCldRounding last set or read in the calling thread.
+extern QORCLD_THREAD_LOCAL QORCldRounding::RoundingMode _CurrentRoundingMode;
+
+// Marks the mode change as the rare path, so that the common one, a run of
+// operations in the same direction, saves no registers for the call.
+#if defined(__GNUC__)
+#  define QORCLD_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
+#else
+#  define QORCLD_UNLIKELY(condition) (condition)
+#endif
+
+// QORCldRounding::SetMinusInfinityMode with its one comparison inline, for
+// the interval operations: a run of them costs no call.
+inline void SetMinusInfinityMode()
+{
+    if (QORCLD_UNLIKELY(_CurrentRoundingMode != QORCldRounding::MinusInfinityMode)) {
+        QORCldRounding::SetMinusInfinityMode();
+    }
+}
 
 // Sets the calling thread's record to the direction in force and returns it.
 // Runs at load for the loading thread.
