@@ -86,8 +86,9 @@ public:
         // A common shift (the sphere's centre), a multiple of the points' grid,
         // and a power-of-two scale.
         const int shiftBits = static_cast<int>(Pick(53));
-        const Integer shift[3] = {Signed(shiftBits) << grid, Signed(shiftBits) << grid,
-                                  Signed(shiftBits) << grid};
+        const Integer step = Integer(1) << grid;
+        const Integer shift[3] = {Signed(shiftBits) * step, Signed(shiftBits) * step,
+                                  Signed(shiftBits) * step};
         const int scale = static_cast<int>(Pick(121)) - 60;
         for (int i = 0; i < 5; ++i)
             for (int j = 0; j < 3; ++j) {
