@@ -1,3 +1,149 @@
-// Placeholder until the adaptive stages land.
+// Stages B to D of the spatial orientation (stage A is inline in QORCldExactKernel.h).
 #include "QORCldExactKernel.h"
-double QORCldExactKernel::Orient3DAdapt(const double*, const double*, const double*, const double*, double) const { return 0.0; }
+
+#include "ErrorFreeTransformations.h"
+#include "ExpansionCapacity.h"
+
+using namespace qorcld;
+
+namespace {
+
+// The two first-order tail minors of one point whose x and y differences have
+// the roundoffs xtail and ytail, against the rounded differences (px, py) of
+// the next point and (qx, qy) of the previous one:
+//   toNext = xtail py - ytail px,  toPrevious = ytail qx - xtail qy,
+// each exact, formed only from the non-zero tails. Returns the count of each.
+int TailMinors(double splitter, double xtail, double ytail, double px, double py, double qx,
+               double qy, double (&toNext)[4], double (&toPrevious)[4])
+{
+    if (xtail == 0.0) {
+        if (ytail == 0.0) {
+            toNext[0] = 0.0;
+            toPrevious[0] = 0.0;
+            return 1;
+        }
+        const double negytail = -ytail;
+        TwoProduct(splitter, negytail, px, toNext[1], toNext[0]);
+        TwoProduct(splitter, ytail, qx, toPrevious[1], toPrevious[0]);
+        return 2;
+    }
+    if (ytail == 0.0) {
+        TwoProduct(splitter, xtail, py, toNext[1], toNext[0]);
+        const double negxtail = -xtail;
+        TwoProduct(splitter, negxtail, qy, toPrevious[1], toPrevious[0]);
+        return 2;
+    }
+    ExactMinor(splitter, xtail, py, ytail, px, toNext);
+    ExactMinor(splitter, ytail, qx, xtail, qy, toPrevious);
+    return 4;
+}
+
+// fin += xtail ytail z, then xtail ytail ztail when ztail is non-zero.
+void AddTailProduct(const QORCldExactKernel& kernel, RunningSum<192>& fin, double xtail,
+                    double ytail, double z, double ztail)
+{
+    double p1, p0;
+    TwoProduct(kernel._Splitter, xtail, ytail, p1, p0);
+    double u[4];
+    TwoOneProduct(kernel._Splitter, p1, p0, z, u[3], u[2], u[1], u[0]);
+    fin.Add(kernel, 4, u);
+    if (ztail != 0.0) {
+        TwoOneProduct(kernel._Splitter, p1, p0, ztail, u[3], u[2], u[1], u[0]);
+        fin.Add(kernel, 4, u);
+    }
+}
+
+} // namespace
+
+double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, const double* pc,
+                                        const double* pd, double permanent) const
+{
+    const double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
+    const double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
+    const double adz = pa[2] - pd[2], bdz = pb[2] - pd[2], cdz = pc[2] - pd[2];
+
+    // Stage B: the exact determinant of the rounded differences.
+    double bc[4], ca[4], ab[4];
+    double adet[8], bdet[8], cdet[8];
+    double abdet[16];
+    ExactMinor(_Splitter, bdx, cdy, cdx, bdy, bc);
+    const int alen = Scale(*this, 4, bc, adz, adet);
+    ExactMinor(_Splitter, cdx, ady, adx, cdy, ca);
+    const int blen = Scale(*this, 4, ca, bdz, bdet);
+    ExactMinor(_Splitter, adx, bdy, bdx, ady, ab);
+    const int clen = Scale(*this, 4, ab, cdz, cdet);
+    const int ablen = Sum(*this, alen, adet, blen, bdet, abdet);
+    // 24 components after stage B; stage D adds at most 3 x 16 (first-order
+    // minors), 3 x 8 (z tails), 6 x 8 (second-order products) and 3 x 16
+    // (their z tails): 192 in all.
+    RunningSum<192> fin;
+    fin.finlength = Sum(*this, ablen, abdet, clen, cdet, fin.fin1);
+
+    double det = Estimate(fin.finlength, fin.fin1);
+    double errbound = _Orient3DErrBoundB * permanent;
+    if (det >= errbound || -det >= errbound) return det;
+
+    // Stage C: first-order correction by the roundoff of the differences.
+    const double adxtail = TwoDiffTail(pa[0], pd[0], adx);
+    const double bdxtail = TwoDiffTail(pb[0], pd[0], bdx);
+    const double cdxtail = TwoDiffTail(pc[0], pd[0], cdx);
+    const double adytail = TwoDiffTail(pa[1], pd[1], ady);
+    const double bdytail = TwoDiffTail(pb[1], pd[1], bdy);
+    const double cdytail = TwoDiffTail(pc[1], pd[1], cdy);
+    const double adztail = TwoDiffTail(pa[2], pd[2], adz);
+    const double bdztail = TwoDiffTail(pb[2], pd[2], bdz);
+    const double cdztail = TwoDiffTail(pc[2], pd[2], cdz);
+    // Exact differences: fin1 is the determinant itself.
+    if (adxtail == 0.0 && bdxtail == 0.0 && cdxtail == 0.0 && adytail == 0.0 && bdytail == 0.0
+        && cdytail == 0.0 && adztail == 0.0 && bdztail == 0.0 && cdztail == 0.0)
+        return det;
+
+    errbound = _Orient3DErrBoundC * permanent + _ResultErrBound * Absolute(det);
+    const double T1 = adz * ((bdx * cdytail + cdy * bdxtail) - (bdy * cdxtail + cdx * bdytail))
+                      + adztail * (bdx * cdy - bdy * cdx);
+    const double T2 = bdz * ((cdx * adytail + ady * cdxtail) - (cdy * adxtail + adx * cdytail))
+                      + bdztail * (cdx * ady - cdy * adx);
+    const double T3 = cdz * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail))
+                      + cdztail * (adx * bdy - ady * bdx);
+    det = ((T1 + T2) + T3) + det;
+    if (det >= errbound || -det >= errbound) return det;
+
+    // Stage D: add every term that contains a tail, exactly.
+    double at_b[4], at_c[4], bt_c[4], bt_a[4], ct_a[4], ct_b[4];
+    const int atlen = TailMinors(_Splitter, adxtail, adytail, bdx, bdy, cdx, cdy, at_b, at_c);
+    const int btlen = TailMinors(_Splitter, bdxtail, bdytail, cdx, cdy, adx, ady, bt_c, bt_a);
+    const int ctlen = TailMinors(_Splitter, cdxtail, cdytail, adx, ady, bdx, bdy, ct_a, ct_b);
+
+    double tbc[8], tca[8], tab[8];
+    double v[12], w[16];
+    const int tbclen = Sum(*this, btlen, bt_c, ctlen, ct_b, tbc);
+    fin.Add(*this, Scale(*this, tbclen, tbc, adz, w), w);
+    const int tcalen = Sum(*this, ctlen, ct_a, atlen, at_c, tca);
+    fin.Add(*this, Scale(*this, tcalen, tca, bdz, w), w);
+    const int tablen = Sum(*this, atlen, at_b, btlen, bt_a, tab);
+    fin.Add(*this, Scale(*this, tablen, tab, cdz, w), w);
+
+    if (adztail != 0.0) fin.Add(*this, Scale(*this, 4, bc, adztail, v), v);
+    if (bdztail != 0.0) fin.Add(*this, Scale(*this, 4, ca, bdztail, v), v);
+    if (cdztail != 0.0) fin.Add(*this, Scale(*this, 4, ab, cdztail, v), v);
+
+    if (adxtail != 0.0) {
+        if (bdytail != 0.0) AddTailProduct(*this, fin, adxtail, bdytail, cdz, cdztail);
+        if (cdytail != 0.0) AddTailProduct(*this, fin, -adxtail, cdytail, bdz, bdztail);
+    }
+    if (bdxtail != 0.0) {
+        if (cdytail != 0.0) AddTailProduct(*this, fin, bdxtail, cdytail, adz, adztail);
+        if (adytail != 0.0) AddTailProduct(*this, fin, -bdxtail, adytail, cdz, cdztail);
+    }
+    if (cdxtail != 0.0) {
+        if (adytail != 0.0) AddTailProduct(*this, fin, cdxtail, adytail, bdz, bdztail);
+        if (bdytail != 0.0) AddTailProduct(*this, fin, -cdxtail, bdytail, adz, adztail);
+    }
+
+    if (adztail != 0.0) fin.Add(*this, Scale(*this, tbclen, tbc, adztail, w), w);
+    if (bdztail != 0.0) fin.Add(*this, Scale(*this, tcalen, tca, bdztail, w), w);
+    if (cdztail != 0.0) fin.Add(*this, Scale(*this, tablen, tab, cdztail, w), w);
+
+    // fin is nonoverlapping and zero-free: its top component has the exact sign.
+    return fin.Top();
+}

@@ -1,0 +1,61 @@
+// Sums and scalings of expansions into fixed-capacity arrays, with a debug
+// check that the result always fits, and the alternating buffers of a running
+// sum. Internal to the predicates.
+#ifndef QORCLD_EXPANSION_CAPACITY_H
+#define QORCLD_EXPANSION_CAPACITY_H
+
+#include <cassert>
+#include <utility>
+
+#include "QORCldExactKernel.h"
+
+namespace qorcld {
+
+// h = e + f. A sum has at most elen + flen components, whatever the values
+// (NaN and infinities included), so the check holds for every input once the
+// capacities cover the worst case.
+template <int N>
+int Sum(const QORCldExactKernel& kernel, int elen, const double* e, int flen, const double* f,
+        double (&h)[N])
+{
+    assert(elen >= 1 && flen >= 1 && elen + flen <= N);
+    return kernel.FastExpansionSumZeroElim(elen, e, flen, f, h);
+}
+
+// h = e * b, at most 2 elen components.
+template <int N>
+int Scale(const QORCldExactKernel& kernel, int elen, const double* e, double b, double (&h)[N])
+{
+    assert(elen >= 1 && 2 * elen <= N);
+    return kernel.ScaleExpansionZeroElim(elen, e, b, h);
+}
+
+// A running sum kept in two arrays of N components that alternate as source
+// and destination. finnow holds the current sum of finlength components.
+template <int N>
+struct RunningSum {
+    double fin1[N];
+    double fin2[N];
+    double* finnow = fin1;
+    double* finother = fin2;
+    int finlength = 0;
+
+    RunningSum() = default;
+    RunningSum(const RunningSum&) = delete;
+    RunningSum& operator=(const RunningSum&) = delete;
+
+    // finnow += x.
+    void Add(const QORCldExactKernel& kernel, int xlength, const double* x)
+    {
+        assert(finlength >= 1 && xlength >= 1 && finlength + xlength <= N);
+        finlength = kernel.FastExpansionSumZeroElim(finlength, finnow, xlength, x, finother);
+        std::swap(finnow, finother);
+    }
+
+    // The component of largest magnitude: the sign of the sum, 0.0 only for zero.
+    double Top() const { return finnow[finlength - 1]; }
+};
+
+} // namespace qorcld
+
+#endif

@@ -1,0 +1,309 @@
+// The spatial orientation: the small cases, one input per exit of the
+// adaptive stages, the strict stage A bound, non-finite input, no heap, and
+// the sign against the GMP oracle on inputs on and next to a plane.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "AllocationCounter.h"
+#include "ExactOracle.h"
+#include "PredicateTesting.h"
+#include "QORCldExactKernel.h"
+#include "QORCldExactPredicates.h"
+#include "TestScale.h"
+
+namespace {
+
+using namespace predicate_testing;
+using P3 = Point<3>;
+using Case4 = Case<3, 4>;
+
+const QORCldExactKernel& kKernel = _PredicatesKernel;
+
+double Orient3D(const Case4& points)
+{
+    std::array<double, 12> p = RunTimeCopy(points);
+    QORCldExactPredicates predicates;
+    return predicates.Orient3D(p.data(), p.data() + 3, p.data() + 6, p.data() + 9);
+}
+
+double Orient3D(const P3& a, const P3& b, const P3& c, const P3& d) { return Orient3D({a, b, c, d}); }
+
+int ExactSign(const Case4& points)
+{
+    return oracle::Orient3DSign(points[0].data(), points[1].data(), points[2].data(),
+                                points[3].data());
+}
+
+// The plain determinant and its permanent, as stage A forms them.
+struct PlainEvaluation {
+    double det;
+    double permanent;
+};
+
+PlainEvaluation Plain(const Case4& points)
+{
+    const std::array<double, 12> p = RunTimeCopy(points);
+    const double adx = p[0] - p[9], bdx = p[3] - p[9], cdx = p[6] - p[9];
+    const double ady = p[1] - p[10], bdy = p[4] - p[10], cdy = p[7] - p[10];
+    const double adz = p[2] - p[11], bdz = p[5] - p[11], cdz = p[8] - p[11];
+    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy, cdxady = cdx * ady;
+    const double adxcdy = adx * cdy, adxbdy = adx * bdy, bdxady = bdx * ady;
+    return {((bdxcdy - cdxbdy) * adz + (cdxady - adxcdy) * bdz) + (adxbdy - bdxady) * cdz,
+            ((std::fabs(bdxcdy) + std::fabs(cdxbdy)) * std::fabs(adz)
+             + (std::fabs(cdxady) + std::fabs(adxcdy)) * std::fabs(bdz))
+                + (std::fabs(adxbdy) + std::fabs(bdxady)) * std::fabs(cdz)};
+}
+
+// Orient3DAdapt with a chosen permanent: 0 makes stage B accept its estimate,
+// infinity makes every bound fail so that stage D (or, for exact
+// differences, the tail test) answers, and a permanent just too large for
+// stage B lets stage C answer.
+double Adapt(const Case4& points, double permanent)
+{
+    const std::array<double, 12> p = RunTimeCopy(points);
+    return kKernel.Orient3DAdapt(p.data(), p.data() + 3, p.data() + 6, p.data() + 9, permanent);
+}
+double StageBValue(const Case4& points) { return Adapt(points, 0.0); }
+double StageDValue(const Case4& points)
+{
+    return Adapt(points, std::numeric_limits<double>::infinity());
+}
+double StageCValue(const Case4& points)
+{
+    return Adapt(points, 2 * std::fabs(StageBValue(points)) / kKernel._Orient3DErrBoundB);
+}
+
+TEST(Orient3D, SmallCases)
+{
+    const P3 o{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0};
+    EXPECT_EQ(Orient3D(o, x, y, {0, 0, -1}), 1.0);
+    EXPECT_EQ(Orient3D(o, x, y, {0, 0, 1}), -1.0);
+    // On the plane z = x + 2y.
+    EXPECT_EQ(Orient3D({0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 1, 3}), 0.0);
+    EXPECT_EQ(Orient3D({0.5, -3, -5.5}, {0.125, 7, 14.125}, {-2, 2, 2}, {1, 1, 3}), 0.0);
+    const P3 p{0.1, 0.7, -0.3}, q{-3.5, 1e-3, 2.25}, r{1e10, -7, 0.5};
+    for (const Case4& repeated : {Case4{p, p, q, r}, Case4{p, q, p, r}, Case4{p, q, r, p},
+                                  Case4{q, p, p, r}, Case4{q, p, r, p}, Case4{q, r, p, p}}) {
+        SCOPED_TRACE(Describe(repeated));
+        EXPECT_EQ(Orient3D(repeated), 0.0);
+    }
+}
+
+// Points whose plain determinant has the wrong sign.
+TEST(Orient3D, SignLostByThePlainFormulaIsExact)
+{
+    const Case4 flat{P3{0.5 + 0x1p-52, 0.5, 0}, P3{12, 12, 0}, P3{24, 24, 0}, P3{0.1, 0.3, 1}};
+    EXPECT_EQ(Plain(flat).det, -3.064215547965432e-14);
+    EXPECT_GT(Orient3D(flat), 0.0); // exactly 12 * 2^-52
+    const Case4 decimal{P3{0.7, 1.1, 1.8}, P3{0.3, 0.1, 0.4}, P3{3.7, 2.9, 6.6},
+                        P3{0.1, 1.1, 1.2000000000000002}};
+    EXPECT_EQ(Plain(decimal).det, -4.440892098500626e-16);
+    EXPECT_GT(Orient3D(decimal), 0.0); // about 4.66e-17
+    for (const Case4& points : {flat, decimal}) EXPECT_EQ(ExactSign(points), 1);
+}
+
+TEST(Orient3D, ExchangingTwoPointsNegatesTheSign)
+{
+    const Case4 points{P3{0.5 + 0x1p-52, 0.5, 0}, P3{12, 12, 0}, P3{24, 24, 0}, P3{0.1, 0.3, 1}};
+    const int sign = Sign(Orient3D(points));
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) {
+            Case4 exchanged = points;
+            std::swap(exchanged[i], exchanged[j]);
+            EXPECT_EQ(Sign(Orient3D(exchanged)), -sign) << i << " <-> " << j;
+        }
+}
+
+// One input per exit. The kernel's Orient3DAdapt, called with a chosen
+// permanent, gives the value each later stage would return (StageBValue,
+// StageCValue, StageDValue); each case returns the value of its own exit,
+// which differs from the values of the other stages.
+TEST(Orient3D, EachExitReturnsItsOwnValue)
+{
+    struct Exit {
+        const char* name;
+        Case4 points;
+    };
+    const Exit stageA{"stage A", {P3{0x1.a07c400000001p+10, -0x1.8aaf0bb59a1e4p+35, -0x1.541a1851fb8ddp+33},
+                                  P3{0x1.e1a4c00000003p+10, -0x1.8aaf0bd3669e4p+35, -0x1.541a1872348ep+33},
+                                  P3{0x1.e237bfffffffdp+10, -0x1.8aaf0bcf92de8p+35, -0x1.541a184ac90ddp+33},
+                                  P3{0x1.d090cp+10, -0x1.8aaf0bc48e5e6p+35, -0x1.541a1825780dfp+33}}};
+    const Exit stageB{"stage B", {P3{0x1.3ff34p+1, -0x1.dfecep-50, 0}, P3{-0x1.dfecep-50, 0x1.3ff34p+1, -0x1.17f4d8p-49},
+                                  P3{0, 0, 0x1.3ff34p+1}, P3{0x1.ef05p-1, 0x1.f78aep+1, -0x1.3358ep+1}}};
+    const Exit stageC{"stage C", {P3{0x1.823eep+15, -0x1.51f704p-40, 0}, P3{0, 0x1.823eep+15, 0x1.21af28p-41},
+                                  P3{0, 0, 0x1.823eep+15}, P3{0x1.e60aep+15, 0x1.e0eep+12, -0x1.3fd38p+14}}};
+    const Exit stageD{"stage D", {P3{0x1.65804p+27, 0x1.65804p-76, 0}, P3{0x1.65804p-77, 0x1.65804p+27, 0},
+                                  P3{0, -0x1.38d038p-74, 0x1.65804p+27}, P3{0x1.552ap+24, 0x1.23dd2p+28, -0x1.0cdf4p+27}}};
+    {
+        SCOPED_TRACE(stageA.name);
+        const double result = Orient3D(stageA.points);
+        EXPECT_EQ(result, Plain(stageA.points).det);
+        EXPECT_NE(result, StageBValue(stageA.points));
+        EXPECT_NE(result, StageDValue(stageA.points));
+    }
+    for (const Exit* exit : {&stageB, &stageC, &stageD}) {
+        SCOPED_TRACE(exit->name);
+        const double values[3] = {StageBValue(exit->points), StageCValue(exit->points),
+                                  StageDValue(exit->points)};
+        const double result = Orient3D(exit->points);
+        EXPECT_NE(result, Plain(exit->points).det);
+        const int own = exit == &stageB ? 0 : exit == &stageC ? 1 : 2;
+        for (int stage = 0; stage < 3; ++stage)
+            if (stage == own) EXPECT_EQ(result, values[stage]) << "stage " << "BCD"[stage];
+            else EXPECT_NE(result, values[stage]) << "stage " << "BCD"[stage];
+    }
+    {
+        // Tail test: the differences to d = 0 are exact, and the products of
+        // 2^80 or so cancel to -1 (consecutive Fibonacci numbers), far below
+        // the stage B bound; the exact estimate of stage B is returned.
+        SCOPED_TRACE("tail test");
+        const Case4 points{P3{1548008755920.0, 956722026041.0, 0}, P3{956722026041.0, 591286729879.0, 0},
+                           P3{0, 0, 1}, P3{0, 0, 0}};
+        const PlainEvaluation plain = Plain(points);
+        EXPECT_NE(plain.det, -1.0);
+        EXPECT_LT(1.0, kKernel._Orient3DErrBoundB * plain.permanent);
+        EXPECT_EQ(Orient3D(points), -1.0);
+    }
+}
+
+// |det| equal to the stage A bound does not decide there. With d = 0 and
+// a = (0, 0, 1), det is the difference 7 of the rounded products
+// bx cy = 2^52 - 1/2 and cx by = 2^52 - 15/2, the permanent is their sum
+// 2^53 - 8, and the bound rounds to 7 exactly; stage B returns the estimate
+// of the exact determinant instead, which is not 7.
+TEST(Orient3D, StageABoundIsStrict)
+{
+    const Case4 points{P3{0, 0, 1}, P3{140895, 0x1.dc4dd87d0cd73p+34, 0},
+                       P3{140895, 0x1.dc4dd87d0cd80p+34, 0}, P3{0, 0, 0}};
+    const PlainEvaluation plain = Plain(points);
+    ASSERT_EQ(plain.det, 7.0);
+    ASSERT_EQ(plain.permanent, 0x1p53 - 8);
+    ASSERT_EQ(kKernel._Orient3DErrBoundA * plain.permanent, 7.0);
+    const double result = Orient3D(points);
+    EXPECT_NE(result, 7.0);
+    EXPECT_EQ(result, StageBValue(points));
+    EXPECT_EQ(Sign(result), ExactSign(points));
+}
+
+TEST(Orient3D, NonFiniteCoordinatesEndWithoutFault)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double specials[] = {inf, -inf, nan, 0x1p1000, -0x1p1000, 0x1p-1070};
+    // Every special value in every coordinate of a nearly coplanar set whose
+    // differences all round, so that the finite parts reach stage D.
+    const Case4 base{P3{1, 0x1p-80, 3}, P3{0x1p-90, 2, 5}, P3{7, 5, 0x1p-85}, P3{0x1p-70, 0x1p-75, 0x1p-72}};
+    for (double special : specials)
+        for (int slot = 0; slot < 12; ++slot) {
+            Case4 points = base;
+            points[slot / 3][slot % 3] = special;
+            (void)Orient3D(points);
+        }
+    for (double special : specials) {
+        const P3 p{special, special, special};
+        (void)Orient3D(p, p, p, p);
+        (void)Orient3D(p, base[1], base[2], base[3]);
+    }
+}
+
+TEST(Orient3D, NeverAllocates)
+{
+    const Case4 inputs[] = {
+        {P3{0, 0, 0}, P3{1, 0, 0}, P3{0, 1, 0}, P3{0, 0, -1}},
+        {P3{0.5 + 0x1p-52, 0.5, 0}, P3{12, 12, 0}, P3{24, 24, 0}, P3{0.1, 0.3, 1}},
+        {P3{1, 0x1p-80, 3}, P3{0x1p-90, 2, 5}, P3{7, 5, 0x1p-85}, P3{0x1p-70, 0x1p-75, 0x1p-72}},
+    };
+    std::array<std::array<double, 12>, 3> coordinates;
+    for (int i = 0; i < 3; ++i) coordinates[i] = RunTimeCopy(inputs[i]);
+    QORCldExactPredicates predicates;
+    const long before = allocation::Count();
+    double sum = 0;
+    for (auto& p : coordinates)
+        sum += predicates.Orient3D(p.data(), p.data() + 3, p.data() + 6, p.data() + 9);
+    EXPECT_EQ(allocation::Count(), before);
+    EXPECT_TRUE(std::isfinite(sum));
+}
+
+// ---------------------------------------------------------------------------
+// Differential test against the exact oracle.
+
+Case4 RandomCase(Generator& g)
+{
+    Case4 points;
+    for (P3& p : points)
+        for (double& x : p) x = g.Uniform(-1, 1);
+    return points;
+}
+
+// Integer combinations of two dyadic directions from a dyadic base point:
+// exactly coplanar, then shifted by large offsets (the coordinates round),
+// or anchored next to the origin (the differences round), and moved by a
+// few ulps.
+Case4 CoplanarCase(Generator& g)
+{
+    const double scale = g.PowerOfTwo(-30, 10);
+    P3 base, u, v;
+    for (int k = 0; k < 3; ++k) {
+        base[k] = g.Integer(-(1 << 20), 1 << 20) * scale;
+        u[k] = g.Integer(-1000, 1000) * scale;
+        v[k] = g.Integer(-1000, 1000) * scale;
+    }
+    Case4 points;
+    for (P3& p : points) {
+        const int s = g.Integer(-64, 64), t = g.Integer(-64, 64);
+        for (int k = 0; k < 3; ++k) p[k] = base[k] + s * u[k] + t * v[k];
+    }
+    if (g.OneIn(3)) {
+        AnchorNearOrigin(g, points, g.Integer(0, 3));
+    } else {
+        const P3 offset{g.Offset(), g.Offset(), g.Offset()};
+        for (P3& p : points)
+            for (int k = 0; k < 3; ++k) p[k] += offset[k];
+    }
+    if (g.OneIn(2)) NudgeAll(g, points, g.Integer(1, 3));
+    return points;
+}
+
+// The plane x + y + z = r through (r, 0, 0), (0, r, 0), (0, 0, r) and a
+// fourth integer point, with some of the zero coordinates replaced by tiny
+// values: only the differences of those coordinates round, so that the
+// adaptive stages run with some of the tails zero.
+Case4 AxisPlaneCase(Generator& g)
+{
+    const double r = g.Integer(1, 1 << 20);
+    const double p = g.Integer(1, 1 << 20), q = g.Integer(1, 1 << 20);
+    Case4 points{P3{r, 0, 0}, P3{0, r, 0}, P3{0, 0, r}, P3{p, q, r - p - q}};
+    const double unit = r * g.PowerOfTwo(-130, -50);
+    for (int i = 0; i < 3; ++i)
+        for (double& x : points[i])
+            if (x == 0.0 && g.OneIn(2)) x = g.Integer(-7, 7) * unit;
+    const double scale = g.PowerOfTwo(-20, 20);
+    for (P3& point : points)
+        for (double& x : point) x *= scale;
+    return points;
+}
+
+TEST(Orient3DDifferential, SignsAgreeWithExactArithmetic)
+{
+    Generator g(20261223);
+    DifferentialResult result;
+    auto predicate = [](const Case4& points) { return Orient3D(points); };
+    const long rounds = testscale::Cases(40000);
+    for (long k = 0; k < rounds; ++k) {
+        CheckEveryOrdering(CoplanarCase(g), predicate, ExactSign, result);
+        CheckEveryOrdering(AxisPlaneCase(g), predicate, ExactSign, result);
+        if (k % 4 == 0) CheckEveryOrdering(RandomCase(g), predicate, ExactSign, result);
+        if (k % 4 == 1) {
+            Case4 points = CoplanarCase(g);
+            points[g.Integer(0, 3)] = points[g.Integer(0, 3)];
+            CheckEveryOrdering(points, predicate, ExactSign, result);
+        }
+    }
+    EXPECT_EQ(result.disagreements, 0);
+    EXPECT_GE(result.cases, testscale::Cases(1000000));
+    result.Report("Orient3D");
+}
+
+} // namespace
