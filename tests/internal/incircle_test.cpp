@@ -1,0 +1,340 @@
+// The in-circle test: the small cases, one input per exit of the adaptive
+// stages, stage D with only some tails non-zero, non-finite input, no heap,
+// and the sign against the GMP oracle on inputs on and next to a circle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "ExactOracle.h"
+#include "PredicateTesting.h"
+#include "QORCldExactKernel.h"
+#include "QORCldExactPredicates.h"
+#include "TestScale.h"
+
+namespace {
+
+using namespace predicate_testing;
+using P2 = Point<2>;
+using Case4 = Case<2, 4>;
+
+const QORCldExactKernel& kKernel = _PredicatesKernel;
+
+// Radius of the lattice circle of the generated inputs.
+const double kRadius = 5525;
+
+double InCircle(const Case4& points)
+{
+    std::array<double, 8> p = RunTimeCopy(points);
+    QORCldExactPredicates predicates;
+    return predicates.InCircle(p.data(), p.data() + 2, p.data() + 4, p.data() + 6);
+}
+
+double InCircle(const P2& a, const P2& b, const P2& c, const P2& d) { return InCircle({a, b, c, d}); }
+
+int ExactSign(const Case4& points)
+{
+    return oracle::InCircleSign(points[0].data(), points[1].data(), points[2].data(),
+                                points[3].data());
+}
+
+// The plain determinant, as stage A forms it.
+double PlainDet(const Case4& points)
+{
+    const std::array<double, 8> p = RunTimeCopy(points);
+    const double adx = p[0] - p[6], bdx = p[2] - p[6], cdx = p[4] - p[6];
+    const double ady = p[1] - p[7], bdy = p[3] - p[7], cdy = p[5] - p[7];
+    const double alift = adx * adx + ady * ady;
+    const double blift = bdx * bdx + bdy * bdy;
+    const double clift = cdx * cdx + cdy * cdy;
+    return ((bdx * cdy - cdx * bdy) * alift + (cdx * ady - adx * cdy) * blift)
+           + (adx * bdy - bdx * ady) * clift;
+}
+
+// InCircleAdapt with a chosen permanent: 0 makes stage B accept its estimate,
+// infinity makes every bound fail so that stage D (or, for exact
+// differences, the tail test) answers, and a permanent just too large for
+// stage B lets stage C answer.
+double Adapt(const Case4& points, double permanent)
+{
+    const std::array<double, 8> p = RunTimeCopy(points);
+    return kKernel.InCircleAdapt(p.data(), p.data() + 2, p.data() + 4, p.data() + 6, permanent);
+}
+double StageBValue(const Case4& points) { return Adapt(points, 0.0); }
+double StageDValue(const Case4& points)
+{
+    return Adapt(points, std::numeric_limits<double>::infinity());
+}
+double StageCValue(const Case4& points)
+{
+    return Adapt(points, 2 * std::fabs(StageBValue(points)) / kKernel._InCircleErrBoundB);
+}
+
+TEST(InCircle, SmallCases)
+{
+    const P2 a{1, 0}, b{0, 1}, c{-1, 0};
+    EXPECT_EQ(InCircle(a, b, c, {0, 0}), 2.0);
+    EXPECT_EQ(InCircle(b, a, c, {0, 0}), -2.0);
+    EXPECT_LT(InCircle(a, b, c, {0, 2}), 0.0);
+    const P2 p{0.1, 0.7}, q{-3.5, 1e-3}, r{1e10, -7};
+    for (const Case4& repeated : {Case4{p, p, q, r}, Case4{p, q, p, r}, Case4{p, q, r, p},
+                                  Case4{q, p, p, r}, Case4{q, p, r, p}, Case4{q, r, p, p}}) {
+        SCOPED_TRACE(Describe(repeated));
+        EXPECT_EQ(InCircle(repeated), 0.0);
+    }
+}
+
+// (5, 0), (0, 5), (-5, 0) and d a hair outside: adx and cdx round (both
+// tails are -1e-20), stages A to C cannot decide, and the exact determinant
+// is about -5e-39.
+TEST(InCircle, PointJustOutsideNeedsTheExactStage)
+{
+    const Case4 outside{P2{5, 0}, P2{0, 5}, P2{-5, 0}, P2{1e-20, -5}};
+    EXPECT_LT(InCircle(outside), 0.0);
+    EXPECT_GT(InCircle({outside[0], outside[2], outside[1], outside[3]}), 0.0);
+    EXPECT_EQ(ExactSign(outside), -1);
+    // Two equal points whose differences round: the determinant is exactly zero.
+    EXPECT_EQ(InCircle({P2{1e-20, 1}, P2{1e-20, 1}, P2{3, 1e-17}, P2{1, 5e-18}}), 0.0);
+}
+
+// One input per exit. The kernel's InCircleAdapt, called with a chosen
+// permanent, gives the value each later stage would return; each case
+// returns the value of its own exit, which differs from the values of the
+// other stages.
+TEST(InCircle, EachExitReturnsItsOwnValue)
+{
+    const Case4 stageA{P2{-0x1.ea171005fbb79p+50, 0x1.2c648p+11}, P2{-0x1.ea171005fbb3bp+50, 0x1.2e4d3ffffffffp+11},
+                       P2{-0x1.ea171005fbb7ap+50, 0x1.26ea000000001p+11}, P2{-0x1.ea171005fba5p+50, 0x1.26e9fffffffffp+11}};
+    {
+        SCOPED_TRACE("stage A");
+        const double result = InCircle(stageA);
+        EXPECT_EQ(result, PlainDet(stageA));
+        EXPECT_NE(result, StageBValue(stageA));
+        EXPECT_NE(result, StageDValue(stageA));
+    }
+    struct Exit {
+        const char* name;
+        Case4 points;
+    };
+    const Exit later[3] = {
+        {"stage B", {P2{0x1.2b80000000001p-14, 0x1.0e20000000002p-13}, P2{0, 0},
+                     P2{-0x1.c28fffffffffdp-13, 0x1.02a8000000002p-12}, P2{-0x1.44e0000000002p-14, 0x1.3a47ffffffffdp-12}}},
+        {"stage C", {P2{-0x1.d260000000003p-21, 0x1.0a7fffffffffep-23}, P2{-0x1.9bf0000000003p-20, 0x1.86cfffffffffdp-20},
+                     P2{0, 0}, P2{-0x1.ebffffffffffep-21, 0x1.3dcp-19}}},
+        {"stage D", {P2{0x1.595p+28, 0}, P2{-0x1.2e26p-90, 0x1.595p+28}, P2{-0x1.595p+28, 0}, P2{0x1.eep+27, 0x1.e2ap+27}}},
+    };
+    for (int own = 0; own < 3; ++own) {
+        SCOPED_TRACE(later[own].name);
+        const Case4& points = later[own].points;
+        const double values[3] = {StageBValue(points), StageCValue(points), StageDValue(points)};
+        const double result = InCircle(points);
+        EXPECT_NE(result, PlainDet(points));
+        for (int stage = 0; stage < 3; ++stage)
+            if (stage == own) EXPECT_EQ(result, values[stage]) << "stage " << "BCD"[stage];
+            else EXPECT_NE(result, values[stage]) << "stage " << "BCD"[stage];
+    }
+    // Tail test: cocircular with exact differences. Stage A finds det = 0
+    // against a permanent of 16, stage B's exact sum is 0 and cannot clear
+    // its positive bound, and the tail test returns it.
+    EXPECT_EQ(InCircle({P2{1, 0}, P2{0, 1}, P2{-1, 0}, P2{0, -1}}), 0.0);
+}
+
+// Lattice points of the circle moved so that one point has a zero
+// coordinate, which is then made tiny: only that difference rounds (the
+// other coordinates are integers), stage B sees the exact circle and
+// returns nothing, and stage D runs with one tail, or two, non-zero. At an
+// axis point the tiny move is tangent to the circle and the sign rests on
+// the second-order group of that point; elsewhere on the first-order block
+// of that tail. Both signs of the move are tried.
+TEST(InCircle, StageDWithOnlySomeTails)
+{
+    const double r = kRadius, tiny = kRadius * 0x1p-110;
+    struct Move {
+        int point; // 0, 1, 2 for a, b, c
+        int axis;  // 0 for x, 1 for y
+    };
+    // points[point] gets a zero coordinate on axis, in a tangent or oblique position.
+    auto build = [&](std::initializer_list<Move> moves, bool tangent, double sign) {
+        Case4 points{P2{-r, 0}, P2{0, -r}, P2{4420, -3315}, P2{-3315, -4420}};
+        for (const Move& m : moves) {
+            P2 p = tangent ? (m.axis == 0 ? P2{0, r} : P2{r, 0})
+                           : (m.axis == 0 ? P2{0, 4420} : P2{3315, 0});
+            if (!tangent) { // the oblique point's circle, moved so that p is on it
+                for (P2& q : points) q[m.axis] -= (m.axis == 0 ? 3315 : 4420);
+            }
+            p[m.axis] = sign * tiny;
+            points[m.point] = p;
+        }
+        return points;
+    };
+    int cases = 0;
+    for (double sign : {1.0, -1.0}) {
+        for (int point = 0; point < 3; ++point)
+            for (int axis = 0; axis < 2; ++axis)
+                for (bool tangent : {true, false}) {
+                    const Case4 points = build({Move{point, axis}}, tangent, sign);
+                    SCOPED_TRACE(Describe(points));
+                    EXPECT_EQ(StageBValue(points), 0.0);
+                    EXPECT_EQ(InCircle(points), StageDValue(points));
+                    EXPECT_EQ(Sign(InCircle(points)), ExactSign(points));
+                    EXPECT_NE(ExactSign(points), 0);
+                    ++cases;
+                }
+        // An x tail of one point with a y tail of another: the extra terms
+        // of the group.
+        for (int point = 0; point < 3; ++point)
+            for (int other : {(point + 1) % 3, (point + 2) % 3}) {
+                const Case4 points = build({Move{point, 0}, Move{other, 1}}, true, sign);
+                SCOPED_TRACE(Describe(points));
+                EXPECT_EQ(InCircle(points), StageDValue(points));
+                EXPECT_EQ(Sign(InCircle(points)), ExactSign(points));
+                ++cases;
+            }
+    }
+    EXPECT_EQ(cases, 36);
+}
+
+TEST(InCircle, NonFiniteCoordinatesEndWithoutFault)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double specials[] = {inf, -inf, nan, 0x1p1000, -0x1p1000, 0x1p-1070};
+    // Every special value in every coordinate of a nearly cocircular set
+    // whose differences all round, so that the finite parts reach stage D.
+    const Case4 base{P2{5, 0x1p-80}, P2{0x1p-90, 5}, P2{-5, 0x1p-85}, P2{0x1p-70, -5}};
+    for (double special : specials)
+        for (int slot = 0; slot < 8; ++slot) {
+            Case4 points = base;
+            points[slot / 2][slot % 2] = special;
+            (void)InCircle(points);
+        }
+    for (double special : specials) {
+        const P2 p{special, special};
+        (void)InCircle(p, p, p, p);
+        (void)InCircle(p, base[1], base[2], base[3]);
+    }
+}
+
+TEST(InCircle, NeverAllocates)
+{
+    const Case4 inputs[] = {
+        {P2{1, 0}, P2{0, 1}, P2{-1, 0}, P2{0, 0}},
+        {P2{1, 0}, P2{0, 1}, P2{-1, 0}, P2{0, -1}},
+        {P2{5, 0x1p-80}, P2{0x1p-90, 5}, P2{-5, 0x1p-85}, P2{0x1p-70, -5}},
+    };
+    std::array<std::array<double, 8>, 3> coordinates;
+    for (int i = 0; i < 3; ++i) coordinates[i] = RunTimeCopy(inputs[i]);
+    QORCldExactPredicates predicates;
+    const long before = allocation::Count();
+    double sum = 0;
+    for (auto& p : coordinates)
+        sum += predicates.InCircle(p.data(), p.data() + 2, p.data() + 4, p.data() + 6);
+    EXPECT_EQ(allocation::Count(), before);
+    EXPECT_TRUE(std::isfinite(sum));
+}
+
+// ---------------------------------------------------------------------------
+// Differential test against the exact oracle.
+
+// The integer points of the circle x^2 + y^2 = 5525^2 (5525 = 5^2 13 17 has
+// many representations as a sum of two squares): every Pythagorean triple
+// with that hypotenuse, in every octant.
+const std::vector<P2>& LatticeCircle()
+{
+    static const std::vector<P2> points = [] {
+        const long r = static_cast<long>(kRadius);
+        std::vector<P2> found;
+        for (long x = -r; x <= r; ++x) {
+            const long rest = r * r - x * x;
+            const long y = std::lround(std::sqrt(static_cast<double>(rest)));
+            if (y * y != rest) continue;
+            found.push_back(P2{double(x), double(y)});
+            if (y != 0) found.push_back(P2{double(x), double(-y)});
+        }
+        return found;
+    }();
+    return points;
+}
+
+Case4 RandomCase(Generator& g)
+{
+    Case4 points;
+    for (P2& p : points)
+        for (double& x : p) x = g.Uniform(-1, 1);
+    return points;
+}
+
+// Four lattice points of the circle, scaled by a power of two about a dyadic
+// centre: exactly cocircular, then shifted by large offsets (the coordinates
+// round), or anchored next to the origin (the differences round), and moved
+// by a few ulps.
+Case4 CocircularCase(Generator& g)
+{
+    const std::vector<P2>& circle = LatticeCircle();
+    const double scale = g.PowerOfTwo(-40, 20);
+    const P2 centre{g.Integer(-(1 << 20), 1 << 20) * scale, g.Integer(-(1 << 20), 1 << 20) * scale};
+    Case4 points;
+    for (P2& p : points) {
+        const P2& q = circle[g.Integer(0, static_cast<int>(circle.size()) - 1)];
+        p = {centre[0] + q[0] * scale, centre[1] + q[1] * scale};
+    }
+    if (g.OneIn(3)) {
+        AnchorNearOrigin(g, points, g.Integer(0, 3));
+    } else {
+        const double ox = g.Offset(), oy = g.Offset();
+        for (P2& p : points) p = {p[0] + ox, p[1] + oy};
+    }
+    if (g.OneIn(2)) NudgeAll(g, points, g.Integer(1, 3));
+    return points;
+}
+
+// Three of the axis points (r, 0), (0, r), (-r, 0), (0, -r) and a lattice
+// point d, with some of the zero coordinates replaced by tiny values: only
+// the differences of those coordinates round, so that the adaptive stages
+// run with only some tails non-zero, in every role once the points are
+// permuted.
+Case4 SparseTailCase(Generator& g)
+{
+    const std::vector<P2>& circle = LatticeCircle();
+    P2 d{0, 0};
+    while (d[0] == 0 || d[1] == 0) d = circle[g.Integer(0, static_cast<int>(circle.size()) - 1)];
+    const P2 axes[4] = {P2{kRadius, 0}, P2{0, kRadius}, P2{-kRadius, 0}, P2{0, -kRadius}};
+    const int skipped = g.Integer(0, 3);
+    Case4 points;
+    for (int i = 0, k = 0; i < 4; ++i)
+        if (i != skipped) points[k++] = axes[i];
+    points[3] = d;
+    const double unit = kRadius * g.PowerOfTwo(-130, -50);
+    for (int i = 0; i < 3; ++i)
+        for (double& x : points[i])
+            if (x == 0.0 && g.OneIn(2)) x = g.Integer(-7, 7) * unit;
+    const double scale = g.PowerOfTwo(-20, 20);
+    for (P2& point : points)
+        for (double& x : point) x *= scale;
+    return points;
+}
+
+TEST(InCircleDifferential, SignsAgreeWithExactArithmetic)
+{
+    Generator g(20261224);
+    DifferentialResult result;
+    auto predicate = [](const Case4& points) { return InCircle(points); };
+    const long rounds = testscale::Cases(40000);
+    for (long k = 0; k < rounds; ++k) {
+        CheckEveryOrdering(CocircularCase(g), predicate, ExactSign, result);
+        CheckEveryOrdering(SparseTailCase(g), predicate, ExactSign, result);
+        if (k % 4 == 0) CheckEveryOrdering(RandomCase(g), predicate, ExactSign, result);
+        if (k % 4 == 1) {
+            Case4 points = CocircularCase(g);
+            points[g.Integer(0, 3)] = points[g.Integer(0, 3)];
+            CheckEveryOrdering(points, predicate, ExactSign, result);
+        }
+    }
+    EXPECT_EQ(result.disagreements, 0);
+    EXPECT_GE(result.cases, testscale::Cases(1000000));
+    result.Report("InCircle");
+}
+
+} // namespace
