@@ -1,0 +1,87 @@
+// InCircle through the facade against the naive double determinant.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+#include "BenchmarkInputs.h"
+#include "QORCldExactPredicates.h"
+
+namespace {
+
+// Four points of the unit circle at random angles, each coordinate rounded:
+// nearly cocircular, so every call runs the adaptive stages.
+std::vector<double> NearlyCocircularCoordinates()
+{
+    std::mt19937_64 random(4242);
+    std::uniform_real_distribution<double> angle(0, 6.283185307179586);
+    std::vector<double> coordinates;
+    coordinates.reserve(bench::kPointSets * 8);
+    for (std::size_t k = 0; k < bench::kPointSets * 4; ++k) {
+        const double t = angle(random);
+        coordinates.push_back(std::cos(t));
+        coordinates.push_back(std::sin(t));
+    }
+    return coordinates;
+}
+
+// Three axis points of the circle of radius 5525 and the lattice point
+// (3315, -4420), with the zero coordinates of the axis points replaced by
+// values about 2^-100 times the radius: the move is tangent to the circle,
+// the rounded differences are exactly cocircular and the first-order
+// correction is about zero, so every call reaches stage D.
+std::vector<double> StageDCoordinates()
+{
+    std::mt19937_64 random(778);
+    std::uniform_int_distribution<int> small(1, 1000);
+    std::vector<double> coordinates;
+    coordinates.reserve(bench::kPointSets * 8);
+    const double r = 5525, tiny = r * 0x1p-100;
+    for (std::size_t k = 0; k < bench::kPointSets; ++k) {
+        const double points[8] = {r, small(random) * tiny, -small(random) * tiny, r,
+                                  -r, small(random) * tiny, 3315, -4420};
+        coordinates.insert(coordinates.end(), points, points + 8);
+    }
+    return coordinates;
+}
+
+double Naive(double* p) { return bench::NaiveInCircle(p, p + 2, p + 4, p + 6); }
+
+double Library(double* p)
+{
+    QORCldExactPredicates predicates;
+    return predicates.InCircle(p, p + 2, p + 4, p + 6);
+}
+
+void BM_InCircle_Naive_Random(benchmark::State& state)
+{
+    bench::Run(state, bench::RandomCoordinates(4, 2), 8, Naive);
+}
+
+void BM_InCircle_Library_Random(benchmark::State& state)
+{
+    bench::Run(state, bench::RandomCoordinates(4, 2), 8, Library);
+}
+
+void BM_InCircle_Naive_NearlyCocircular(benchmark::State& state)
+{
+    bench::Run(state, NearlyCocircularCoordinates(), 8, Naive);
+}
+
+void BM_InCircle_Library_NearlyCocircular(benchmark::State& state)
+{
+    bench::Run(state, NearlyCocircularCoordinates(), 8, Library);
+}
+
+void BM_InCircle_Library_StageD(benchmark::State& state)
+{
+    bench::Run(state, StageDCoordinates(), 8, Library);
+}
+
+BENCHMARK(BM_InCircle_Naive_Random);
+BENCHMARK(BM_InCircle_Library_Random);
+BENCHMARK(BM_InCircle_Naive_NearlyCocircular);
+BENCHMARK(BM_InCircle_Library_NearlyCocircular);
+BENCHMARK(BM_InCircle_Library_StageD);
+
+} // namespace
