@@ -9,11 +9,6 @@
 #include <optional>
 #include <vector>
 
-// GCC takes the counter's free() of memory from its own operator new (which
-// is malloc) for a mismatch once both are inlined into one function.
-#if defined(__GNUC__) && !defined(__clang__)
-#  pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
 #include "AllocationCounter.h"
 #include "ExactOracle.h"
 #include "QORCldExactKernel.h"

@@ -161,7 +161,9 @@ public:
         return x;
     }
 
-    // A large offset, or none, so that the differences round.
+    // A large offset, or none. Shifted coordinates round, so the shifted points
+    // lie off their line by up to half an ulp of the offset (their mutual
+    // differences stay exact; SecondOrderCase makes those round).
     double Offset() { return Integer(0, 2) == 0 ? 0.0 : std::ldexp(Uniform(1, 2), Integer(10, 45)); }
 
 private:
@@ -170,8 +172,8 @@ private:
 
 using Case = std::array<Point, 3>;
 
-// Points on a line through a dyadic base point with a dyadic direction,
-// hence exactly collinear, then shifted and moved by a few ulps.
+// Points on a line through a dyadic base point with a dyadic direction:
+// exactly collinear unless the shift rounds them, then moved by a few ulps.
 Case CollinearCase(Generator& g)
 {
     const double scale = std::ldexp(1.0, g.Integer(-30, 10));
@@ -268,13 +270,17 @@ TEST(Orient2DDifferential, SignsAgreeWithExactArithmetic)
 {
     Generator g(20261222);
     DifferentialResult result;
-    // The grid of points 0.5 + i 2^-53 against (12, 12) and (24, 24), and
-    // against the same line shifted so that the differences round.
-    for (double shift : {0.0, 0x1p20})
+    // The grid of points 0.5 + i 2^-53 against (12, 12) and (24, 24), whose
+    // differences round, and the same configuration shifted by 2^20 with the
+    // grid spacing of 2^-32, the ulp there.
+    const struct {
+        double shift, spacing;
+    } grids[] = {{0.0, 0x1p-53}, {0x1p20, 0x1p-32}};
+    for (const auto& grid : grids)
         for (int i = 0; i < 128; ++i)
             for (int j = 0; j < 128; ++j)
-                Check({Point{0.5 + i * 0x1p-53 + shift, 0.5 + j * 0x1p-53 + shift},
-                       Point{12 + shift, 12 + shift}, Point{24 + shift, 24 + shift}},
+                Check({Point{grid.shift + 0.5 + i * grid.spacing, grid.shift + 0.5 + j * grid.spacing},
+                       Point{grid.shift + 12, grid.shift + 12}, Point{grid.shift + 24, grid.shift + 24}},
                       result);
     const long rounds = testscale::Cases(160000);
     for (long k = 0; k < rounds; ++k) {

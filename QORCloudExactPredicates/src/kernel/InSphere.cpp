@@ -2,31 +2,12 @@
 // coordinates (stage A is inline in QORCldExactKernel.h).
 #include "QORCldExactKernel.h"
 
-#include <cassert>
-
 #include "ErrorFreeTransformations.h"
+#include "ExpansionCapacity.h"
 
 using namespace qorcld;
 
 namespace {
-
-// Sum and Scale into an array of capacity N. Every capacity below is the
-// worst-case length of what it receives (a sum has at most the total of its
-// inputs, a scaled expansion twice its input), so the precondition always holds.
-template <int N>
-int Sum(const QORCldExactKernel& kernel, int elen, const double* e, int flen, const double* f,
-        double (&h)[N])
-{
-    assert(elen + flen <= N);
-    return kernel.FastExpansionSumZeroElim(elen, e, flen, f, h);
-}
-
-template <int N>
-int Scale(const QORCldExactKernel& kernel, int elen, const double* e, double b, double (&h)[N])
-{
-    assert(2 * elen <= N);
-    return kernel.ScaleExpansionZeroElim(elen, e, b, h);
-}
 
 // Arrays that each of the four lifted terms of stage B uses in turn.
 struct AdaptScratch {
