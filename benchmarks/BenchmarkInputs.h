@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -86,6 +87,31 @@ void Run(benchmark::State& state, std::vector<double> coordinates, std::size_t c
         benchmark::DoNotOptimize(predicate(p));
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+using Inputs = std::vector<double> (*)();
+
+// Registers BM_<predicate>_<variant>_<input>, timing function over the point
+// sets that inputs() builds before the timed loop. Pass a lambda, whose own
+// type lets the loop inline it; a function pointer would cost an indirect
+// call per iteration, unfairly so for the naive floor.
+template <typename Function>
+void Register(const std::string& predicate, const std::string& variant, const std::string& input,
+              Inputs inputs, std::size_t coordinatesPerCall, Function function)
+{
+    benchmark::RegisterBenchmark(("BM_" + predicate + "_" + variant + "_" + input).c_str(),
+                                 [=](benchmark::State& state) {
+                                     Run(state, inputs(), coordinatesPerCall, function);
+                                 });
+}
+
+// The naive determinant and the library on the same inputs, side by side.
+template <typename Naive, typename Library>
+void RegisterComparison(const std::string& predicate, const std::string& input, Inputs inputs,
+                        std::size_t coordinatesPerCall, Naive naive, Library library)
+{
+    Register(predicate, "Naive", input, inputs, coordinatesPerCall, naive);
+    Register(predicate, "Library", input, inputs, coordinatesPerCall, library);
 }
 
 } // namespace bench

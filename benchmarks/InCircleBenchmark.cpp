@@ -45,43 +45,20 @@ std::vector<double> StageDCoordinates()
     return coordinates;
 }
 
-double Naive(double* p) { return bench::NaiveInCircle(p, p + 2, p + 4, p + 6); }
+const auto Naive = [](double* p) { return bench::NaiveInCircle(p, p + 2, p + 4, p + 6); };
 
-double Library(double* p)
-{
+const auto Library = [](double* p) {
     QORCldExactPredicates predicates;
     return predicates.InCircle(p, p + 2, p + 4, p + 6);
-}
+};
 
-void BM_InCircle_Naive_Random(benchmark::State& state)
-{
-    bench::Run(state, bench::RandomCoordinates(4, 2), 8, Naive);
-}
+std::vector<double> RandomCoordinates() { return bench::RandomCoordinates(4, 2); }
 
-void BM_InCircle_Library_Random(benchmark::State& state)
-{
-    bench::Run(state, bench::RandomCoordinates(4, 2), 8, Library);
-}
-
-void BM_InCircle_Naive_NearlyCocircular(benchmark::State& state)
-{
-    bench::Run(state, NearlyCocircularCoordinates(), 8, Naive);
-}
-
-void BM_InCircle_Library_NearlyCocircular(benchmark::State& state)
-{
-    bench::Run(state, NearlyCocircularCoordinates(), 8, Library);
-}
-
-void BM_InCircle_Library_StageD(benchmark::State& state)
-{
-    bench::Run(state, StageDCoordinates(), 8, Library);
-}
-
-BENCHMARK(BM_InCircle_Naive_Random);
-BENCHMARK(BM_InCircle_Library_Random);
-BENCHMARK(BM_InCircle_Naive_NearlyCocircular);
-BENCHMARK(BM_InCircle_Library_NearlyCocircular);
-BENCHMARK(BM_InCircle_Library_StageD);
+const bool kRegistered = [] {
+    bench::RegisterComparison("InCircle", "Random", RandomCoordinates, 8, Naive, Library);
+    bench::RegisterComparison("InCircle", "NearlyCocircular", NearlyCocircularCoordinates, 8, Naive, Library);
+    bench::Register("InCircle", "Library", "StageD", StageDCoordinates, 8, Library);
+    return true;
+}();
 
 } // namespace

@@ -84,38 +84,22 @@ std::vector<double> ExactPathCoordinates(bool shifted)
 std::vector<double> ExactPath() { return ExactPathCoordinates(false); }
 std::vector<double> ExactPathShifted() { return ExactPathCoordinates(true); }
 
-double Naive(double* p)
-{
-    return bench::NaiveInSphere(p, p + 3, p + 6, p + 9, p + 12);
-}
+const auto Naive = [](double* p) { return bench::NaiveInSphere(p, p + 3, p + 6, p + 9, p + 12); };
 
-template <std::vector<double> (*Coordinates)()>
-void BM_InSphere_Naive(benchmark::State& state)
-{
-    bench::Run(state, Coordinates(), 15, Naive);
-}
-
-template <std::vector<double> (*Coordinates)()>
-void BM_InSphere_Library(benchmark::State& state)
-{
+const auto Library = [](double* p) {
     QORCldExactPredicates predicates;
-    bench::Run(state, Coordinates(), 15,
-               [&](double* p) { return predicates.InSphere(p, p + 3, p + 6, p + 9, p + 12); });
-}
+    return predicates.InSphere(p, p + 3, p + 6, p + 9, p + 12);
+};
 
-std::vector<double> RandomCoordinates()
-{
-    return bench::RandomCoordinates(5, 3);
-}
+std::vector<double> RandomCoordinates() { return bench::RandomCoordinates(5, 3); }
 
-BENCHMARK_TEMPLATE(BM_InSphere_Naive, RandomCoordinates)->Name("BM_InSphere_Naive_Random");
-BENCHMARK_TEMPLATE(BM_InSphere_Library, RandomCoordinates)->Name("BM_InSphere_Library_Random");
-BENCHMARK_TEMPLATE(BM_InSphere_Naive, NearlyCosphericalCoordinates)
-    ->Name("BM_InSphere_Naive_NearlyCospherical");
-BENCHMARK_TEMPLATE(BM_InSphere_Library, NearlyCosphericalCoordinates)
-    ->Name("BM_InSphere_Library_NearlyCospherical");
-BENCHMARK_TEMPLATE(BM_InSphere_Library, ExactPath)->Name("BM_InSphere_Library_ExactPath");
-BENCHMARK_TEMPLATE(BM_InSphere_Library, ExactPathShifted)
-    ->Name("BM_InSphere_Library_ExactPathShifted");
+const bool kRegistered = [] {
+    bench::RegisterComparison("InSphere", "Random", RandomCoordinates, 15, Naive, Library);
+    bench::RegisterComparison("InSphere", "NearlyCospherical", NearlyCosphericalCoordinates, 15,
+                              Naive, Library);
+    bench::Register("InSphere", "Library", "ExactPath", ExactPath, 15, Library);
+    bench::Register("InSphere", "Library", "ExactPathShifted", ExactPathShifted, 15, Library);
+    return true;
+}();
 
 } // namespace

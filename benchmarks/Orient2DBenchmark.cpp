@@ -20,35 +20,20 @@ std::vector<double> NearlyCollinearCoordinates()
     return coordinates;
 }
 
-void BM_Orient2D_Naive_Random(benchmark::State& state)
-{
-    bench::Run(state, bench::RandomCoordinates(3, 2), 6,
-               [](double* p) { return bench::NaiveOrient2D(p, p + 2, p + 4); });
-}
+std::vector<double> RandomCoordinates() { return bench::RandomCoordinates(3, 2); }
 
-void BM_Orient2D_Library_Random(benchmark::State& state)
-{
+const auto Naive = [](double* p) { return bench::NaiveOrient2D(p, p + 2, p + 4); };
+
+const auto Library = [](double* p) {
     QORCldExactPredicates predicates;
-    bench::Run(state, bench::RandomCoordinates(3, 2), 6,
-               [&](double* p) { return predicates.Orient2D(p, p + 2, p + 4); });
-}
+    return predicates.Orient2D(p, p + 2, p + 4);
+};
 
-void BM_Orient2D_Naive_NearlyCollinear(benchmark::State& state)
-{
-    bench::Run(state, NearlyCollinearCoordinates(), 6,
-               [](double* p) { return bench::NaiveOrient2D(p, p + 2, p + 4); });
-}
-
-void BM_Orient2D_Library_NearlyCollinear(benchmark::State& state)
-{
-    QORCldExactPredicates predicates;
-    bench::Run(state, NearlyCollinearCoordinates(), 6,
-               [&](double* p) { return predicates.Orient2D(p, p + 2, p + 4); });
-}
-
-BENCHMARK(BM_Orient2D_Naive_Random);
-BENCHMARK(BM_Orient2D_Library_Random);
-BENCHMARK(BM_Orient2D_Naive_NearlyCollinear);
-BENCHMARK(BM_Orient2D_Library_NearlyCollinear);
+const bool kRegistered = [] {
+    bench::RegisterComparison("Orient2D", "Random", RandomCoordinates, 6, Naive, Library);
+    bench::RegisterComparison("Orient2D", "NearlyCollinear", NearlyCollinearCoordinates, 6, Naive,
+                              Library);
+    return true;
+}();
 
 } // namespace

@@ -46,43 +46,20 @@ std::vector<double> StageDCoordinates()
     return coordinates;
 }
 
-double Naive(double* p) { return bench::NaiveOrient3D(p, p + 3, p + 6, p + 9); }
+const auto Naive = [](double* p) { return bench::NaiveOrient3D(p, p + 3, p + 6, p + 9); };
 
-double Library(double* p)
-{
+const auto Library = [](double* p) {
     QORCldExactPredicates predicates;
     return predicates.Orient3D(p, p + 3, p + 6, p + 9);
-}
+};
 
-void BM_Orient3D_Naive_Random(benchmark::State& state)
-{
-    bench::Run(state, bench::RandomCoordinates(4, 3), 12, Naive);
-}
+std::vector<double> RandomCoordinates() { return bench::RandomCoordinates(4, 3); }
 
-void BM_Orient3D_Library_Random(benchmark::State& state)
-{
-    bench::Run(state, bench::RandomCoordinates(4, 3), 12, Library);
-}
-
-void BM_Orient3D_Naive_NearlyCoplanar(benchmark::State& state)
-{
-    bench::Run(state, NearlyCoplanarCoordinates(), 12, Naive);
-}
-
-void BM_Orient3D_Library_NearlyCoplanar(benchmark::State& state)
-{
-    bench::Run(state, NearlyCoplanarCoordinates(), 12, Library);
-}
-
-void BM_Orient3D_Library_StageD(benchmark::State& state)
-{
-    bench::Run(state, StageDCoordinates(), 12, Library);
-}
-
-BENCHMARK(BM_Orient3D_Naive_Random);
-BENCHMARK(BM_Orient3D_Library_Random);
-BENCHMARK(BM_Orient3D_Naive_NearlyCoplanar);
-BENCHMARK(BM_Orient3D_Library_NearlyCoplanar);
-BENCHMARK(BM_Orient3D_Library_StageD);
+const bool kRegistered = [] {
+    bench::RegisterComparison("Orient3D", "Random", RandomCoordinates, 12, Naive, Library);
+    bench::RegisterComparison("Orient3D", "NearlyCoplanar", NearlyCoplanarCoordinates, 12, Naive, Library);
+    bench::Register("Orient3D", "Library", "StageD", StageDCoordinates, 12, Library);
+    return true;
+}();
 
 } // namespace
