@@ -99,6 +99,10 @@ const BinaryCase kBinaryCases[] = {
     {"positive * negative", kMultiply, {2, 3}, {-5, -4}, {-15, -8}},
     {"positive * positive", kMultiply, {2, 3}, {4, 5}, {8, 15}},
     {"zero * positive", kMultiply, {-1, 3}, {2, 4}, {-4, 12}},
+    // An inverted operand is in both one-sided classes: negative is tested
+    // first, for each operand.
+    {"inverted * positive", kMultiply, {1, -1}, {2, 3}, {3, -2}},
+    {"positive * inverted", kMultiply, {2, 3}, {1, -1}, {3, -2}},
     {"product rounded outward", kMultiply, {0.1, 0.1}, {3, 3},
      {0x1.3333333333333p-2, 0x1.3333333333334p-2}},
     // Quotients, one row per cell.
@@ -240,6 +244,7 @@ const SignCase kSignCases[] = {
     {"[-1, 0]", {-1, 0}, 0, 0, 0},
     {"[-1, -0]", {-1, -0.0}, 0, 0, 0},
     {"[-1, 1]", {-1, 1}, 0, 0, 0},
+    {"inverted [1, -1]", {1, -1}, -1, 1, 1},
     {"[NaN, 1]", {kNaN, 1}, 0, 0, 0},
     {"[NaN, -1]", {kNaN, -1}, -1, 0, 1},
     {"[1, NaN]", {1, kNaN}, 1, 1, 0},
@@ -327,6 +332,8 @@ TEST_F(Interval, InconsistentResultsPrintOnceAndAreKept)
     EXPECT_EQ(Printed([&] { overlap = wide.do_overlap(inverted); }), "");
     EXPECT_EQ(overlap, 1);
     EXPECT_EQ(Printed([&] { inverted.error(); }), "Min > Max\n");
+    // [3, 1] lies both below and above [2, 2]: below is tested first.
+    EXPECT_EQ(compare(inverted, RunTime(2, 2)), -1);
 }
 
 // NaN bounds never crash and never trigger the result check. A divisor whose

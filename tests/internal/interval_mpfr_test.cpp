@@ -16,20 +16,11 @@
 
 #include "QORCldInterval.h"
 #include "QORCldRounding.h"
+#include "TestScale.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kRandomPairs = 3000;
-#elif defined(__has_feature)
-#  if __has_feature(address_sanitizer)
-constexpr int kRandomPairs = 3000;
-#  else
-constexpr int kRandomPairs = 40000;
-#  endif
-#else
-constexpr int kRandomPairs = 40000;
-#endif
+constexpr long kRandomPairs = testscale::Cases(40000);
 
 enum class Op { Add, Subtract, Multiply, Divide };
 
@@ -251,7 +242,7 @@ TEST_F(IntervalAgainstMpfr, RandomOperands)
     std::mt19937_64 random(seed);
     ::testing::internal::CaptureStdout();
     bool ok = true;
-    for (int i = 0; i < kRandomPairs && ok; ++i) {
+    for (long i = 0; i < kRandomPairs && ok; ++i) {
         const Bounds a = RandomInterval(random), b = RandomInterval(random);
         ok = CheckPair(a, b, random);
     }
