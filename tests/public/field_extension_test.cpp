@@ -101,6 +101,28 @@ TEST(FieldExtensionNormalisation, RescalesOutOfRangeExponents)
     }
 }
 
+// The exponent is the truncation of the parts' GetLog2 toward zero, and only
+// one outside -120 to 150 is brought back to 150.
+TEST(FieldExtensionNormalisation, RangeBoundaries)
+{
+    struct Row {
+        double p, q;
+        double numerator, denominator;
+    };
+    const Row rows[] = {
+        {0x1p150, 1.0, 0x1p150, 1.0},          // E = 150
+        {0x1.8p150, 1.0, 0x1.8p150, 1.0},      // log2 150.58 truncates to 150
+        {0x1p151, 1.0, 0x1p150, 0x1p-1},       // E = 151
+        {0x1p-120, 0x1p-120, 0x1p-120, 0x1p-120}, // E = -120
+        {0x1.8p-121, 0x1p-121, 0x1.8p-121, 0x1p-121}, // log2 -120.42 truncates to -120
+        {0x1p-121, 0x1p-121, 0x1p150, 0x1p150}, // E = -121
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.p);
+        ExpectParts(Quotient(row.p, row.q), {row.numerator}, {row.denominator});
+    }
+}
+
 TEST(FieldExtensionNormalisation, ShiftExponentsKeepsTheValue)
 {
     const Field x = Quotient(3.0, 7.0);
@@ -117,6 +139,43 @@ TEST(FieldExtensionNormalisation, ShiftExponentsKeepsTheValue)
         shifted.ShiftExponents(row.k);
         ExpectParts(shifted, {3.0 * row.factor}, {7.0 * row.factor});
         EXPECT_EQ(Exact(shifted), mpq_class(3, 7));
+    }
+}
+
+// Every quotient rule forms its parts with the ring's operators in the order
+// written, left operand first; these parts are chosen so that the ring's
+// operand order shows in the components.
+TEST(FieldExtensionQuotients, PartsInTheOrderOfTheRules)
+{
+    const double one = vOne;
+    const auto expansion = [](double large, double small) { return Field(large) + Field(small); };
+    const Field a = expansion(one, 0x1p-53 * one) / expansion(one, 0x3p-54 * one);
+    const Field b = expansion(0x1p53 * one, -0.75 * one) / expansion(-one, 0x5p-56 * one);
+    // Share a's denominator: one for the sum, one for the difference.
+    const Field c = expansion(3.0 * one, 0xfp-56 * one) / expansion(one, 0x3p-54 * one);
+    const Field e = expansion(3.0 * one, 0x9p-55 * one) / expansion(one, 0x3p-54 * one);
+    const Ring an = a.GetNumerator(), ad = a.GetDenominator();
+    const Ring bn = b.GetNumerator(), bd = b.GetDenominator();
+    for (const Ring* part : {&an, &ad, &bn, &bd, &c.GetNumerator(), &e.GetNumerator()})
+        ASSERT_EQ(part->GetComponentCount(), 2);
+    struct Row {
+        const char* name;
+        std::function<Field()> compute;
+        Ring numerator, denominator;
+    };
+    const Row rows[] = {
+        {"a + b", [&] { return a + b; }, an * bd + bn * ad, ad * bd},
+        {"a - b", [&] { return a - b; }, an * bd - bn * ad, ad * bd},
+        {"b - a", [&] { return b - a; }, bn * ad - an * bd, bd * ad},
+        {"a * b", [&] { return a * b; }, an * bn, ad * bd},
+        {"a / b", [&] { return a / b; }, an * bd, ad * bn},
+        {"-a", [&] { return -a; }, -an, ad},
+        {"a + c", [&] { return a + c; }, an + c.GetNumerator(), ad},
+        {"a - e", [&] { return a - e; }, an - e.GetNumerator(), ad},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExpectParts(row.compute(), Components(row.numerator), Components(row.denominator));
     }
 }
 

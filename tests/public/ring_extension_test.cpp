@@ -93,6 +93,35 @@ TEST(RingExtensionComparisons, EqualValuesBuiltDifferently)
     EXPECT_EQ(c > a, 1);
 }
 
+// The operand order decides the components, not the value: a + b sums with a
+// as the first operand, a - b as (-b) + a, and a * b scales a by each
+// component of b. Each row's components were traced by hand through those
+// orders; the swapped orders give other components of the same value.
+TEST(RingExtensionOperandOrder, DecidesTheComponents)
+{
+    const double one = vOne;
+    const Ring x = Ring(one) + Ring(0x1p-53 * one);            // 2^-53, 1
+    const Ring y = Ring(3.0 * one) + Ring(0x1p-52 * one);      // 2^-52, 3
+    const Ring u = Ring(0x1p53 * one + 4.0) + Ring(-one);      // -1, 2^53 + 4
+    const Ring v = Ring(0x1p53 * one) + Ring(0x3p-54 * one);   // 3 * 2^-54, 2^53
+    ASSERT_EQ(Components(u), (std::vector<double>{-1.0, 0x1p53 + 4.0}));
+    ASSERT_EQ(Components(v), (std::vector<double>{0x3p-54, 0x1p53}));
+    struct Row {
+        const char* name;
+        std::function<Ring()> compute;
+        std::vector<double> components;
+    };
+    const Row rows[] = {
+        {"x + y", [&] { return x + y; }, {-0x1p-53, 0x1p-51, 4.0}},       // y + x: 3 * 2^-52, 4
+        {"u - v", [&] { return u - v; }, {0x1p-54, 1.0 - 0x1p-52, 2.0}},  // u + (-v): 2^-54, -2^-52, 3
+        {"x * y", [&] { return x * y; }, {0x1p-53 + 0x1p-105, 3.0 + 0x1p-51}}, // y * x: 3 components
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Components(row.compute()), row.components);
+    }
+}
+
 // An empty operand reads as zero in every operator, on either side.
 TEST(RingExtensionEmptyOperands, ReadAsZero)
 {
@@ -227,6 +256,45 @@ TEST(RingExtensionAllocator, FirstProductBufferHas13Components)
     }
     EXPECT_EQ(allocator.first, 13 * 8);
     EXPECT_TRUE(allocator.live.empty());
+}
+
+// Each buffer has one component more than the primitives can write: n + m + 1
+// for a sum or difference, n for a negation, 2nm + 1 and 2n + 1 for a
+// product; a copy and an assignment request the source's count, and the value
+// an assignment returns is one more such copy.
+TEST(RingExtensionAllocator, CapacitiesOfEveryRequest)
+{
+    const double one = vOne, tiny = vTwoPowMinus60;
+    const Ring two = Ring(one) + Ring(tiny);
+    const Ring three = Ring(one) + Ring(tiny) + Ring(tiny * tiny);
+    const Ring empty;
+    struct Row {
+        const char* name;
+        std::function<void()> compute;
+        std::vector<int> components;
+    };
+    const Row rows[] = {
+        {"three + two", [&] { (void)(three + two); }, {6}},
+        {"three - two", [&] { (void)(three - two); }, {6}},
+        {"two - empty", [&] { (void)(two - empty); }, {3}},
+        {"empty + three", [&] { (void)(empty + three); }, {4}},
+        {"-three", [&] { (void)(-three); }, {3}},
+        {"three * two", [&] { (void)(three * two); }, {13, 7}},
+        {"copy of three", [&] { const Ring copy(three); }, {3}},
+        {"assignment of three", [&] { Ring target; (void)(target = three); }, {3, 3}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CountingAllocator allocator;
+        {
+            ScopedAllocator installed(&allocator);
+            row.compute();
+        }
+        std::vector<int> bytes;
+        for (int count : row.components) bytes.push_back(count * 8);
+        EXPECT_EQ(allocator.byteCounts, bytes);
+        EXPECT_TRUE(allocator.live.empty());
+    }
 }
 
 // Every block comes back exactly once, over a mixed computation.

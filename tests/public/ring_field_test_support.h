@@ -16,6 +16,7 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <vector>
 
 #include "QORCldFloatFieldExtension.h"
 #include "QORCldFloatRingExtension.h"
@@ -101,6 +102,7 @@ public:
     {
         ++allocateCalls;
         lastByteCount = byteCount;
+        byteCounts.push_back(byteCount);
         if (allocateCalls == _FailAt) return nullptr;
         void* block = std::malloc(static_cast<std::size_t>(byteCount));
         live.insert(block);
@@ -118,6 +120,7 @@ public:
     long freeCalls = 0;
     long foreignFrees = 0; // blocks freed twice or never handed out
     int lastByteCount = 0;
+    std::vector<int> byteCounts; // of every request, in order
     std::set<void*> live;
 
 private:
