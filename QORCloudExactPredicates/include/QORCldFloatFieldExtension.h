@@ -24,7 +24,7 @@ enum Sign { NegativeSign = -1, ZeroSign = 0, PositiveSign = 1 };
 // Memory, exactness limits and threads are those of QORCldFloatRingExtension:
 // a part that could not obtain its buffer is empty and reads as zero.
 //
-// Every operation that computes (all but construction from a double, the
+// Every operation that computes (all but the default construction and that from a double, the
 // destructor, sign, isPositive, isNegative and the accessors) first puts the
 // calling thread's rounding to nearest and leaves it there.
 class QORCLD_EXPORT QORCldFloatFieldExtension
