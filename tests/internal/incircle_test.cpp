@@ -1,5 +1,6 @@
 // The in-circle test: the small cases, one input per exit of the adaptive
-// stages, stage D with only some tails non-zero, non-finite input, no heap,
+// stages, the grouping of stage C, the strict stage A and inclusive stage C
+// bounds, stage D with only some tails non-zero, non-finite input, no heap,
 // and the sign against the GMP oracle on inputs on and next to a circle.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "ErrorFreeTransformations.h"
 #include "ExactOracle.h"
 #include "PredicateTesting.h"
 #include "QORCldExactKernel.h"
@@ -72,6 +74,52 @@ double StageCValue(const Case4& points)
     return Adapt(points, 2 * std::fabs(StageBValue(points)) / kKernel._InCircleErrBoundB);
 }
 
+// Stage B refuses, stage C accepts: the three later values differ, and so
+// would stage C's value summed in another order.
+const Case4 kStageCInput{P2{-0x1.04dafc029f9fep+0, -0x1.2c3289fd35a2fp-1},
+                         P2{-0x1.249aa2830aa26p+0, 0x1.1ab9d518cec7p-1},
+                         P2{-0x1.c8366d0afa9bp-1, 0x1.7d5187e8c362p-1},
+                         P2{-0x1.15dd5aa715c5p-4, -0x1.252cca0482155p-1}};
+
+// Stage C's value from the points, grouped as the correction is defined,
+// the stage B estimate added last.
+double StageCAsWritten(const Case4& points)
+{
+    const std::array<double, 8> p = RunTimeCopy(points);
+    double d[6], t[6]; // adx ady bdx bdy cdx cdy and their tails
+    for (int i = 0; i < 6; ++i) {
+        d[i] = p[i] - p[6 + i % 2];
+        t[i] = qorcld::TwoDiffTail(p[i], p[6 + i % 2], d[i]);
+    }
+    const double adx = d[0], ady = d[1], bdx = d[2], bdy = d[3], cdx = d[4], cdy = d[5];
+    const double adxtail = t[0], adytail = t[1], bdxtail = t[2], bdytail = t[3];
+    const double cdxtail = t[4], cdytail = t[5];
+    const double A1 = (adx * adx + ady * ady)
+                      * ((bdx * cdytail + cdy * bdxtail) - (bdy * cdxtail + cdx * bdytail));
+    const double A2 = ((adx * adxtail + ady * adytail) * 2.0) * (bdx * cdy - bdy * cdx);
+    const double B1 = (bdx * bdx + bdy * bdy)
+                      * ((cdx * adytail + ady * cdxtail) - (cdy * adxtail + adx * cdytail));
+    const double B2 = ((bdx * bdxtail + bdy * bdytail) * 2.0) * (cdx * ady - cdy * adx);
+    const double C1 = (cdx * cdx + cdy * cdy)
+                      * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail));
+    const double C2 = ((cdx * cdxtail + cdy * cdytail) * 2.0) * (adx * bdy - ady * bdx);
+    return (((A1 + A2) + (B1 + B2)) + (C1 + C2)) + StageBValue(points);
+}
+
+// A copy of the predicates' kernel with one constant replaced.
+QORCldExactKernel KernelWith(double QORCldExactKernel::*field, double value)
+{
+    QORCldExactKernel kernel = _PredicatesKernel;
+    kernel.*field = value;
+    return kernel;
+}
+
+double InCircle(const QORCldExactKernel& kernel, const Case4& points)
+{
+    const std::array<double, 8> p = RunTimeCopy(points);
+    return kernel.InCircle(p.data(), p.data() + 2, p.data() + 4, p.data() + 6);
+}
+
 TEST(InCircle, SmallCases)
 {
     const P2 a{1, 0}, b{0, 1}, c{-1, 0};
@@ -121,8 +169,7 @@ TEST(InCircle, EachExitReturnsItsOwnValue)
     const Exit later[3] = {
         {"stage B", {P2{0x1.2b80000000001p-14, 0x1.0e20000000002p-13}, P2{0, 0},
                      P2{-0x1.c28fffffffffdp-13, 0x1.02a8000000002p-12}, P2{-0x1.44e0000000002p-14, 0x1.3a47ffffffffdp-12}}},
-        {"stage C", {P2{-0x1.d260000000003p-21, 0x1.0a7fffffffffep-23}, P2{-0x1.9bf0000000003p-20, 0x1.86cfffffffffdp-20},
-                     P2{0, 0}, P2{-0x1.ebffffffffffep-21, 0x1.3dcp-19}}},
+        {"stage C", kStageCInput},
         {"stage D", {P2{0x1.595p+28, 0}, P2{-0x1.2e26p-90, 0x1.595p+28}, P2{-0x1.595p+28, 0}, P2{0x1.eep+27, 0x1.e2ap+27}}},
     };
     for (int own = 0; own < 3; ++own) {
@@ -135,10 +182,47 @@ TEST(InCircle, EachExitReturnsItsOwnValue)
             if (stage == own) EXPECT_EQ(result, values[stage]) << "stage " << "BCD"[stage];
             else EXPECT_NE(result, values[stage]) << "stage " << "BCD"[stage];
     }
+    EXPECT_EQ(InCircle(kStageCInput), StageCAsWritten(kStageCInput));
     // Tail test: cocircular with exact differences. Stage A finds det = 0
     // against a permanent of 16, stage B's exact sum is 0 and cannot clear
     // its positive bound, and the tail test returns it.
     EXPECT_EQ(InCircle({P2{1, 0}, P2{0, 1}, P2{-1, 0}, P2{0, -1}}), 0.0);
+}
+
+// With a = (0, y1), b = (x2, 0), c = (0, -y3) and d = 0 the two non-zero
+// terms of det have the same sign, so det = -permanent bit for bit; a stage A
+// factor of 1 makes the bound equal |det|, which does not decide there. The
+// products round, so stage B's estimate differs from the plain det.
+TEST(InCircle, StageABoundIsStrict)
+{
+    const Case4 points{P2{0, 0x1.ad09e446bf682p+0}, P2{0x1.172248d38a1f5p+0, 0},
+                       P2{0, -0x1.18a9e5bdab75p+0}, P2{0, 0}};
+    const double plain = PlainDet(points);
+    ASSERT_NE(plain, StageBValue(points));
+    EXPECT_EQ(InCircle(KernelWith(&QORCldExactKernel::_InCircleErrBoundA, 1.0), points),
+              StageBValue(points));
+    EXPECT_EQ(InCircle(KernelWith(&QORCldExactKernel::_InCircleErrBoundA, 0x1.fffffffffffffp-1),
+                       points),
+              plain);
+}
+
+// Stage C accepts a det whose magnitude equals its bound. Stage B closed,
+// _ResultErrBound 0 and a stage C factor of 1 make the stage C bound the
+// permanent passed in.
+TEST(InCircle, StageCBoundIsInclusive)
+{
+    QORCldExactKernel kernel = KernelWith(&QORCldExactKernel::_InCircleErrBoundB, INFINITY);
+    kernel._ResultErrBound = 0.0;
+    kernel._InCircleErrBoundC = 1.0;
+    const std::array<double, 8> p = RunTimeCopy(kStageCInput);
+    auto adapt = [&](double permanent) {
+        return kernel.InCircleAdapt(p.data(), p.data() + 2, p.data() + 4, p.data() + 6, permanent);
+    };
+    const double stageC = StageCValue(kStageCInput);
+    EXPECT_EQ(adapt(std::fabs(stageC)), stageC);
+    const double refused = adapt(std::nextafter(std::fabs(stageC), INFINITY));
+    EXPECT_NE(refused, stageC);
+    EXPECT_EQ(refused, StageDValue(kStageCInput));
 }
 
 // Lattice points of the circle moved so that one point has a zero

@@ -1,12 +1,14 @@
 // The spatial orientation: the small cases, one input per exit of the
-// adaptive stages, the strict stage A bound, non-finite input, no heap, and
-// the sign against the GMP oracle on inputs on and next to a plane.
+// adaptive stages, the grouping of stage C, the strict stage A and inclusive
+// stage C bounds, non-finite input, no heap, and the sign against the GMP
+// oracle on inputs on and next to a plane.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "AllocationCounter.h"
+#include "ErrorFreeTransformations.h"
 #include "ExactOracle.h"
 #include "PredicateTesting.h"
 #include "QORCldExactKernel.h"
@@ -75,6 +77,45 @@ double StageCValue(const Case4& points)
     return Adapt(points, 2 * std::fabs(StageBValue(points)) / kKernel._Orient3DErrBoundB);
 }
 
+// Stage B refuses, stage C accepts: the three later values differ, and so
+// would stage C's value summed in another order.
+const Case4 kStageCInput{P3{0x1.9d4a5fb426062p-1, 0x1.66a44d756beccp-1, 0x1.22a1d50359d4cp-1},
+                         P3{0x1.b386536db370cp-1, -0x1.fa0da4caa8ac2p-2, -0x1.74da58ae7ac47p-1},
+                         P3{-0x1.1a1203a2b6643p-1, -0x1.99f543342c578p-1, -0x1.e961d4f312d14p-1},
+                         P3{0x1.9e87d8d45229dp-2, -0x1.a64398b846c4ap-3, -0x1.88b49bb1dd857p-2}};
+
+// Stage C's value from the points, grouped as the correction is defined:
+// the three terms summed first, the stage B estimate added last.
+double StageCAsWritten(const Case4& points)
+{
+    const std::array<double, 12> p = RunTimeCopy(points);
+    double d[9], t[9]; // adx bdx cdx ady bdy cdy adz bdz cdz and their tails
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 3; ++i) {
+            d[3 * k + i] = p[3 * i + k] - p[9 + k];
+            t[3 * k + i] = qorcld::TwoDiffTail(p[3 * i + k], p[9 + k], d[3 * k + i]);
+        }
+    const double adx = d[0], bdx = d[1], cdx = d[2], ady = d[3], bdy = d[4], cdy = d[5];
+    const double adz = d[6], bdz = d[7], cdz = d[8];
+    const double adxtail = t[0], bdxtail = t[1], cdxtail = t[2], adytail = t[3], bdytail = t[4];
+    const double cdytail = t[5], adztail = t[6], bdztail = t[7], cdztail = t[8];
+    const double T1 = adz * ((bdx * cdytail + cdy * bdxtail) - (bdy * cdxtail + cdx * bdytail))
+                      + adztail * (bdx * cdy - bdy * cdx);
+    const double T2 = bdz * ((cdx * adytail + ady * cdxtail) - (cdy * adxtail + adx * cdytail))
+                      + bdztail * (cdx * ady - cdy * adx);
+    const double T3 = cdz * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail))
+                      + cdztail * (adx * bdy - ady * bdx);
+    return ((T1 + T2) + T3) + StageBValue(points);
+}
+
+// A copy of the predicates' kernel with one constant replaced.
+QORCldExactKernel KernelWith(double QORCldExactKernel::*field, double value)
+{
+    QORCldExactKernel kernel = _PredicatesKernel;
+    kernel.*field = value;
+    return kernel;
+}
+
 TEST(Orient3D, SmallCases)
 {
     const P3 o{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0};
@@ -132,8 +173,7 @@ TEST(Orient3D, EachExitReturnsItsOwnValue)
                                   P3{0x1.d090cp+10, -0x1.8aaf0bc48e5e6p+35, -0x1.541a1825780dfp+33}}};
     const Exit stageB{"stage B", {P3{0x1.3ff34p+1, -0x1.dfecep-50, 0}, P3{-0x1.dfecep-50, 0x1.3ff34p+1, -0x1.17f4d8p-49},
                                   P3{0, 0, 0x1.3ff34p+1}, P3{0x1.ef05p-1, 0x1.f78aep+1, -0x1.3358ep+1}}};
-    const Exit stageC{"stage C", {P3{0x1.823eep+15, -0x1.51f704p-40, 0}, P3{0, 0x1.823eep+15, 0x1.21af28p-41},
-                                  P3{0, 0, 0x1.823eep+15}, P3{0x1.e60aep+15, 0x1.e0eep+12, -0x1.3fd38p+14}}};
+    const Exit stageC{"stage C", kStageCInput};
     const Exit stageD{"stage D", {P3{0x1.65804p+27, 0x1.65804p-76, 0}, P3{0x1.65804p-77, 0x1.65804p+27, 0},
                                   P3{0, -0x1.38d038p-74, 0x1.65804p+27}, P3{0x1.552ap+24, 0x1.23dd2p+28, -0x1.0cdf4p+27}}};
     {
@@ -153,6 +193,10 @@ TEST(Orient3D, EachExitReturnsItsOwnValue)
         for (int stage = 0; stage < 3; ++stage)
             if (stage == own) EXPECT_EQ(result, values[stage]) << "stage " << "BCD"[stage];
             else EXPECT_NE(result, values[stage]) << "stage " << "BCD"[stage];
+    }
+    {
+        SCOPED_TRACE("stage C, value");
+        EXPECT_EQ(Orient3D(kStageCInput), StageCAsWritten(kStageCInput));
     }
     {
         // Tail test: the differences to d = 0 are exact, and the products of
@@ -185,6 +229,25 @@ TEST(Orient3D, StageABoundIsStrict)
     EXPECT_NE(result, 7.0);
     EXPECT_EQ(result, StageBValue(points));
     EXPECT_EQ(Sign(result), ExactSign(points));
+}
+
+// Stage C accepts a det whose magnitude equals its bound. Stage B closed,
+// _ResultErrBound 0 and a stage C factor of 1 make the stage C bound the
+// permanent passed in.
+TEST(Orient3D, StageCBoundIsInclusive)
+{
+    QORCldExactKernel kernel = KernelWith(&QORCldExactKernel::_Orient3DErrBoundB, INFINITY);
+    kernel._ResultErrBound = 0.0;
+    kernel._Orient3DErrBoundC = 1.0;
+    const std::array<double, 12> p = RunTimeCopy(kStageCInput);
+    auto adapt = [&](double permanent) {
+        return kernel.Orient3DAdapt(p.data(), p.data() + 3, p.data() + 6, p.data() + 9, permanent);
+    };
+    const double stageC = StageCValue(kStageCInput);
+    EXPECT_EQ(adapt(std::fabs(stageC)), stageC);
+    const double refused = adapt(std::nextafter(std::fabs(stageC), INFINITY));
+    EXPECT_NE(refused, stageC);
+    EXPECT_EQ(refused, StageDValue(kStageCInput));
 }
 
 TEST(Orient3D, NonFiniteCoordinatesEndWithoutFault)
