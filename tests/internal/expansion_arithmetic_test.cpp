@@ -92,7 +92,7 @@ void ExpectZeros(Zeros zeros, int count, const double* h)
     if (zeros == Zeros::Eliminated) {
         EXPECT_TRUE(expansion::IsZeroEliminated(count, h));
     } else if (zeros == Zeros::EliminatedButTop) {
-        EXPECT_TRUE(count == 1 || expansion::IsZeroEliminated(count - 1, h));
+        for (int i = 0; i + 1 < count; ++i) EXPECT_NE(h[i], 0.0) << expansion::Describe(count, h);
     }
 }
 
@@ -142,6 +142,10 @@ TEST(ExpansionSums, ExactWithInvariantsOnRandomAndCancellingOperands)
             ExpectResult(out, count, expansion::ExactValue(elen, e.data())
                                          + expansion::ExactValue(flen, f.data()),
                          primitive.zeros, primitive.needsStrongInputs);
+            // The primitives that keep zeros return their full capacity.
+            if (primitive.zeros == Zeros::Kept) {
+                EXPECT_EQ(count, elen + flen);
+            }
             if (::testing::Test::HasFailure()) return;
         }
     }
@@ -156,6 +160,9 @@ TEST(ExpansionSums, EmptyFirstOperandWhereAllowed)
         Output out(4);
         const int count = (kKernel.*primitive.operation)(0, nullptr, 4, f, out.values.data());
         ExpectResult(out, count, mpq_class(1.0) + mpq_class(0x1p-60), primitive.zeros, false);
+        if (primitive.zeros == Zeros::Kept) {
+            EXPECT_EQ(count, 4);
+        }
     }
 }
 
@@ -210,6 +217,9 @@ TEST(ExpansionScalarOperations, ExactWithInvariants)
             const int count = (kKernel.*primitive.operation)(elen, e.data(), b, out.values.data());
             ExpectResult(out, count, primitive.isProduct ? mpq_class(value * b) : mpq_class(value + b),
                          primitive.zeros, false);
+            if (primitive.zeros == Zeros::Kept) {
+                EXPECT_EQ(count, out.capacity);
+            }
             if (::testing::Test::HasFailure()) return;
         }
     }
@@ -227,9 +237,19 @@ TEST(ExpansionCompress, KeepsTheValueInFewerLargerComponents)
                                               static_cast<int>(f.size()), f.data(), sum.data());
         Output out(elen);
         const int count = kKernel.Compress(elen, sum.data(), out.values.data());
-        ExpectResult(out, count, expansion::ExactValue(elen, sum.data()), Zeros::Kept, false);
+        // Only roundoffs that are not zero are kept; the top may be zero.
+        ExpectResult(out, count, expansion::ExactValue(elen, sum.data()), Zeros::EliminatedButTop,
+                     false);
         if (::testing::Test::HasFailure()) return;
     }
+}
+
+TEST(ExpansionEstimate, AddsFromTheSmallestComponentUp)
+{
+    // From the top down, 1 + 2^-53 would round to 1 (ties to even) and the
+    // smallest component would be lost.
+    const double e[] = {0x1p-105, 0x1p-53, 1.0};
+    EXPECT_EQ(kKernel.Estimate(3, e), 1.0 + 0x1p-52);
 }
 
 TEST(ExpansionEstimate, OneComponentIsItselfAndLongerOnesAreClose)

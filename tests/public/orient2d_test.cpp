@@ -115,11 +115,21 @@ TEST(Orient2D, EachExitReturnsItsOwnValue)
                                    {0x1.2b629456ae99fp+1, 0x1.f5058c6068a8cp-1},
                                    {-0x1.5189d99475bb0p-4, 0x1.f00386f2d580ep+1});
     EXPECT_EQ(stageC, -0x1.7afce6d68f000p-62);
+    // Another grouping of the correction's four products (or adding the
+    // stage B value earlier) rounds to 0x1.3a1037cd84298p-53 or
+    // 0x1.3a1037cd842ap-53 here; stage D gives 0x1.3a1037cd84296p-53.
+    const double grouped = Orient2D({0x1.0e37ad81067ap-4, -0x1.ea14347587b75p+0},
+                                    {0x1.3063f8bf4aa6p+1, -0x1.fdefb1b914a56p+2},
+                                    {-0x1.483534953b34bp+0, 0x1.9d6fe5e582ceap+0});
+    EXPECT_EQ(grouped, 0x1.3a1037cd8429p-53);
 
     // Stage D: every difference to c = (2^60, -2^60) rounds, the rounded ones
     // cancel exactly (stages B and C see 0), and only the tails' product
     // leaves the exact determinant 1.
     EXPECT_EQ(Orient2D({1, 0}, {0, 1}, {0x1p60, -0x1p60}), 1.0);
+    // The same with by = 1 - 2^-53: stage C gives 128, the exact value is
+    // 129 - 2^-53, two components of opposite signs; the top one is 129.
+    EXPECT_EQ(Orient2D({1, 0}, {0, 1 - 0x1p-53}, {0x1p60, -0x1p60}), 129.0);
 }
 
 TEST(Orient2D, NonFiniteCoordinatesEndWithoutFault)
