@@ -3,37 +3,28 @@
 // and the sign against the GMP oracle on inputs on and next to a line.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
-#include <random>
-#include <vector>
 
 #include "ExactOracle.h"
+#include "PredicateTesting.h"
 #include "QORCldExactPredicates.h"
 #include "TestScale.h"
 
 namespace {
 
-using Point = std::array<double, 2>;
+using namespace predicate_testing;
+using Point = predicate_testing::Point<2>;
+using Triangle = Case<2, 3>;
 
-// Coordinates pass through volatile so that no call is folded at compile time.
-double Orient2D(Point a, Point b, Point c)
+double Orient2D(const Triangle& points)
 {
-    volatile double coordinates[6] = {a[0], a[1], b[0], b[1], c[0], c[1]};
-    double p[6];
-    for (int i = 0; i < 6; ++i) p[i] = coordinates[i];
+    auto p = RunTimeCopy(points);
     QORCldExactPredicates predicates;
-    return predicates.Orient2D(p, p + 2, p + 4);
+    return predicates.Orient2D(p.data(), p.data() + 2, p.data() + 4);
 }
 
-int Sign(double x) { return (x > 0) - (x < 0); }
-
-int ExactSign(const Point& a, const Point& b, const Point& c)
-{
-    return oracle::Orient2DSign(a.data(), b.data(), c.data());
-}
+double Orient2D(Point a, Point b, Point c) { return Orient2D(Triangle{a, b, c}); }
 
 // The plain formula, as stage A evaluates it.
 double NaiveOrient2D(Point a, Point b, Point c)
@@ -152,63 +143,31 @@ TEST(Orient2D, NonFiniteCoordinatesEndWithoutFault)
 // ---------------------------------------------------------------------------
 // Differential test against the exact oracle.
 
-class Generator
-{
-public:
-    explicit Generator(unsigned seed) : _Random(seed) {}
-
-    double Uniform(double low, double high)
-    {
-        return std::uniform_real_distribution<double>(low, high)(_Random);
-    }
-    int Integer(int low, int high) { return std::uniform_int_distribution<int>(low, high)(_Random); }
-
-    // x moved by up to `ulps` units in the last place either way.
-    double Nudge(double x, int ulps)
-    {
-        for (int k = Integer(-ulps, ulps); k != 0; k += (k < 0 ? 1 : -1))
-            x = std::nextafter(x, k < 0 ? -INFINITY : INFINITY);
-        return x;
-    }
-
-    // A large offset, or none. Shifted coordinates round, so the shifted points
-    // lie off their line by up to half an ulp of the offset (their mutual
-    // differences stay exact; SecondOrderCase makes those round).
-    double Offset() { return Integer(0, 2) == 0 ? 0.0 : std::ldexp(Uniform(1, 2), Integer(10, 45)); }
-
-private:
-    std::mt19937_64 _Random;
-};
-
-using Case = std::array<Point, 3>;
-
 // Points on a line through a dyadic base point with a dyadic direction:
 // exactly collinear unless the shift rounds them, then moved by a few ulps.
-Case CollinearCase(Generator& g)
+Triangle CollinearCase(Generator& g)
 {
     const double scale = std::ldexp(1.0, g.Integer(-30, 10));
     const double dx = g.Integer(-1000, 1000) * scale, dy = g.Integer(-1000, 1000) * scale;
     const double baseX = g.Offset() + g.Integer(-(1 << 20), 1 << 20) * scale;
     const double baseY = g.Offset() + g.Integer(-(1 << 20), 1 << 20) * scale;
-    Case points;
+    Triangle points;
     for (Point& p : points) {
         const int t = g.Integer(-64, 64);
         p = {baseX + t * dx, baseY + t * dy};
     }
-    const int ulps = g.Integer(0, 3);
-    for (Point& p : points)
-        for (double& x : p) x = g.Nudge(x, ulps);
+    NudgeAll(g, points, g.Integer(0, 3));
     return points;
 }
 
 // Points near a line through random real points: rounding leaves them a few
 // ulps off it, in the direction the rounding chose.
-Case NearLineCase(Generator& g)
+Triangle NearLineCase(Generator& g)
 {
     const double offsetX = g.Offset(), offsetY = g.Offset();
     const double ax = offsetX + g.Uniform(-1, 1), ay = offsetY + g.Uniform(-1, 1);
     const double ux = g.Uniform(-1, 1), uy = g.Uniform(-1, 1);
-    Case points;
+    Triangle points;
     for (Point& p : points) {
         const double t = g.Uniform(-4, 4);
         p = {ax + t * ux, ay + t * uy};
@@ -220,7 +179,7 @@ Case NearLineCase(Generator& g)
 // every difference rounds, the rounded products cancel exactly, and the sign
 // of the small determinant t (ax m - ay l) rests on the products of the
 // tails alone.
-Case SecondOrderCase(Generator& g)
+Triangle SecondOrderCase(Generator& g)
 {
     int l = 0, m = 0;
     while (l == 0 && m == 0) {
@@ -231,49 +190,34 @@ Case SecondOrderCase(Generator& g)
     const double scale = std::ldexp(1.0, g.Integer(-20, 20));
     const double ax = g.Integer(-1000, 1000), ay = g.Integer(-1000, 1000);
     const int t = g.Integer(-8, 8);
-    Case points{Point{ax, ay}, Point{ax + t * l + g.Integer(-1, 1), ay + t * m}, Point{far * l, far * m}};
+    Triangle points{Point{ax, ay}, Point{ax + t * l + g.Integer(-1, 1), ay + t * m}, Point{far * l, far * m}};
     for (Point& p : points)
         for (double& x : p) x *= scale;
     return points;
 }
 
-Case RandomCase(Generator& g)
+Triangle RandomCase(Generator& g)
 {
-    Case points;
+    Triangle points;
     for (Point& p : points) p = {g.Uniform(-1, 1), g.Uniform(-1, 1)};
     return points;
 }
 
 // Two points equal, in one of the three positions.
-Case DuplicateCase(Generator& g)
+Triangle DuplicateCase(Generator& g)
 {
-    Case points = NearLineCase(g);
+    Triangle points = NearLineCase(g);
     const int copy = g.Integer(0, 2);
     points[copy] = points[(copy + 1) % 3];
     return points;
 }
 
-struct DifferentialResult {
-    long cases = 0;
-    long disagreements = 0;
-};
-
-void Check(const Case& points, DifferentialResult& result)
+void Check(const Triangle& points, DifferentialResult& result)
 {
-    Case permuted = points;
-    std::sort(permuted.begin(), permuted.end());
-    do { // every permutation of the three points
-        ++result.cases;
-        const int expected = ExactSign(permuted[0], permuted[1], permuted[2]);
-        const int actual = Sign(Orient2D(permuted[0], permuted[1], permuted[2]));
-        if (actual != expected) {
-            if (++result.disagreements <= 5)
-                ADD_FAILURE() << std::hexfloat << "(" << permuted[0][0] << ", " << permuted[0][1]
-                              << ") (" << permuted[1][0] << ", " << permuted[1][1] << ") ("
-                              << permuted[2][0] << ", " << permuted[2][1] << "): sign " << actual
-                              << ", exact " << expected;
-        }
-    } while (std::next_permutation(permuted.begin(), permuted.end()));
+    CheckEveryOrdering(
+        points, [](const Triangle& p) { return Orient2D(p); },
+        [](const Triangle& p) { return oracle::Orient2DSign(p[0].data(), p[1].data(), p[2].data()); },
+        result);
 }
 
 TEST(Orient2DDifferential, SignsAgreeWithExactArithmetic)
@@ -289,7 +233,7 @@ TEST(Orient2DDifferential, SignsAgreeWithExactArithmetic)
     for (const auto& grid : grids)
         for (int i = 0; i < 128; ++i)
             for (int j = 0; j < 128; ++j)
-                Check({Point{grid.shift + 0.5 + i * grid.spacing, grid.shift + 0.5 + j * grid.spacing},
+                Check(Triangle{Point{grid.shift + 0.5 + i * grid.spacing, grid.shift + 0.5 + j * grid.spacing},
                        Point{grid.shift + 12, grid.shift + 12}, Point{grid.shift + 24, grid.shift + 24}},
                       result);
     const long rounds = testscale::Cases(160000);
@@ -302,7 +246,7 @@ TEST(Orient2DDifferential, SignsAgreeWithExactArithmetic)
     }
     EXPECT_EQ(result.disagreements, 0);
     EXPECT_GE(result.cases, testscale::Cases(1000000));
-    std::printf("%ld cases, %ld sign disagreements\n", result.cases, result.disagreements);
+    result.Report("Orient2D");
 }
 
 } // namespace
