@@ -4,7 +4,7 @@
 // Each is exact only when every operation is rounded to binary64, to nearest,
 // as written: no fused multiply-add (the build passes -ffp-contract=off), no
 // extended precision (FLT_EVAL_METHOD must be 0, checked in
-// QORCldExactKernel.h), no reassociation (never -ffast-math). In exact algebra
+// QORCldExactKernel.h), no reassociation (the build refuses fast-math flags). In exact algebra
 // every roundoff below is zero; only step-by-step rounding makes it the error.
 //
 // Inputs are taken by value and results written through references, so a

@@ -50,7 +50,6 @@ inline QORCldInterval OutwardProduct(double x, double y, double p, double q)
     return FromStoredBounds(RoundedProduct(x, y), RoundedProduct(-p, q));
 }
 
-
 // As FromStoredBounds, calling error() first when max < min.
 inline QORCldInterval CheckedFromStoredBounds(double min, double negatedMax)
 {
