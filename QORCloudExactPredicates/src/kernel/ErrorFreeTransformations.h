@@ -4,8 +4,9 @@
 // Each is exact only when every operation is rounded to binary64, to nearest,
 // as written: no fused multiply-add (the build passes -ffp-contract=off), no
 // extended precision (FLT_EVAL_METHOD must be 0, checked in
-// QORCldExactKernel.h), no reassociation (the build refuses fast-math flags). In exact algebra
-// every roundoff below is zero; only step-by-step rounding makes it the error.
+// QORCldExactKernel.h), no reassociation (the build refuses fast-math flags).
+// In exact algebra every roundoff below is zero; only step-by-step rounding
+// makes it the error.
 //
 // Inputs are taken by value and results written through references, so a
 // result may name the same variable as an input. In a pair (x, y), x is the
