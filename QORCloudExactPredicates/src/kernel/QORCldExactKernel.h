@@ -133,11 +133,12 @@ inline double QORCldExactKernel::Orient2D(const double* pa, const double* pb,
     const double detleft = (pa[0] - pc[0]) * (pb[1] - pc[1]);
     const double detright = (pa[1] - pc[1]) * (pb[0] - pc[0]);
     const double det = detleft - detright;
-    // When the products have opposite signs, or one is zero, they cannot
-    // cancel: |det| is then at least the bound and det is returned at once.
-    // Only products of equal sign reach the adaptive stages, with detsum the
-    // magnitude of their sum. No branch depends on the signs themselves.
-    const double detsum = qorcld::Absolute(detleft) + qorcld::Absolute(detright);
+    // For products of equal sign, detsum is the magnitude of their sum, which
+    // the adaptive stages need. Products of opposite signs, or a zero one,
+    // cannot cancel: then |det| = |detleft| + |detright| (rounded) is at
+    // least detsum, hence at least the bound, and det is returned at once.
+    // No branch depends on the signs themselves.
+    const double detsum = qorcld::Absolute(detleft + detright);
     const double errbound = _Orient2DErrBoundA * detsum;
     if (qorcld::Absolute(det) >= errbound) return det;
     return Orient2DAdapt(pa, pb, pc, detsum);
