@@ -18,36 +18,23 @@
 #include <set>
 #include <vector>
 
+#include "ExpansionChecks.h"
 #include "QORCldFloatFieldExtension.h"
 #include "QORCldFloatRingExtension.h"
 #include "QORCldRounding.h"
 #include "QORMoxAllocatorForFloatRingExtension.h"
+#include "TestScale.h"
 
 namespace ringtest {
 
-// Sanitizer builds run a tenth of the random cases.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kCaseDivisor = 10;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int kCaseDivisor = 10;
-#else
-constexpr int kCaseDivisor = 1;
-#endif
-#else
-constexpr int kCaseDivisor = 1;
-#endif
-
-inline int Cases(int count) { return std::max(1, count / kCaseDivisor); }
+using testscale::Cases;
 
 inline bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The exact value; every component must be finite.
 inline mpq_class Exact(const QORCldFloatRingExtension& x)
 {
-    mpq_class sum = 0;
-    for (int i = 0; i < x.GetComponentCount(); ++i) sum += mpq_class(x.GetComponents()[i]);
-    return sum;
+    return expansion::ExactValue(x.GetComponentCount(), x.GetComponents());
 }
 
 // Precondition: a nonzero denominator.
@@ -58,38 +45,16 @@ inline mpq_class Exact(const QORCldFloatFieldExtension& x)
 
 inline int Sgn(const mpq_class& x) { return sgn(x) > 0 ? 1 : (sgn(x) < 0 ? -1 : 0); }
 
-// Exponents of the highest and the lowest set bit of a finite nonzero x.
-inline int HighestBit(double x)
-{
-    return std::ilogb(x);
-}
-
-inline int LowestBit(double x)
-{
-    int exponent;
-    const double fraction = std::frexp(std::fabs(x), &exponent); // in [0.5, 1)
-    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    int trailing = 0;
-    while (((significand >> trailing) & 1u) == 0) ++trailing;
-    return exponent - 53 + trailing;
-}
-
 // Nonoverlapping, increasing magnitude, no zero component but a lone zero.
 inline ::testing::AssertionResult IsExpansion(const QORCldFloatRingExtension& x)
 {
     const int n = x.GetComponentCount();
     const double* c = x.GetComponents();
     if (n == 0) return ::testing::AssertionFailure() << "empty";
-    if (n == 1) return ::testing::AssertionSuccess();
-    for (int i = 0; i < n; ++i)
-        if (c[i] == 0.0) return ::testing::AssertionFailure() << "zero component " << i << " of " << n;
-    for (int i = 0; i + 1 < n; ++i) {
-        if (!(std::fabs(c[i]) < std::fabs(c[i + 1])) || LowestBit(c[i + 1]) <= HighestBit(c[i]))
-            return ::testing::AssertionFailure()
-                   << std::hexfloat << "components " << i << ", " << i + 1 << ": " << c[i]
-                   << ", " << c[i + 1] << " overlap or are out of order";
-    }
-    return ::testing::AssertionSuccess();
+    if (expansion::IsNonoverlapping(n, c) && expansion::IsZeroEliminated(n, c))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << expansion::Describe(n, c)
+                                         << " overlaps, is out of order or holds a zero";
 }
 
 // Records every block; Allocate number failAt (1-based) returns null.
@@ -165,7 +130,7 @@ inline BitRange RangeOf(const QORCldFloatRingExtension& x)
     for (int i = 0; i < x.GetComponentCount(); ++i) {
         const double c = x.GetComponents()[i];
         if (c == 0.0) continue;
-        const int low = LowestBit(c), high = HighestBit(c);
+        const int low = expansion::LowestBit(c), high = expansion::HighestBit(c);
         range.low = range.zero ? low : std::min(range.low, low);
         range.high = range.zero ? high : std::max(range.high, high);
         range.zero = false;
