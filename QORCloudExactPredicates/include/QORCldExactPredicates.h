@@ -3,6 +3,8 @@
 #ifndef QORCLD_EXACT_PREDICATES_H
 #define QORCLD_EXACT_PREDICATES_H
 
+#include <cstddef>
+
 #include "QORCldExport.h"
 
 // Every predicate returns a double whose sign is the exact sign of its
@@ -23,22 +25,26 @@ class QORCLD_EXPORT QORCldExactPredicates
 {
 public:
     QORCldExactPredicates() {}
+    QORCldExactPredicates(const QORCldExactPredicates&) = default;
     QORCldExactPredicates& operator=(const QORCldExactPredicates&) { return *this; }
 
     // Positive when a, b, c run counterclockwise, negative when clockwise,
     // zero when collinear: the sign of (ax-cx)(by-cy) - (ay-cy)(bx-cx).
     double Orient2D(double* const a, double* const b, double* const c);
+    double Orient2D(const double* a, const double* b, const double* c) const;
 
     // Positive when d lies below the plane through a, b, c (above being the
     // side from which a, b, c appear counterclockwise), negative when above,
     // zero when coplanar.
     double Orient3D(double* const a, double* const b, double* const c, double* const d);
+    double Orient3D(const double* a, const double* b, const double* c, const double* d) const;
 
     // For counterclockwise a, b, c: positive when d lies inside their circle,
     // negative outside, zero on it. Clockwise a, b, c reverse the sign.
     // Needs about 25 KB of the calling thread's stack when the input is nearly
     // cocircular.
     double InCircle(double* const a, double* const b, double* const c, double* const d);
+    double InCircle(const double* a, const double* b, const double* c, const double* d) const;
 
     // For positively oriented a, b, c, d (Orient3D(a, b, c, d) > 0): positive
     // when e lies inside their sphere, negative outside, zero on it.
@@ -47,6 +53,23 @@ public:
     // cospherical.
     double InSphere(double* const a, double* const b, double* const c, double* const d,
                     double* const e);
+    double InSphere(const double* a, const double* b, const double* c, const double* d,
+                    const double* e) const;
+
+    // Batch forms: one fixed line, plane, circle or sphere against count
+    // points. Point i starts at points + i * stride (stride counts doubles and
+    // is at least the dimension), and results[i] is, bit for bit, what the
+    // single call returns with that point as its last argument. results must
+    // not overlap the points.
+    void Orient2D(const double* a, const double* b, const double* points, std::size_t count,
+                  std::size_t stride, double* results) const;
+    void Orient3D(const double* a, const double* b, const double* c, const double* points,
+                  std::size_t count, std::size_t stride, double* results) const;
+    void InCircle(const double* a, const double* b, const double* c, const double* points,
+                  std::size_t count, std::size_t stride, double* results) const;
+    void InSphere(const double* a, const double* b, const double* c, const double* d,
+                  const double* points, std::size_t count, std::size_t stride,
+                  double* results) const;
 };
 
 // Marks the library; always returns 1.

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "ErrorFreeTransformations.h"
+#include "kernel/ErrorFreeTransformations.h"
 #include "ExpansionChecks.h"
-#include "QORCldExactKernel.h"
+#include "kernel/QORCldExactKernel.h"
 
 namespace {
 

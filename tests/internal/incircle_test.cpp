@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "ErrorFreeTransformations.h"
+#include "kernel/ErrorFreeTransformations.h"
 #include "ExactOracle.h"
 #include "PredicateTesting.h"
-#include "QORCldExactKernel.h"
+#include "kernel/QORCldExactKernel.h"
 #include "QORCldExactPredicates.h"
 #include "TestScale.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ExactOracle.h"
-#include "QORCldExactKernel.h"
+#include "kernel/QORCldExactKernel.h"
 #include "TestScale.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "ExactOracle.h"
-#include "QORCldExactKernel.h"
+#include "kernel/QORCldExactKernel.h"
 #include "QORCldExactPredicates.h"
 
 namespace {

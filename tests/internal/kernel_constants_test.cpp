@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "QORCldExactKernel.h"
+#include "kernel/QORCldExactKernel.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <limits>
 
 #include "AllocationCounter.h"
-#include "ErrorFreeTransformations.h"
+#include "kernel/ErrorFreeTransformations.h"
 #include "ExactOracle.h"
 #include "PredicateTesting.h"
-#include "QORCldExactKernel.h"
+#include "kernel/QORCldExactKernel.h"
 #include "QORCldExactPredicates.h"
 #include "TestScale.h"
 

@@ -1,7 +1,7 @@
 // The kernel's constants and its expansion primitives.
-#include "QORCldExactKernel.h"
+#include "kernel/QORCldExactKernel.h"
 
-#include "ErrorFreeTransformations.h"
+#include "kernel/ErrorFreeTransformations.h"
 
 using namespace qorcld;
 

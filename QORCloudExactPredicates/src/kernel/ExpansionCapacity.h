@@ -7,7 +7,7 @@
 #include <cassert>
 #include <utility>
 
-#include "QORCldExactKernel.h"
+#include "kernel/QORCldExactKernel.h"
 
 namespace qorcld {
 

@@ -1,9 +1,9 @@
 // Stages B and C of the in-sphere test and its exact evaluation from the raw
 // coordinates (stage A is inline in QORCldExactKernel.h).
-#include "QORCldExactKernel.h"
+#include "kernel/QORCldExactKernel.h"
 
-#include "ErrorFreeTransformations.h"
-#include "ExpansionCapacity.h"
+#include "kernel/ErrorFreeTransformations.h"
+#include "kernel/ExpansionCapacity.h"
 
 using namespace qorcld;
 

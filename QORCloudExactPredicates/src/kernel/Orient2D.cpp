@@ -1,7 +1,7 @@
 // Stages B to D of the planar orientation (stage A is inline in QORCldExactKernel.h).
-#include "QORCldExactKernel.h"
+#include "kernel/QORCldExactKernel.h"
 
-#include "ErrorFreeTransformations.h"
+#include "kernel/ErrorFreeTransformations.h"
 
 using namespace qorcld;
 

@@ -1,8 +1,8 @@
 // Stages B to D of the spatial orientation (stage A is inline in QORCldExactKernel.h).
-#include "QORCldExactKernel.h"
+#include "kernel/QORCldExactKernel.h"
 
-#include "ErrorFreeTransformations.h"
-#include "ExpansionCapacity.h"
+#include "kernel/ErrorFreeTransformations.h"
+#include "kernel/ExpansionCapacity.h"
 
 using namespace qorcld;
 

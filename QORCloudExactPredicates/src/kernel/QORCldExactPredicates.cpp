@@ -1,9 +1,14 @@
 // The exported facade: forwards each predicate to the predicates' kernel.
 #include "QORCldExactPredicates.h"
 
-#include "QORCldExactKernel.h"
+#include "kernel/QORCldExactKernel.h"
 
 double QORCldExactPredicates::Orient2D(double* const a, double* const b, double* const c)
+{
+    return _PredicatesKernel.Orient2D(a, b, c);
+}
+
+double QORCldExactPredicates::Orient2D(const double* a, const double* b, const double* c) const
 {
     return _PredicatesKernel.Orient2D(a, b, c);
 }
@@ -14,8 +19,20 @@ double QORCldExactPredicates::Orient3D(double* const a, double* const b, double*
     return _PredicatesKernel.Orient3D(a, b, c, d);
 }
 
+double QORCldExactPredicates::Orient3D(const double* a, const double* b, const double* c,
+                                       const double* d) const
+{
+    return _PredicatesKernel.Orient3D(a, b, c, d);
+}
+
 double QORCldExactPredicates::InCircle(double* const a, double* const b, double* const c,
                                        double* const d)
+{
+    return _PredicatesKernel.InCircle(a, b, c, d);
+}
+
+double QORCldExactPredicates::InCircle(const double* a, const double* b, const double* c,
+                                       const double* d) const
 {
     return _PredicatesKernel.InCircle(a, b, c, d);
 }
@@ -24,6 +41,44 @@ double QORCldExactPredicates::InSphere(double* const a, double* const b, double*
                                        double* const d, double* const e)
 {
     return _PredicatesKernel.InSphere(a, b, c, d, e);
+}
+
+double QORCldExactPredicates::InSphere(const double* a, const double* b, const double* c,
+                                       const double* d, const double* e) const
+{
+    return _PredicatesKernel.InSphere(a, b, c, d, e);
+}
+
+void QORCldExactPredicates::Orient2D(const double* a, const double* b, const double* points,
+                                     std::size_t count, std::size_t stride,
+                                     double* results) const
+{
+    for (std::size_t i = 0; i < count; ++i)
+        results[i] = _PredicatesKernel.Orient2D(a, b, points + i * stride);
+}
+
+void QORCldExactPredicates::Orient3D(const double* a, const double* b, const double* c,
+                                     const double* points, std::size_t count,
+                                     std::size_t stride, double* results) const
+{
+    for (std::size_t i = 0; i < count; ++i)
+        results[i] = _PredicatesKernel.Orient3D(a, b, c, points + i * stride);
+}
+
+void QORCldExactPredicates::InCircle(const double* a, const double* b, const double* c,
+                                     const double* points, std::size_t count,
+                                     std::size_t stride, double* results) const
+{
+    for (std::size_t i = 0; i < count; ++i)
+        results[i] = _PredicatesKernel.InCircle(a, b, c, points + i * stride);
+}
+
+void QORCldExactPredicates::InSphere(const double* a, const double* b, const double* c,
+                                     const double* d, const double* points, std::size_t count,
+                                     std::size_t stride, double* results) const
+{
+    for (std::size_t i = 0; i < count; ++i)
+        results[i] = _PredicatesKernel.InSphere(a, b, c, d, points + i * stride);
 }
 
 extern "C" int VELTANE_WORKS_KORA_INTERNAL_QORCloudExactPredicates()
