@@ -135,10 +135,12 @@ inline double QORCldExactKernel::Orient2D(const double* pa, const double* pb,
     const double det = detleft - detright;
     // For products of equal sign, detsum is the magnitude of their sum, which
     // the adaptive stages need. Products of opposite signs, or a zero one,
-    // cannot cancel: then |det| = |detleft| + |detright| (rounded) is at
-    // least detsum, hence at least the bound, and det is returned at once.
-    // No branch depends on the signs themselves.
-    const double detsum = qorcld::Absolute(detleft + detright);
+    // cannot cancel: then |det| = |detleft| + |detright| (rounded) = detsum,
+    // at least the bound, and det is returned at once, infinite or not.
+    // (|detleft + detright| would be NaN for infinities of opposite signs and
+    // send a determinant of known sign on to the adaptive stages.) No branch
+    // depends on the signs themselves.
+    const double detsum = qorcld::Absolute(detleft) + qorcld::Absolute(detright);
     const double errbound = _Orient2DErrBoundA * detsum;
     if (qorcld::Absolute(det) >= errbound) return det;
     return Orient2DAdapt(pa, pb, pc, detsum);

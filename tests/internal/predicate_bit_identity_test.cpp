@@ -1,0 +1,307 @@
+// Every predicate of the kernel against the step-by-step reference evaluation
+// (tests/support/ReferencePredicates.h), bit for bit: the same double from
+// the same exit, the sign of a zero included, on inputs on and next to
+// degenerate configurations: exact zeros on integer and dyadic grids, points
+// rounded onto lines, planes, circles and spheres, duplicates, signed zeros,
+// large offsets, overflow and underflow, and non-finite values in any slot.
+//
+// NaNs compare as equal whatever their bits: when both operands of an
+// operation are NaNs, which one the hardware returns follows the operand
+// order the compiler picked, so no two builds of the same code agree on them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "PredicateTesting.h"
+#include "ReferencePredicates.h"
+#include "TestScale.h"
+#include "kernel/QORCldExactKernel.h"
+
+namespace {
+
+using predicate_testing::Case;
+using predicate_testing::Describe;
+using predicate_testing::Generator;
+using predicate_testing::Point;
+
+bool SameDouble(double a, double b)
+{
+    if (std::isnan(a) && std::isnan(b)) return true;
+    std::uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+// Integer points (x, y[, z]) at distance r from the origin.
+template <std::size_t Dimension>
+std::vector<Point<Dimension>> LatticeSphere(long r)
+{
+    std::vector<Point<Dimension>> points;
+    const long zLimit = Dimension == 3 ? r : 0;
+    for (long x = -r; x <= r; ++x)
+        for (long z = -zLimit; z <= zLimit; ++z) {
+            const long rest = r * r - x * x - z * z;
+            if (rest < 0) continue;
+            const long y = std::lround(std::sqrt(static_cast<double>(rest)));
+            if (y * y != rest) continue;
+            for (const long sign : {1L, -1L}) {
+                Point<Dimension> p;
+                p[0] = static_cast<double>(x);
+                p[1] = static_cast<double>(sign * y);
+                if constexpr (Dimension == 3) p[2] = static_cast<double>(z);
+                points.push_back(p);
+                if (y == 0) break;
+            }
+        }
+    return points;
+}
+
+// Inputs of Count points in Dimension dimensions: a configuration, then
+// random transformations of it.
+template <std::size_t Dimension, std::size_t Count>
+class Inputs
+{
+public:
+    explicit Inputs(unsigned seed) : _G(seed)
+    {
+        const std::vector<long> radii = Dimension == 2 ? std::vector<long>{5, 25, 65, 325, 1105}
+                                                       : std::vector<long>{3, 9, 15, 25, 45};
+        for (const long r : radii) _Spheres.push_back(LatticeSphere<Dimension>(r));
+    }
+
+    Case<Dimension, Count> Next()
+    {
+        Case<Dimension, Count> points = Configuration();
+        Transform(points);
+        return points;
+    }
+
+private:
+    using P = Point<Dimension>;
+
+    P RandomInteger(int range)
+    {
+        P p;
+        for (double& x : p) x = _G.Integer(-range, range);
+        return p;
+    }
+
+    P RandomReal(double range)
+    {
+        P p;
+        for (double& x : p) x = _G.Uniform(-range, range);
+        return p;
+    }
+
+    P UnitVector()
+    {
+        for (;;) {
+            const P v = RandomReal(1.0);
+            double length = 0;
+            for (double x : v) length += x * x;
+            if (length < 0.01 || length > 1) continue;
+            P u;
+            for (std::size_t k = 0; k < Dimension; ++k) u[k] = v[k] / std::sqrt(length);
+            return u;
+        }
+    }
+
+    // o + s u (+ t v) for each point: a line, or a plane in space.
+    Case<Dimension, Count> OnFlat(bool integer)
+    {
+        const P o = integer ? RandomInteger(20) : RandomReal(10);
+        const P u = integer ? RandomInteger(5) : RandomReal(1);
+        const P v = integer ? RandomInteger(5) : RandomReal(1);
+        const bool plane = Dimension == 3 && !_G.OneIn(4);
+        Case<Dimension, Count> points;
+        for (P& p : points) {
+            const double s = integer ? _G.Integer(-6, 6) : _G.Uniform(-3, 3);
+            const double t = plane ? (integer ? _G.Integer(-6, 6) : _G.Uniform(-3, 3)) : 0.0;
+            for (std::size_t k = 0; k < Dimension; ++k) p[k] = o[k] + s * u[k] + t * v[k];
+        }
+        return points;
+    }
+
+    // Lattice points of one circle or sphere around an integer centre, or
+    // the corners of a box (cocircular and cospherical too).
+    Case<Dimension, Count> OnIntegerSphere()
+    {
+        const P centre = RandomInteger(50);
+        Case<Dimension, Count> points;
+        if (_G.OneIn(3)) {
+            const P size = RandomInteger(40);
+            for (P& p : points)
+                for (std::size_t k = 0; k < Dimension; ++k)
+                    p[k] = centre[k] + (_G.OneIn(2) ? size[k] : 0.0);
+            return points;
+        }
+        const auto& sphere = _Spheres[_G.Integer(0, static_cast<int>(_Spheres.size()) - 1)];
+        for (P& p : points) {
+            p = sphere[_G.Integer(0, static_cast<int>(sphere.size()) - 1)];
+            for (std::size_t k = 0; k < Dimension; ++k) p[k] += centre[k];
+        }
+        return points;
+    }
+
+    // Points of a circle or sphere at random directions, rounded.
+    Case<Dimension, Count> OnRoundedSphere()
+    {
+        const P centre = RandomReal(2);
+        const double radius = _G.Uniform(0.1, 10);
+        Case<Dimension, Count> points;
+        for (P& p : points) {
+            const P u = UnitVector();
+            for (std::size_t k = 0; k < Dimension; ++k) p[k] = centre[k] + radius * u[k];
+        }
+        return points;
+    }
+
+    // Coordinates +-0, +-1 or +-2, from half to nearly all of them zeros of
+    // either sign: many zero differences, products and minors, whose signs
+    // decide the sign of a zero result.
+    Case<Dimension, Count> Sparse()
+    {
+        const int nonzeroOneIn = _G.OneIn(2) ? 2 : 12;
+        Case<Dimension, Count> points;
+        for (P& p : points)
+            for (double& x : p)
+                x = _G.OneIn(nonzeroOneIn) ? _G.Integer(-2, 2) : (_G.OneIn(2) ? 0.0 : -0.0);
+        return points;
+    }
+
+    Case<Dimension, Count> Configuration()
+    {
+        switch (_G.Integer(0, 7)) {
+        case 7: return Sparse();
+        case 0: return OnFlat(true);
+        case 1: return OnFlat(false);
+        case 2:
+        case 3: return OnIntegerSphere();
+        case 4: return OnRoundedSphere();
+        case 5: {
+            Case<Dimension, Count> points;
+            for (P& p : points) p = RandomInteger(_G.OneIn(2) ? 3 : 1000);
+            return points;
+        }
+        default: {
+            Case<Dimension, Count> points;
+            for (P& p : points) p = RandomReal(1);
+            return points;
+        }
+        }
+    }
+
+    void Transform(Case<Dimension, Count>& points)
+    {
+        if (_G.OneIn(2)) { // a common power of two: dyadic grids; rarely overflow or underflow
+            const int exponent = _G.OneIn(10) ? _G.Integer(-1100, 1000) : _G.Integer(-80, 80);
+            for (P& p : points)
+                for (double& x : p) x = std::ldexp(x, exponent);
+        }
+        if (_G.OneIn(3)) { // an offset, exact or rounding
+            const P offset = _G.OneIn(2) ? RandomInteger(1 << 20) : P{};
+            const double big = _G.Offset();
+            for (P& p : points)
+                for (std::size_t k = 0; k < Dimension; ++k) p[k] += offset[k] + big;
+        }
+        if (_G.OneIn(4)) predicate_testing::NudgeAll(_G, points, _G.OneIn(2) ? 1 : 3);
+        if (_G.OneIn(6)) { // a duplicate
+            const int from = _G.Integer(0, Count - 1), to = _G.Integer(0, Count - 1);
+            points[to] = points[from];
+        }
+        if (_G.OneIn(3)) // signed zeros
+            for (P& p : points)
+                for (double& x : p)
+                    if (x == 0.0 && _G.OneIn(2)) x = -x;
+        if (_G.OneIn(20)) { // non-finite values in one or more slots
+            const double values[] = {std::numeric_limits<double>::infinity(),
+                                     -std::numeric_limits<double>::infinity(),
+                                     std::numeric_limits<double>::quiet_NaN(),
+                                     std::numeric_limits<double>::max()};
+            for (int n = _G.Integer(1, 3); n > 0; --n)
+                points[_G.Integer(0, Count - 1)][_G.Integer(0, Dimension - 1)] =
+                    values[_G.Integer(0, 3)];
+        }
+        std::shuffle(points.begin(), points.end(), _G.Engine());
+    }
+
+    Generator _G;
+    std::vector<std::vector<P>> _Spheres;
+};
+
+constexpr int kExits = 5;
+const char* const kExitNames[kExits] = {"stage A", "stage B", "exact differences", "stage C",
+                                        "exact stage"};
+
+// Runs `cases` generated inputs through the library and the reference and
+// checks every result bit for bit; also checks that the inputs reached every
+// exit of the reference and gave zeros of both signs.
+template <std::size_t Dimension, std::size_t Count, typename Library, typename Reference>
+void CheckBitIdentity(const char* name, unsigned seed, long cases, Library library,
+                      Reference reference)
+{
+    Inputs<Dimension, Count> inputs(seed);
+    long exits[kExits] = {};
+    long positiveZeros = 0, negativeZeros = 0, mismatches = 0;
+    for (long n = 0; n < cases; ++n) {
+        const Case<Dimension, Count> points = inputs.Next();
+        const auto coordinates = predicate_testing::RunTimeCopy(points);
+        const reference::Evaluation expected = reference(coordinates.data());
+        const double actual = library(coordinates.data());
+        ++exits[static_cast<int>(expected.exit)];
+        if (expected.value == 0.0) ++(std::signbit(expected.value) ? negativeZeros : positiveZeros);
+        if (!SameDouble(actual, expected.value) && ++mismatches <= 10)
+            ADD_FAILURE() << Describe(points) << std::hexfloat << ": library " << actual
+                          << ", reference " << expected.value << " from the "
+                          << kExitNames[static_cast<int>(expected.exit)];
+    }
+    std::printf("%s: %ld cases, %ld differ; zeros +%ld -%ld; exits:", name, cases, mismatches,
+                positiveZeros, negativeZeros);
+    for (int e = 0; e < kExits; ++e) std::printf(" %s %ld,", kExitNames[e], exits[e]);
+    std::printf("\n");
+    EXPECT_EQ(mismatches, 0);
+    for (int e = 0; e < kExits; ++e) EXPECT_GT(exits[e], 0) << kExitNames[e] << " never reached";
+    EXPECT_GT(positiveZeros, 0);
+    EXPECT_GT(negativeZeros, 0);
+}
+
+TEST(PredicateBitIdentity, Orient2D)
+{
+    CheckBitIdentity<2, 3>(
+        "Orient2D", 21, testscale::Cases(400000),
+        [](const double* p) { return _PredicatesKernel.Orient2D(p, p + 2, p + 4); },
+        [](const double* p) { return reference::Orient2D(p, p + 2, p + 4); });
+}
+
+TEST(PredicateBitIdentity, Orient3D)
+{
+    CheckBitIdentity<3, 4>(
+        "Orient3D", 31, testscale::Cases(400000),
+        [](const double* p) { return _PredicatesKernel.Orient3D(p, p + 3, p + 6, p + 9); },
+        [](const double* p) { return reference::Orient3D(p, p + 3, p + 6, p + 9); });
+}
+
+TEST(PredicateBitIdentity, InCircle)
+{
+    CheckBitIdentity<2, 4>(
+        "InCircle", 41, testscale::Cases(400000),
+        [](const double* p) { return _PredicatesKernel.InCircle(p, p + 2, p + 4, p + 6); },
+        [](const double* p) { return reference::InCircle(p, p + 2, p + 4, p + 6); });
+}
+
+TEST(PredicateBitIdentity, InSphere)
+{
+    CheckBitIdentity<3, 5>(
+        "InSphere", 51, testscale::Cases(200000),
+        [](const double* p) { return _PredicatesKernel.InSphere(p, p + 3, p + 6, p + 9, p + 12); },
+        [](const double* p) { return reference::InSphere(p, p + 3, p + 6, p + 9, p + 12); });
+}
+
+} // namespace
