@@ -78,8 +78,14 @@ public:
 
     Case<Dimension, Count> Next()
     {
-        Case<Dimension, Count> points = Configuration();
-        Transform(points);
+        Case<Dimension, Count> points;
+        if (_G.OneIn(8)) {
+            points = LargeIntegerDegenerate();
+            std::shuffle(points.begin(), points.end(), _G.Engine());
+        } else {
+            points = Configuration();
+            Transform(points);
+        }
         return points;
     }
 
@@ -113,12 +119,24 @@ private:
         }
     }
 
+    // A bound for integer configurations: mostly small, sometimes up to 2^15,
+    // where plain evaluations of the predicates stop being exact.
+    int IntegerRange() { return _G.OneIn(2) ? 5 : 1 << _G.Integer(3, 15); }
+
+    // One coordinate of one point moved by 1: integer input next to the
+    // degenerate configuration.
+    void MaybeMoveByOne(Case<Dimension, Count>& points)
+    {
+        if (_G.OneIn(3)) points[_G.Integer(0, Count - 1)][_G.Integer(0, Dimension - 1)] += 1;
+    }
+
     // o + s u (+ t v) for each point: a line, or a plane in space.
     Case<Dimension, Count> OnFlat(bool integer)
     {
+        const int range = IntegerRange();
         const P o = integer ? RandomInteger(20) : RandomReal(10);
-        const P u = integer ? RandomInteger(5) : RandomReal(1);
-        const P v = integer ? RandomInteger(5) : RandomReal(1);
+        const P u = integer ? RandomInteger(range) : RandomReal(1);
+        const P v = integer ? RandomInteger(range) : RandomReal(1);
         const bool plane = Dimension == 3 && !_G.OneIn(4);
         Case<Dimension, Count> points;
         for (P& p : points) {
@@ -126,6 +144,7 @@ private:
             const double t = plane ? (integer ? _G.Integer(-6, 6) : _G.Uniform(-3, 3)) : 0.0;
             for (std::size_t k = 0; k < Dimension; ++k) p[k] = o[k] + s * u[k] + t * v[k];
         }
+        if (integer) MaybeMoveByOne(points);
         return points;
     }
 
@@ -136,10 +155,11 @@ private:
         const P centre = RandomInteger(50);
         Case<Dimension, Count> points;
         if (_G.OneIn(3)) {
-            const P size = RandomInteger(40);
+            const P size = RandomInteger(IntegerRange());
             for (P& p : points)
                 for (std::size_t k = 0; k < Dimension; ++k)
                     p[k] = centre[k] + (_G.OneIn(2) ? size[k] : 0.0);
+            MaybeMoveByOne(points);
             return points;
         }
         const auto& sphere = _Spheres[_G.Integer(0, static_cast<int>(_Spheres.size()) - 1)];
@@ -160,6 +180,30 @@ private:
             const P u = UnitVector();
             for (std::size_t k = 0; k < Dimension; ++k) p[k] = centre[k] + radius * u[k];
         }
+        return points;
+    }
+
+    // Integer points of a line or plane, or corners of a box, spanning about
+    // 2^8 to 2^19, some moved by 1: where plain evaluations stop being exact,
+    // near the largest integer inputs on which they still are.
+    Case<Dimension, Count> LargeIntegerDegenerate()
+    {
+        const int span = 1 << _G.Integer(6, 16);
+        Case<Dimension, Count> points;
+        if (_G.OneIn(2)) {
+            const P o = RandomInteger(span), u = RandomInteger(span), v = RandomInteger(span);
+            const bool plane = Dimension == 3 && !_G.OneIn(4);
+            for (P& p : points) {
+                const int s = _G.Integer(-4, 4), t = plane ? _G.Integer(-4, 4) : 0;
+                for (std::size_t k = 0; k < Dimension; ++k) p[k] = o[k] + s * u[k] + t * v[k];
+            }
+        } else {
+            const P o = RandomInteger(span), size = RandomInteger(4 * span);
+            for (P& p : points)
+                for (std::size_t k = 0; k < Dimension; ++k)
+                    p[k] = o[k] + (_G.OneIn(2) ? size[k] : 0.0);
+        }
+        MaybeMoveByOne(points);
         return points;
     }
 
@@ -186,8 +230,9 @@ private:
         case 3: return OnIntegerSphere();
         case 4: return OnRoundedSphere();
         case 5: {
+            const int range = IntegerRange();
             Case<Dimension, Count> points;
-            for (P& p : points) p = RandomInteger(_G.OneIn(2) ? 3 : 1000);
+            for (P& p : points) p = RandomInteger(range);
             return points;
         }
         default: {

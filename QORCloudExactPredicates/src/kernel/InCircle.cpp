@@ -3,6 +3,7 @@
 
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExpansionCapacity.h"
+#include "kernel/SmallLattice.h"
 
 using namespace qorcld;
 
@@ -160,6 +161,39 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
 {
     const double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
     const double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
+    const double adxtail = TwoDiffTail(pa[0], pd[0], adx);
+    const double adytail = TwoDiffTail(pa[1], pd[1], ady);
+    const double bdxtail = TwoDiffTail(pb[0], pd[0], bdx);
+    const double bdytail = TwoDiffTail(pb[1], pd[1], bdy);
+    const double cdxtail = TwoDiffTail(pc[0], pd[0], cdx);
+    const double cdytail = TwoDiffTail(pc[1], pd[1], cdy);
+
+    // Exact differences on a small lattice (12 bits: |determinant| < 12 M^4
+    // for |difference| < M q): the plain determinant is exact, and so is
+    // every term of stage B, each one component. Stage B then returns this
+    // determinant, or the tail test does. A zero comes out as the sum of the
+    // six terms minor dx dx, ...: a zero minor dx is +0 (the minor's second
+    // component is zero and dx has at most 26 bits, so its low half is +0,
+    // which makes the running sum of ScaleExpansionZeroElim +0), and scaled
+    // by dx again it takes the sign of dx. The sum is -0 only when every term
+    // is -0: every difference has its sign bit set and every term is zero.
+    const double differences[6] = {adx, bdx, cdx, ady, bdy, cdy};
+    const double tails[6] = {adxtail, bdxtail, cdxtail, adytail, bdytail, cdytail};
+    if (OnSmallLattice(differences, tails, 12)) {
+        const double bc = bdx * cdy - cdx * bdy;
+        const double ca = cdx * ady - adx * cdy;
+        const double ab = adx * bdy - bdx * ady;
+        const double alift = adx * adx + ady * ady;
+        const double blift = bdx * bdx + bdy * bdy;
+        const double clift = cdx * cdx + cdy * cdy;
+        const double det = (bc * alift + ca * blift) + ab * clift;
+        if (det != 0.0) return det;
+        const bool negativeZero = std::signbit(adx) && std::signbit(ady) && std::signbit(bdx)
+                                  && std::signbit(bdy) && std::signbit(cdx) && std::signbit(cdy)
+                                  && (bc == 0.0 || alift == 0.0) && (ca == 0.0 || blift == 0.0)
+                                  && (ab == 0.0 || clift == 0.0);
+        return negativeZero ? -0.0 : 0.0;
+    }
 
     // Stage B: the exact determinant of the rounded differences.
     double bc[4], ca[4], ab[4];
@@ -179,12 +213,6 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
     double errbound = _InCircleErrBoundB * permanent;
     if (det >= errbound || -det >= errbound) return det;
 
-    const double adxtail = TwoDiffTail(pa[0], pd[0], adx);
-    const double adytail = TwoDiffTail(pa[1], pd[1], ady);
-    const double bdxtail = TwoDiffTail(pb[0], pd[0], bdx);
-    const double bdytail = TwoDiffTail(pb[1], pd[1], bdy);
-    const double cdxtail = TwoDiffTail(pc[0], pd[0], cdx);
-    const double cdytail = TwoDiffTail(pc[1], pd[1], cdy);
     // Exact differences: fin1 is the determinant itself.
     if (adxtail == 0.0 && bdxtail == 0.0 && cdxtail == 0.0 && adytail == 0.0 && bdytail == 0.0
         && cdytail == 0.0)

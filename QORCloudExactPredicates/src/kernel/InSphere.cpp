@@ -4,6 +4,7 @@
 
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExpansionCapacity.h"
+#include "kernel/SmallLattice.h"
 
 using namespace qorcld;
 
@@ -100,6 +101,46 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
     const double aex = pa[0] - pe[0], bex = pb[0] - pe[0], cex = pc[0] - pe[0], dex = pd[0] - pe[0];
     const double aey = pa[1] - pe[1], bey = pb[1] - pe[1], cey = pc[1] - pe[1], dey = pd[1] - pe[1];
     const double aez = pa[2] - pe[2], bez = pb[2] - pe[2], cez = pc[2] - pe[2], dez = pd[2] - pe[2];
+    const double aextail = TwoDiffTail(pa[0], pe[0], aex);
+    const double aeytail = TwoDiffTail(pa[1], pe[1], aey);
+    const double aeztail = TwoDiffTail(pa[2], pe[2], aez);
+    const double bextail = TwoDiffTail(pb[0], pe[0], bex);
+    const double beytail = TwoDiffTail(pb[1], pe[1], bey);
+    const double beztail = TwoDiffTail(pb[2], pe[2], bez);
+    const double cextail = TwoDiffTail(pc[0], pe[0], cex);
+    const double ceytail = TwoDiffTail(pc[1], pe[1], cey);
+    const double ceztail = TwoDiffTail(pc[2], pe[2], cez);
+    const double dextail = TwoDiffTail(pd[0], pe[0], dex);
+    const double deytail = TwoDiffTail(pd[1], pe[1], dey);
+    const double deztail = TwoDiffTail(pd[2], pe[2], dez);
+
+    // Exact differences on a small lattice (9 bits: |determinant| < 72 M^5
+    // for |difference| < M q): the plain determinant is exact, and so is
+    // every term of stage B, each one component. Stage B then returns this
+    // determinant, or the tail test does. A zero comes out +0: a zero triple
+    // term (temp24) is +0, as a zero minor scaled by a difference of at most
+    // 26 bits is; scaled twice it becomes a zero with the sign of s, or of s
+    // times the triple when the point's differences are zero. A -0 sum would
+    // need the terms of b and d, both with s = +1, to come from pb = pe and
+    // pd = pe with nonzero triples, but pb = pe makes abc, d's triple, zero.
+    const double differences[12] = {aex, bex, cex, dex, aey, bey, cey, dey, aez, bez, cez, dez};
+    const double tails[12] = {aextail, bextail, cextail, dextail, aeytail, beytail,
+                              ceytail, deytail, aeztail, beztail, ceztail, deztail};
+    if (OnSmallLattice(differences, tails, 9)) {
+        const double ab = aex * bey - bex * aey, bc = bex * cey - cex * bey;
+        const double cd = cex * dey - dex * cey, da = dex * aey - aex * dey;
+        const double ac = aex * cey - cex * aey, bd = bex * dey - dex * bey;
+        const double abc = (aez * bc - bez * ac) + cez * ab;
+        const double bcd = (bez * cd - cez * bd) + dez * bc;
+        const double cda = (cez * da + dez * ac) + aez * cd;
+        const double dab = (dez * ab + aez * bd) + bez * da;
+        const double alift = (aex * aex + aey * aey) + aez * aez;
+        const double blift = (bex * bex + bey * bey) + bez * bez;
+        const double clift = (cex * cex + cey * cey) + cez * cez;
+        const double dlift = (dex * dex + dey * dey) + dez * dez;
+        const double det = (dlift * abc - clift * dab) + (blift * cda - alift * bcd);
+        return det != 0.0 ? det : 0.0;
+    }
 
     // Stage B: the determinant of the rounded differences, exactly.
     double ab[4], bc[4], cd[4], da[4], ac[4], bd[4];
@@ -132,18 +173,6 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
 
     // Exact differences: fin1 is the determinant itself. A NaN tail is not
     // zero and goes on.
-    const double aextail = TwoDiffTail(pa[0], pe[0], aex);
-    const double aeytail = TwoDiffTail(pa[1], pe[1], aey);
-    const double aeztail = TwoDiffTail(pa[2], pe[2], aez);
-    const double bextail = TwoDiffTail(pb[0], pe[0], bex);
-    const double beytail = TwoDiffTail(pb[1], pe[1], bey);
-    const double beztail = TwoDiffTail(pb[2], pe[2], bez);
-    const double cextail = TwoDiffTail(pc[0], pe[0], cex);
-    const double ceytail = TwoDiffTail(pc[1], pe[1], cey);
-    const double ceztail = TwoDiffTail(pc[2], pe[2], cez);
-    const double dextail = TwoDiffTail(pd[0], pe[0], dex);
-    const double deytail = TwoDiffTail(pd[1], pe[1], dey);
-    const double deztail = TwoDiffTail(pd[2], pe[2], dez);
     if (aextail == 0.0 && aeytail == 0.0 && aeztail == 0.0 && bextail == 0.0
         && beytail == 0.0 && beztail == 0.0 && cextail == 0.0 && ceytail == 0.0
         && ceztail == 0.0 && dextail == 0.0 && deytail == 0.0 && deztail == 0.0)

@@ -3,6 +3,7 @@
 
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExpansionCapacity.h"
+#include "kernel/SmallLattice.h"
 
 using namespace qorcld;
 
@@ -61,6 +62,31 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     const double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
     const double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
     const double adz = pa[2] - pd[2], bdz = pb[2] - pd[2], cdz = pc[2] - pd[2];
+    const double adxtail = TwoDiffTail(pa[0], pd[0], adx);
+    const double bdxtail = TwoDiffTail(pb[0], pd[0], bdx);
+    const double cdxtail = TwoDiffTail(pc[0], pd[0], cdx);
+    const double adytail = TwoDiffTail(pa[1], pd[1], ady);
+    const double bdytail = TwoDiffTail(pb[1], pd[1], bdy);
+    const double cdytail = TwoDiffTail(pc[1], pd[1], cdy);
+    const double adztail = TwoDiffTail(pa[2], pd[2], adz);
+    const double bdztail = TwoDiffTail(pb[2], pd[2], bdz);
+    const double cdztail = TwoDiffTail(pc[2], pd[2], cdz);
+
+    // Exact differences on a small lattice (16 bits: |determinant| < 6 M^3
+    // for |difference| < M q): the plain determinant is exact, and so is
+    // every term of stage B, each one component. Stage B then returns this
+    // determinant, or the tail test does. A zero comes out +0: a zero term
+    // bc adz is +0, since the minor's second component is zero and adz has
+    // at most 26 bits (so its low half is +0), which makes the running sum of
+    // ScaleExpansionZeroElim +0; and sums of +0 and zeros are +0.
+    const double differences[9] = {adx, bdx, cdx, ady, bdy, cdy, adz, bdz, cdz};
+    const double tails[9] = {adxtail, bdxtail, cdxtail, adytail, bdytail,
+                             cdytail, adztail, bdztail, cdztail};
+    if (OnSmallLattice(differences, tails, 16)) {
+        const double det = ((bdx * cdy - cdx * bdy) * adz + (cdx * ady - adx * cdy) * bdz)
+                           + (adx * bdy - bdx * ady) * cdz;
+        return det != 0.0 ? det : 0.0;
+    }
 
     // Stage B: the exact determinant of the rounded differences.
     double bc[4], ca[4], ab[4];
@@ -84,15 +110,6 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     if (det >= errbound || -det >= errbound) return det;
 
     // Stage C: first-order correction by the roundoff of the differences.
-    const double adxtail = TwoDiffTail(pa[0], pd[0], adx);
-    const double bdxtail = TwoDiffTail(pb[0], pd[0], bdx);
-    const double cdxtail = TwoDiffTail(pc[0], pd[0], cdx);
-    const double adytail = TwoDiffTail(pa[1], pd[1], ady);
-    const double bdytail = TwoDiffTail(pb[1], pd[1], bdy);
-    const double cdytail = TwoDiffTail(pc[1], pd[1], cdy);
-    const double adztail = TwoDiffTail(pa[2], pd[2], adz);
-    const double bdztail = TwoDiffTail(pb[2], pd[2], bdz);
-    const double cdztail = TwoDiffTail(pc[2], pd[2], cdz);
     // Exact differences: fin1 is the determinant itself.
     if (adxtail == 0.0 && bdxtail == 0.0 && cdxtail == 0.0 && adytail == 0.0 && bdytail == 0.0
         && cdytail == 0.0 && adztail == 0.0 && bdztail == 0.0 && cdztail == 0.0)
