@@ -1,4 +1,5 @@
-// Every predicate of the kernel against the step-by-step reference evaluation
+// Every predicate of the kernel, and the expansion primitives they spend their
+// time in, against the step-by-step reference evaluation
 // (tests/support/ReferencePredicates.h), bit for bit: the same double from
 // the same exit, the sign of a zero included, on inputs on and next to
 // degenerate configurations: exact zeros on integer and dyadic grids, points
@@ -21,6 +22,7 @@
 #include "PredicateTesting.h"
 #include "ReferencePredicates.h"
 #include "TestScale.h"
+#include "kernel/ExpansionPrimitives.h"
 #include "kernel/QORCldExactKernel.h"
 
 namespace {
@@ -315,6 +317,81 @@ void CheckBitIdentity(const char* name, unsigned seed, long cases, Library libra
     for (int e = 0; e < kExits; ++e) EXPECT_GT(exits[e], 0) << kExitNames[e] << " never reached";
     EXPECT_GT(positiveZeros, 0);
     EXPECT_GT(negativeZeros, 0);
+}
+
+// Arrays of up to 12 doubles of one of a few magnitudes and either sign,
+// zeros of both signs and, rarely, infinities and NaNs: ties in magnitude
+// between the two inputs of a sum, components out of order and non-finite
+// values, on which the primitives must still compute what the reference does.
+class ComponentArrays
+{
+public:
+    explicit ComponentArrays(unsigned seed) : _G(seed) {}
+
+    int Next(double (&x)[12])
+    {
+        const int length = _G.Integer(1, 12);
+        const int base = _G.Integer(-60, 60);
+        for (int i = 0; i < length; ++i) {
+            const int kind = _G.Integer(0, 39);
+            if (kind == 0) x[i] = std::numeric_limits<double>::infinity();
+            else if (kind == 1) x[i] = std::numeric_limits<double>::quiet_NaN();
+            else if (kind < 8) x[i] = 0.0;
+            else x[i] = std::ldexp(_G.OneIn(2) ? 1.0 : _G.Uniform(1, 2), base + _G.Integer(0, 3) + 2 * i);
+            if (_G.OneIn(2)) x[i] = -x[i];
+        }
+        return length;
+    }
+
+    double Factor() { return std::ldexp(_G.Uniform(-2, 2), _G.Integer(-30, 30)); }
+
+private:
+    Generator _G;
+};
+
+template <int N>
+void ExpectSameExpansion(const char* name, int count, const double (&h)[N], int expectedCount,
+                         const double (&expected)[N], long& mismatches)
+{
+    bool same = count == expectedCount;
+    for (int i = 0; same && i < count; ++i) same = SameDouble(h[i], expected[i]);
+    if (!same && ++mismatches <= 10) ADD_FAILURE() << name << ": the outputs differ";
+}
+
+TEST(PredicateBitIdentity, Primitives)
+{
+    ComponentArrays arrays(61);
+    long mismatches = 0;
+    for (long n = 0; n < testscale::Cases(200000); ++n) {
+        double e[12], f[12];
+        const int elen = arrays.Next(e), flen = arrays.Next(f);
+        double h[24], expected[24];
+        ExpectSameExpansion("FastExpansionSumZeroElim",
+                            _PredicatesKernel.FastExpansionSumZeroElim(elen, e, flen, f, h), h,
+                            reference::detail::FastExpansionSumZeroElim(elen, e, flen, f, expected),
+                            expected, mismatches);
+        const double b[3] = {arrays.Factor(), arrays.Factor(), n % 7 == 0 ? 0.0 : arrays.Factor()};
+        ExpectSameExpansion("ScaleExpansionZeroElim",
+                            _PredicatesKernel.ScaleExpansionZeroElim(elen, e, b[0], h), h,
+                            reference::detail::ScaleExpansionZeroElim(elen, e, b[0], expected),
+                            expected, mismatches);
+        // Side by side, over inputs of different lengths.
+        double g[12];
+        const int glen = arrays.Next(g);
+        double together[3][24];
+        int counts[3];
+        qorcld::ScaleExpansionsZeroElim(reference::kSplitter, {elen, flen, glen}, {e, f, g}, b,
+                                        {together[0], together[1], together[2]}, counts);
+        const double* inputs[3] = {e, f, g};
+        const int lengths[3] = {elen, flen, glen};
+        for (int k = 0; k < 3; ++k) {
+            const int expectedCount =
+                reference::detail::ScaleExpansionZeroElim(lengths[k], inputs[k], b[k], expected);
+            ExpectSameExpansion("ScaleExpansionsZeroElim", counts[k], together[k], expectedCount,
+                                expected, mismatches);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(PredicateBitIdentity, Orient2D)

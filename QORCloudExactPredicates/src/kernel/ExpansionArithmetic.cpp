@@ -2,6 +2,7 @@
 #include "kernel/QORCldExactKernel.h"
 
 #include "kernel/ErrorFreeTransformations.h"
+#include "kernel/ExpansionPrimitives.h"
 
 using namespace qorcld;
 
@@ -64,18 +65,20 @@ public:
     bool BothLeft() const { return _EIndex < _ELength && _FIndex < _FLength; }
     bool AnyLeft() const { return _EIndex < _ELength || _FIndex < _FLength; }
 
-    // Precondition: AnyLeft().
+    // Precondition: AnyLeft(). Free of branches: which input gives the next
+    // component follows the data, so a branch on it would be mispredicted
+    // about as often as not. An exhausted input keeps its last component
+    // loaded (never read past its count) and is never chosen.
     double Next()
     {
         const bool eLeft = _EIndex < _ELength;
         const bool fLeft = _FIndex < _FLength;
-        if (eLeft && (!fLeft || (_FNow > _ENow) == (_FNow > -_ENow))) {
-            const double g = _ENow;
-            if (++_EIndex < _ELength) _ENow = _E[_EIndex];
-            return g;
-        }
-        const double g = _FNow;
-        if (++_FIndex < _FLength) _FNow = _F[_FIndex];
+        const bool fromE = eLeft & (!fLeft | ((_FNow > _ENow) == (_FNow > -_ENow)));
+        const double g = fromE ? _ENow : _FNow;
+        _EIndex += fromE;
+        _FIndex += !fromE;
+        _ENow = _E[_EIndex < _ELength ? _EIndex : _ELength - 1];
+        _FNow = _F[_FIndex < _FLength ? _FIndex : _FLength - 1];
         return g;
     }
 
@@ -90,32 +93,12 @@ private:
     double _FNow;
 };
 
-// Appends x to h unless it is zero (-0.0 included).
-inline void AppendNonzero(double x, double* h, int& hindex)
-{
-    if (x != 0.0) h[hindex++] = x;
-}
-
 } // namespace
 
 int QORCldExactKernel::FastExpansionSumZeroElim(int elen, const double* e, int flen,
                                                 const double* f, double* h) const
 {
-    MergeCursor next(elen, e, flen, f);
-    double Q = next.Next();
-    double hh;
-    int hindex = 0;
-    if (next.BothLeft()) {
-        // The second smallest component is at least as large as Q.
-        FastTwoSum(next.Next(), Q, Q, hh);
-        AppendNonzero(hh, h, hindex);
-    }
-    while (next.AnyLeft()) {
-        TwoSum(Q, next.Next(), Q, hh);
-        AppendNonzero(hh, h, hindex);
-    }
-    if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
-    return hindex;
+    return qorcld::FastExpansionSumZeroElim(elen, e, flen, f, h);
 }
 
 int QORCldExactKernel::FastExpansionSum(int elen, const double* e, int flen, const double* f,
@@ -168,22 +151,7 @@ int QORCldExactKernel::LinearExpansionSumZeroElim(int elen, const double* e, int
 int QORCldExactKernel::ScaleExpansionZeroElim(int elen, const double* e, double b,
                                               double* h) const
 {
-    double bhi, blo;
-    Split(_Splitter, b, bhi, blo);
-    double Q, hh;
-    TwoProductPresplit(_Splitter, e[0], b, bhi, blo, Q, hh);
-    int hindex = 0;
-    AppendNonzero(hh, h, hindex);
-    for (int eindex = 1; eindex < elen; eindex++) {
-        double product1, product0, sum;
-        TwoProductPresplit(_Splitter, e[eindex], b, bhi, blo, product1, product0);
-        TwoSum(Q, product0, sum, hh);
-        AppendNonzero(hh, h, hindex);
-        FastTwoSum(product1, sum, Q, hh);
-        AppendNonzero(hh, h, hindex);
-    }
-    if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
-    return hindex;
+    return qorcld::ScaleExpansionZeroElim(_Splitter, elen, e, b, h);
 }
 
 int QORCldExactKernel::ScaleExpansion(int elen, const double* e, double b, double* h) const

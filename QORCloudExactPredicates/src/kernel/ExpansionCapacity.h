@@ -7,6 +7,7 @@
 #include <cassert>
 #include <utility>
 
+#include "kernel/ExpansionPrimitives.h"
 #include "kernel/QORCldExactKernel.h"
 
 namespace qorcld {
@@ -15,11 +16,10 @@ namespace qorcld {
 // (NaN and infinities included), so the check holds for every input once the
 // capacities cover the worst case.
 template <int N>
-int Sum(const QORCldExactKernel& kernel, int elen, const double* e, int flen, const double* f,
-        double (&h)[N])
+int Sum(int elen, const double* e, int flen, const double* f, double (&h)[N])
 {
     assert(elen >= 1 && flen >= 1 && elen + flen <= N);
-    return kernel.FastExpansionSumZeroElim(elen, e, flen, f, h);
+    return FastExpansionSumZeroElim(elen, e, flen, f, h);
 }
 
 // h = e * b, at most 2 elen components.
@@ -27,7 +27,20 @@ template <int N>
 int Scale(const QORCldExactKernel& kernel, int elen, const double* e, double b, double (&h)[N])
 {
     assert(elen >= 1 && 2 * elen <= N);
-    return kernel.ScaleExpansionZeroElim(elen, e, b, h);
+    return ScaleExpansionZeroElim(kernel._Splitter, elen, e, b, h);
+}
+
+// h[k] = e[k] * b[k] for k < K, each as Scale, computed side by side.
+template <int K, int N>
+void ScaleEach(const QORCldExactKernel& kernel, const int (&elen)[K], const double* const (&e)[K],
+               const double (&b)[K], double (&h)[K][N], int (&hlen)[K])
+{
+    double* outputs[K];
+    for (int k = 0; k < K; ++k) {
+        assert(elen[k] >= 1 && 2 * elen[k] <= N);
+        outputs[k] = h[k];
+    }
+    ScaleExpansionsZeroElim(kernel._Splitter, elen, e, b, outputs, hlen);
 }
 
 // A running sum kept in two arrays of N components that alternate as source
@@ -45,10 +58,10 @@ struct RunningSum {
     RunningSum& operator=(const RunningSum&) = delete;
 
     // finnow += x.
-    void Add(const QORCldExactKernel& kernel, int xlength, const double* x)
+    void Add(int xlength, const double* x)
     {
         assert(finlength >= 1 && xlength >= 1 && finlength + xlength <= N);
-        finlength = kernel.FastExpansionSumZeroElim(finlength, finnow, xlength, x, finother);
+        finlength = FastExpansionSumZeroElim(finlength, finnow, xlength, x, finother);
         std::swap(finnow, finother);
     }
 

@@ -23,7 +23,7 @@ int LiftedTerm(const QORCldExactKernel& kernel, const double (&minor)[4], double
     const int xxlen = Scale(kernel, xlen, xminor, dx, xxminor);
     const int ylen = Scale(kernel, 4, minor, dy, yminor);
     const int yylen = Scale(kernel, ylen, yminor, dy, yyminor);
-    return Sum(kernel, xxlen, xxminor, yylen, yyminor, term);
+    return Sum(xxlen, xxminor, yylen, yyminor, term);
 }
 
 // One of the points a, b, c in stage D. The rows take the same roles in
@@ -62,9 +62,9 @@ int AddFirstOrderBlock(const QORCldExactKernel& kernel, FinalSum& fin, double t,
     const int temp16blen = Scale(kernel, temp8len, temp8, factor2, temp16b);
     temp8len = Scale(kernel, 4, square3, t, temp8);
     const int temp16clen = Scale(kernel, temp8len, temp8, factor3, temp16c);
-    const int temp32alen = Sum(kernel, temp16alen, temp16a, temp16blen, temp16b, temp32a);
-    const int temp48len = Sum(kernel, temp16clen, temp16c, temp32alen, temp32a, temp48);
-    fin.Add(kernel, temp48len, temp48);
+    const int temp32alen = Sum(temp16alen, temp16a, temp16blen, temp16b, temp32a);
+    const int temp48len = Sum(temp16clen, temp16c, temp32alen, temp32a, temp48);
+    fin.Add(temp48len, temp48);
     return Plen;
 }
 
@@ -101,23 +101,23 @@ void AddSecondOrderTail(const QORCldExactKernel& kernel, FinalSum& fin, double t
     int temp16alen = Scale(kernel, Plen, P, t, temp16a);
     const int PXlen = Scale(kernel, Xlen, X, t, PX);
     int temp32alen = Scale(kernel, PXlen, PX, 2.0 * c, temp32a);
-    const int temp48len = Sum(kernel, temp16alen, temp16a, temp32alen, temp32a, temp48);
-    fin.Add(kernel, temp48len, temp48);
+    const int temp48len = Sum(temp16alen, temp16a, temp32alen, temp32a, temp48);
+    fin.Add(temp48len, temp48);
 
     for (int i = 0; i < extraCount; ++i) {
         if (extras[i].secondTail == 0.0) continue;
         const int temp8len = Scale(kernel, 4, extras[i].square, extras[i].firstTail, temp8);
         temp16alen = Scale(kernel, temp8len, temp8, extras[i].secondTail, temp16a);
-        fin.Add(kernel, temp16alen, temp16a);
+        fin.Add(temp16alen, temp16a);
     }
 
     temp32alen = Scale(kernel, PXlen, PX, t, temp32a);
     const int PXXlen = Scale(kernel, XXlen, XX, t, PXX);
     temp16alen = Scale(kernel, PXXlen, PXX, 2.0 * c, temp16a);
     const int temp16blen = Scale(kernel, PXXlen, PXX, t, temp16b);
-    const int temp32blen = Sum(kernel, temp16alen, temp16a, temp16blen, temp16b, temp32b);
-    const int temp64len = Sum(kernel, temp32alen, temp32a, temp32blen, temp32b, temp64);
-    fin.Add(kernel, temp64len, temp64);
+    const int temp32blen = Sum(temp16alen, temp16a, temp16blen, temp16b, temp32b);
+    const int temp64len = Sum(temp32alen, temp32a, temp32blen, temp32b, temp64);
+    fin.Add(temp64len, temp64);
 }
 
 // Every term of row's group with a tail of row and at least one more tail,
@@ -139,7 +139,7 @@ void AddSecondOrderGroup(const QORCldExactKernel& kernel, FinalSum& fin, const R
         TwoProduct(splitter, previous.dxtail, negdy, p1, p0);
         TwoProduct(splitter, previous.dx, negdytail, q1, q0);
         TwoTwoSum(p1, p0, q1, q0, v);
-        Xlen = Sum(kernel, 4, u, 4, v, X);
+        Xlen = Sum(4, u, 4, v, X);
         ExactMinor(splitter, next.dxtail, previous.dytail, previous.dxtail, next.dytail, XX);
         XXlen = 4;
     }
@@ -205,9 +205,9 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
     const int blen = LiftedTerm(*this, ca, bdx, bdy, bdet);
     ExactMinor(_Splitter, adx, bdy, bdx, ady, ab);
     const int clen = LiftedTerm(*this, ab, cdx, cdy, cdet);
-    const int ablen = Sum(*this, alen, adet, blen, bdet, abdet);
+    const int ablen = Sum(alen, adet, blen, bdet, abdet);
     FinalSum fin;
-    fin.finlength = Sum(*this, ablen, abdet, clen, cdet, fin.fin1);
+    fin.finlength = Sum(ablen, abdet, clen, cdet, fin.fin1);
 
     double det = Estimate(fin.finlength, fin.fin1);
     double errbound = _InCircleErrBoundB * permanent;

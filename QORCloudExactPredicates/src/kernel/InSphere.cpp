@@ -12,11 +12,11 @@ namespace {
 
 // Arrays that each of the four lifted terms of stage B uses in turn.
 struct AdaptScratch {
-    double temp8a[8], temp8b[8], temp8c[8];
+    double temp8[3][8];
     double temp16[16];
     double temp24[24];
-    double temp48[48];
-    double xdet[96], ydet[96], zdet[96];
+    double temp48[3][48];
+    double det[3][96]; // xdet, ydet, zdet
     double xydet[192];
 };
 
@@ -26,19 +26,17 @@ int AdaptLiftedTerm(const QORCldExactKernel& kernel, AdaptScratch& t, const doub
                     double f1, const double* m2, double f2, const double* m3, double f3,
                     double x, double y, double z, double s, double (&term)[288])
 {
-    const int temp8alen = Scale(kernel, 4, m1, f1, t.temp8a);
-    const int temp8blen = Scale(kernel, 4, m2, f2, t.temp8b);
-    const int temp8clen = Scale(kernel, 4, m3, f3, t.temp8c);
-    const int temp16len = Sum(kernel, temp8alen, t.temp8a, temp8blen, t.temp8b, t.temp16);
-    const int temp24len = Sum(kernel, temp8clen, t.temp8c, temp16len, t.temp16, t.temp24);
-    int temp48len = Scale(kernel, temp24len, t.temp24, x, t.temp48);
-    const int xlen = Scale(kernel, temp48len, t.temp48, s * x, t.xdet);
-    temp48len = Scale(kernel, temp24len, t.temp24, y, t.temp48);
-    const int ylen = Scale(kernel, temp48len, t.temp48, s * y, t.ydet);
-    temp48len = Scale(kernel, temp24len, t.temp24, z, t.temp48);
-    const int zlen = Scale(kernel, temp48len, t.temp48, s * z, t.zdet);
-    const int xylen = Sum(kernel, xlen, t.xdet, ylen, t.ydet, t.xydet);
-    return Sum(kernel, xylen, t.xydet, zlen, t.zdet, term);
+    int temp8len[3];
+    ScaleEach(kernel, {4, 4, 4}, {m1, m2, m3}, {f1, f2, f3}, t.temp8, temp8len);
+    const int temp16len = Sum(temp8len[0], t.temp8[0], temp8len[1], t.temp8[1], t.temp16);
+    const int temp24len = Sum(temp8len[2], t.temp8[2], temp16len, t.temp16, t.temp24);
+    int temp48len[3], detlen[3];
+    ScaleEach(kernel, {temp24len, temp24len, temp24len}, {t.temp24, t.temp24, t.temp24},
+              {x, y, z}, t.temp48, temp48len);
+    ScaleEach(kernel, temp48len, {t.temp48[0], t.temp48[1], t.temp48[2]}, {s * x, s * y, s * z},
+              t.det, detlen);
+    const int xylen = Sum(detlen[0], t.det[0], detlen[1], t.det[1], t.xydet);
+    return Sum(xylen, t.xydet, detlen[2], t.det[2], term);
 }
 
 // Arrays reused by the triple terms and by the lifts of the quadruple terms
@@ -58,9 +56,9 @@ int TripleTerm(const QORCldExactKernel& kernel, ExactScratch& t, const double* m
 {
     int temp8alen = Scale(kernel, 4, m1, z1, t.temp8a);
     const int temp8blen = Scale(kernel, 4, m2, z2, t.temp8b);
-    const int temp16len = Sum(kernel, temp8alen, t.temp8a, temp8blen, t.temp8b, t.temp16);
+    const int temp16len = Sum(temp8alen, t.temp8a, temp8blen, t.temp8b, t.temp16);
     temp8alen = Scale(kernel, 4, m3, z3, t.temp8a);
-    return Sum(kernel, temp8alen, t.temp8a, temp16len, t.temp16, term);
+    return Sum(temp8alen, t.temp8a, temp16len, t.temp16, term);
 }
 
 struct Triple {
@@ -69,13 +67,13 @@ struct Triple {
 };
 
 // quadruple = (p1 + p2) - (n1 + n2); returns its length.
-int QuadrupleTerm(const QORCldExactKernel& kernel, ExactScratch& t, Triple p1, Triple p2,
-                  Triple n1, Triple n2, double (&quadruple)[96])
+int QuadrupleTerm(ExactScratch& t, Triple p1, Triple p2, Triple n1, Triple n2,
+                  double (&quadruple)[96])
 {
-    const int temp48alen = Sum(kernel, p1.length, p1.term, p2.length, p2.term, t.temp48a);
-    const int temp48blen = Sum(kernel, n1.length, n1.term, n2.length, n2.term, t.temp48b);
+    const int temp48alen = Sum(p1.length, p1.term, p2.length, p2.term, t.temp48a);
+    const int temp48blen = Sum(n1.length, n1.term, n2.length, n2.term, t.temp48b);
     for (int i = 0; i < temp48blen; ++i) t.temp48b[i] = -t.temp48b[i];
-    return Sum(kernel, temp48alen, t.temp48a, temp48blen, t.temp48b, quadruple);
+    return Sum(temp48alen, t.temp48a, temp48blen, t.temp48b, quadruple);
 }
 
 // lifted = (p[0]^2 + p[1]^2 + p[2]^2) quadruple.
@@ -88,8 +86,8 @@ int LiftExact(const QORCldExactKernel& kernel, ExactScratch& t, const double* qu
     const int ylen = Scale(kernel, temp192len, t.temp192, p[1], t.det384y);
     temp192len = Scale(kernel, length, quadruple, p[2], t.temp192);
     const int zlen = Scale(kernel, temp192len, t.temp192, p[2], t.det384z);
-    const int xylen = Sum(kernel, xlen, t.det384x, ylen, t.det384y, t.detxy);
-    return Sum(kernel, xylen, t.detxy, zlen, t.det384z, lifted);
+    const int xylen = Sum(xlen, t.det384x, ylen, t.det384y, t.detxy);
+    return Sum(xylen, t.detxy, zlen, t.det384z, lifted);
 }
 
 } // namespace
@@ -163,9 +161,9 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
         AdaptLiftedTerm(*this, scratch, bc, aez, ac, -bez, ab, cez, dex, dey, dez, 1.0, ddet);
 
     double abdet[576], cddet[576], fin1[1152];
-    const int ablen = Sum(*this, alen, adet, blen, bdet, abdet);
-    const int cdlen = Sum(*this, clen, cdet, dlen, ddet, cddet);
-    const int finlength = Sum(*this, ablen, abdet, cdlen, cddet, fin1);
+    const int ablen = Sum(alen, adet, blen, bdet, abdet);
+    const int cdlen = Sum(clen, cdet, dlen, ddet, cddet);
+    const int finlength = Sum(ablen, abdet, cdlen, cddet, fin1);
 
     double det = Estimate(finlength, fin1);
     double errbound = _InSphereErrBoundB * permanent;
@@ -248,22 +246,22 @@ double QORCldExactKernel::InSphereExact(const double* pa, const double* pb, cons
 
     double bcde[96], cdea[96], deab[96], eabc[96], abcd[96];
     double adet[1152], bdet[1152], cdet[1152], ddet[1152], edet[1152];
-    int length = QuadrupleTerm(*this, scratch, cdeT, bceT, debT, bcdT, bcde);
+    int length = QuadrupleTerm(scratch, cdeT, bceT, debT, bcdT, bcde);
     const int alen = LiftExact(*this, scratch, bcde, length, pa, adet);
-    length = QuadrupleTerm(*this, scratch, deaT, cdaT, eacT, cdeT, cdea);
+    length = QuadrupleTerm(scratch, deaT, cdaT, eacT, cdeT, cdea);
     const int blen = LiftExact(*this, scratch, cdea, length, pb, bdet);
-    length = QuadrupleTerm(*this, scratch, eabT, debT, abdT, deaT, deab);
+    length = QuadrupleTerm(scratch, eabT, debT, abdT, deaT, deab);
     const int clen = LiftExact(*this, scratch, deab, length, pc, cdet);
-    length = QuadrupleTerm(*this, scratch, abcT, eacT, bceT, eabT, eabc);
+    length = QuadrupleTerm(scratch, abcT, eacT, bceT, eabT, eabc);
     const int dlen = LiftExact(*this, scratch, eabc, length, pd, ddet);
-    length = QuadrupleTerm(*this, scratch, bcdT, abdT, cdaT, abcT, abcd);
+    length = QuadrupleTerm(scratch, bcdT, abdT, cdaT, abcT, abcd);
     const int elen = LiftExact(*this, scratch, abcd, length, pe, edet);
 
     double abdet[2304], cddet[2304], cdedet[3456], deter[5760];
-    const int ablen = Sum(*this, alen, adet, blen, bdet, abdet);
-    const int cdlen = Sum(*this, clen, cdet, dlen, ddet, cddet);
-    const int cdelen = Sum(*this, cdlen, cddet, elen, edet, cdedet);
-    const int deterlen = Sum(*this, ablen, abdet, cdelen, cdedet, deter);
+    const int ablen = Sum(alen, adet, blen, bdet, abdet);
+    const int cdlen = Sum(clen, cdet, dlen, ddet, cddet);
+    const int cdelen = Sum(cdlen, cddet, elen, edet, cdedet);
+    const int deterlen = Sum(ablen, abdet, cdelen, cdedet, deter);
     // deter is nonoverlapping and zero-free (a zero is one zero component):
     // its top component has the sign of the determinant.
     return deter[deterlen - 1];

@@ -47,10 +47,10 @@ void AddTailProduct(const QORCldExactKernel& kernel, RunningSum<192>& fin, doubl
     TwoProduct(kernel._Splitter, xtail, ytail, p1, p0);
     double u[4];
     TwoOneProduct(kernel._Splitter, p1, p0, z, u[3], u[2], u[1], u[0]);
-    fin.Add(kernel, 4, u);
+    fin.Add(4, u);
     if (ztail != 0.0) {
         TwoOneProduct(kernel._Splitter, p1, p0, ztail, u[3], u[2], u[1], u[0]);
-        fin.Add(kernel, 4, u);
+        fin.Add(4, u);
     }
 }
 
@@ -98,12 +98,12 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     const int blen = Scale(*this, 4, ca, bdz, bdet);
     ExactMinor(_Splitter, adx, bdy, bdx, ady, ab);
     const int clen = Scale(*this, 4, ab, cdz, cdet);
-    const int ablen = Sum(*this, alen, adet, blen, bdet, abdet);
+    const int ablen = Sum(alen, adet, blen, bdet, abdet);
     // 24 components after stage B; stage D adds at most 3 x 16 (first-order
     // minors), 3 x 8 (z tails), 6 x 8 (second-order products) and 3 x 16
     // (their z tails): 192 in all.
     RunningSum<192> fin;
-    fin.finlength = Sum(*this, ablen, abdet, clen, cdet, fin.fin1);
+    fin.finlength = Sum(ablen, abdet, clen, cdet, fin.fin1);
 
     double det = Estimate(fin.finlength, fin.fin1);
     double errbound = _Orient3DErrBoundB * permanent;
@@ -133,16 +133,16 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
 
     double tbc[8], tca[8], tab[8];
     double v[12], w[16];
-    const int tbclen = Sum(*this, btlen, bt_c, ctlen, ct_b, tbc);
-    fin.Add(*this, Scale(*this, tbclen, tbc, adz, w), w);
-    const int tcalen = Sum(*this, ctlen, ct_a, atlen, at_c, tca);
-    fin.Add(*this, Scale(*this, tcalen, tca, bdz, w), w);
-    const int tablen = Sum(*this, atlen, at_b, btlen, bt_a, tab);
-    fin.Add(*this, Scale(*this, tablen, tab, cdz, w), w);
+    const int tbclen = Sum(btlen, bt_c, ctlen, ct_b, tbc);
+    fin.Add(Scale(*this, tbclen, tbc, adz, w), w);
+    const int tcalen = Sum(ctlen, ct_a, atlen, at_c, tca);
+    fin.Add(Scale(*this, tcalen, tca, bdz, w), w);
+    const int tablen = Sum(atlen, at_b, btlen, bt_a, tab);
+    fin.Add(Scale(*this, tablen, tab, cdz, w), w);
 
-    if (adztail != 0.0) fin.Add(*this, Scale(*this, 4, bc, adztail, v), v);
-    if (bdztail != 0.0) fin.Add(*this, Scale(*this, 4, ca, bdztail, v), v);
-    if (cdztail != 0.0) fin.Add(*this, Scale(*this, 4, ab, cdztail, v), v);
+    if (adztail != 0.0) fin.Add(Scale(*this, 4, bc, adztail, v), v);
+    if (bdztail != 0.0) fin.Add(Scale(*this, 4, ca, bdztail, v), v);
+    if (cdztail != 0.0) fin.Add(Scale(*this, 4, ab, cdztail, v), v);
 
     if (adxtail != 0.0) {
         if (bdytail != 0.0) AddTailProduct(*this, fin, adxtail, bdytail, cdz, cdztail);
@@ -157,9 +157,9 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
         if (bdytail != 0.0) AddTailProduct(*this, fin, -cdxtail, bdytail, adz, adztail);
     }
 
-    if (adztail != 0.0) fin.Add(*this, Scale(*this, tbclen, tbc, adztail, w), w);
-    if (bdztail != 0.0) fin.Add(*this, Scale(*this, tcalen, tca, bdztail, w), w);
-    if (cdztail != 0.0) fin.Add(*this, Scale(*this, tablen, tab, cdztail, w), w);
+    if (adztail != 0.0) fin.Add(Scale(*this, tbclen, tbc, adztail, w), w);
+    if (bdztail != 0.0) fin.Add(Scale(*this, tcalen, tca, bdztail, w), w);
+    if (cdztail != 0.0) fin.Add(Scale(*this, tablen, tab, cdztail, w), w);
 
     // fin is nonoverlapping and zero-free: its top component has the exact sign.
     return fin.Top();

@@ -1,0 +1,186 @@
+// The two expansion primitives the predicates spend their time in, inline so
+// that each predicate's calls are compiled with their own lengths and no call.
+// QORCldExactKernel's members of the same names run this same code.
+#ifndef QORCLD_EXPANSION_PRIMITIVES_H
+#define QORCLD_EXPANSION_PRIMITIVES_H
+
+#include <cstdint>
+#include <cstring>
+
+#include "kernel/ErrorFreeTransformations.h"
+
+namespace qorcld {
+
+// Appends x to h unless it is zero (-0.0 included). Free of branches: x is
+// stored in any case, at the next free index, which is below the capacity
+// of h whenever a component may still follow.
+inline void AppendNonzero(double x, double* h, int& hindex)
+{
+    h[hindex] = x;
+    hindex += x != 0.0;
+}
+
+inline std::uint64_t BitsOf(double x)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof x);
+    return bits;
+}
+
+inline double DoubleOf(std::uint64_t bits)
+{
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// The merge rule as one unsigned comparison: e's component goes first exactly
+// when MergeKeyF(f) > MergeKeyE(e). With m the magnitude bits, keys 2m for e
+// and 2m + 1 for f when f is negative or zero take e's component on a larger
+// magnitude of f, and on equal ones when f is negative or both are zeros;
+// a NaN on either side takes e's, as no comparison with a NaN holds.
+constexpr std::uint64_t kMagnitude = ~(std::uint64_t(1) << 63);
+constexpr std::uint64_t kInfinity = 0x7FF0000000000000u;
+
+inline std::uint64_t MergeKeyE(std::uint64_t bits)
+{
+    const std::uint64_t magnitude = bits & kMagnitude;
+    return magnitude > kInfinity ? 0 : magnitude << 1;
+}
+
+inline std::uint64_t MergeKeyF(std::uint64_t bits)
+{
+    const std::uint64_t magnitude = bits & kMagnitude;
+    const std::uint64_t low = (bits >> 63) | (magnitude == 0);
+    return magnitude > kInfinity ? ~std::uint64_t(0) : magnitude << 1 | low;
+}
+
+// h = e + f, zero components eliminated: see QORCldExactKernel.
+inline int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* f,
+                                    double* h)
+{
+    // While both inputs have components the choice is data, not control: a
+    // branch on it would be mispredicted about as often as not. The current
+    // and the next component of each input are held (as bits, with their
+    // keys), so that a choice waits on no load.
+    int ei = 0, fi = 0;
+    std::uint64_t eNow = BitsOf(e[0]), fNow = BitsOf(f[0]);
+    std::uint64_t eKey = MergeKeyE(eNow), fKey = MergeKeyF(fNow);
+    std::uint64_t eNext = BitsOf(e[elen > 1 ? 1 : 0]), fNext = BitsOf(f[flen > 1 ? 1 : 0]);
+    // Takes the next component of both inputs by the merge rule; an input
+    // that runs out keeps its last component, never read past its count.
+    const auto take = [&] {
+        const bool fromE = fKey > eKey;
+        const std::uint64_t g = fromE ? eNow : fNow;
+        ei += fromE;
+        fi += !fromE;
+        eNow = fromE ? eNext : eNow;
+        fNow = fromE ? fNow : fNext;
+        eKey = MergeKeyE(eNow);
+        fKey = MergeKeyF(fNow);
+        eNext = BitsOf(e[ei + 1 < elen ? ei + 1 : elen - 1]);
+        fNext = BitsOf(f[fi + 1 < flen ? fi + 1 : flen - 1]);
+        return DoubleOf(g);
+    };
+    double Q = take();
+    double hh;
+    int hindex = 0;
+    if (ei < elen && fi < flen) {
+        // The second smallest component is at least as large as Q.
+        FastTwoSum(take(), Q, Q, hh);
+        AppendNonzero(hh, h, hindex);
+        while (ei < elen && fi < flen) {
+            TwoSum(Q, take(), Q, hh);
+            AppendNonzero(hh, h, hindex);
+        }
+    }
+    for (; ei < elen; ++ei) {
+        TwoSum(Q, e[ei], Q, hh);
+        AppendNonzero(hh, h, hindex);
+    }
+    for (; fi < flen; ++fi) {
+        TwoSum(Q, f[fi], Q, hh);
+        AppendNonzero(hh, h, hindex);
+    }
+    if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
+    return hindex;
+}
+
+// The product h = e b of ScaleExpansionZeroElim, one component of e at a
+// time: independent products can so run side by side, each its own chain of
+// dependent sums, and the processor overlaps them.
+class ScaleChain
+{
+public:
+    ScaleChain() = default;
+    ScaleChain(double splitter, double b, double* h) : _Splitter(splitter), _B(b), _H(h)
+    {
+        Split(splitter, b, _BHi, _BLo);
+    }
+
+    void First(double e0)
+    {
+        double hh;
+        TwoProductPresplit(_Splitter, e0, _B, _BHi, _BLo, _Q, hh);
+        AppendNonzero(hh, _H, _HIndex);
+    }
+
+    void Next(double e)
+    {
+        double product1, product0, sum, hh;
+        TwoProductPresplit(_Splitter, e, _B, _BHi, _BLo, product1, product0);
+        TwoSum(_Q, product0, sum, hh);
+        AppendNonzero(hh, _H, _HIndex);
+        FastTwoSum(product1, sum, _Q, hh);
+        AppendNonzero(hh, _H, _HIndex);
+    }
+
+    // The count of h.
+    int Finish()
+    {
+        if (_Q != 0.0 || _HIndex == 0) _H[_HIndex++] = _Q;
+        return _HIndex;
+    }
+
+private:
+    double _Splitter = 0.0, _B = 0.0, _BHi = 0.0, _BLo = 0.0;
+    double _Q = 0.0;
+    double* _H = nullptr;
+    int _HIndex = 0;
+};
+
+// h = e b, zero components eliminated: see QORCldExactKernel.
+inline int ScaleExpansionZeroElim(double splitter, int elen, const double* e, double b,
+                                  double* h)
+{
+    ScaleChain chain(splitter, b, h);
+    chain.First(e[0]);
+    for (int i = 1; i < elen; ++i) chain.Next(e[i]);
+    return chain.Finish();
+}
+
+// h[k] = e[k] b[k] for K expansions at once, each exactly as
+// ScaleExpansionZeroElim computes it: the chains run side by side while all
+// have components left, then one by one. Returns the counts in hlen.
+template <int K>
+void ScaleExpansionsZeroElim(double splitter, const int (&elen)[K], const double* const (&e)[K],
+                             const double (&b)[K], double* const (&h)[K], int (&hlen)[K])
+{
+    ScaleChain chains[K];
+    int common = elen[0];
+    for (int k = 0; k < K; ++k) {
+        chains[k] = ScaleChain(splitter, b[k], h[k]);
+        chains[k].First(e[k][0]);
+        common = elen[k] < common ? elen[k] : common;
+    }
+    for (int i = 1; i < common; ++i)
+        for (int k = 0; k < K; ++k) chains[k].Next(e[k][i]);
+    for (int k = 0; k < K; ++k) {
+        for (int i = common; i < elen[k]; ++i) chains[k].Next(e[k][i]);
+        hlen[k] = chains[k].Finish();
+    }
+}
+
+} // namespace qorcld
+
+#endif
