@@ -59,28 +59,25 @@ inline std::uint64_t MergeKeyF(std::uint64_t bits)
 inline int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* f,
                                     double* h)
 {
-    // While both inputs have components the choice is data, not control: a
-    // branch on it would be mispredicted about as often as not. The current
-    // and the next component of each input are held (as bits, with their
-    // keys), so that a choice waits on no load.
+    // Only the input that gave a component loads its next one and its key.
     int ei = 0, fi = 0;
-    std::uint64_t eNow = BitsOf(e[0]), fNow = BitsOf(f[0]);
-    std::uint64_t eKey = MergeKeyE(eNow), fKey = MergeKeyF(fNow);
-    std::uint64_t eNext = BitsOf(e[elen > 1 ? 1 : 0]), fNext = BitsOf(f[flen > 1 ? 1 : 0]);
-    // Takes the next component of both inputs by the merge rule; an input
-    // that runs out keeps its last component, never read past its count.
+    double eNow = e[0], fNow = f[0];
+    std::uint64_t eKey = MergeKeyE(BitsOf(eNow)), fKey = MergeKeyF(BitsOf(fNow));
     const auto take = [&] {
-        const bool fromE = fKey > eKey;
-        const std::uint64_t g = fromE ? eNow : fNow;
-        ei += fromE;
-        fi += !fromE;
-        eNow = fromE ? eNext : eNow;
-        fNow = fromE ? fNow : fNext;
-        eKey = MergeKeyE(eNow);
-        fKey = MergeKeyF(fNow);
-        eNext = BitsOf(e[ei + 1 < elen ? ei + 1 : elen - 1]);
-        fNext = BitsOf(f[fi + 1 < flen ? fi + 1 : flen - 1]);
-        return DoubleOf(g);
+        if (fKey > eKey) {
+            const double g = eNow;
+            if (++ei < elen) {
+                eNow = e[ei];
+                eKey = MergeKeyE(BitsOf(eNow));
+            }
+            return g;
+        }
+        const double g = fNow;
+        if (++fi < flen) {
+            fNow = f[fi];
+            fKey = MergeKeyF(BitsOf(fNow));
+        }
+        return g;
     };
     double Q = take();
     double hh;
