@@ -394,6 +394,41 @@ TEST(PredicateBitIdentity, Primitives)
     EXPECT_EQ(mismatches, 0);
 }
 
+// ScaleMinors leaves zero components out; on every four-component array and
+// factor, zeros of either sign among huge, tiny and non-finite values, it must
+// write what scaling all four components does.
+TEST(PredicateBitIdentity, ScaledMinors)
+{
+    Generator g(71);
+    long mismatches = 0;
+    const double specials[] = {0.0, 0x1p500, 0x1.0000000000001p500, 0x1p-600, 0x1p-1000, 0x1p1000,
+                               std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()};
+    const auto pick = [&] {
+        const int kind = g.Integer(0, 9);
+        double x = kind < 4 ? 0.0
+                   : kind < 6 ? specials[g.Integer(0, 7)]
+                              : std::ldexp(g.Uniform(1, 2), g.Integer(-80, 80));
+        return g.OneIn(2) ? -x : x;
+    };
+    for (long n = 0; n < testscale::Cases(200000); ++n) {
+        double minors[2][4];
+        for (auto& minor : minors)
+            for (double& x : minor) x = pick();
+        const double b[2] = {pick(), std::ldexp(g.Uniform(-2, 2), g.Integer(-30, 30))};
+        double h[2][8], expected[8];
+        int counts[2];
+        qorcld::ScaleMinors(reference::kSplitter, {minors[0], minors[1]}, b, {h[0], h[1]}, counts);
+        for (int k = 0; k < 2; ++k) {
+            const int expectedCount =
+                reference::detail::ScaleExpansionZeroElim(4, minors[k], b[k], expected);
+            ExpectSameExpansion("ScaleMinors", counts[k], h[k], expectedCount, expected,
+                                mismatches);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST(PredicateBitIdentity, Orient2D)
 {
     CheckBitIdentity<2, 3>(

@@ -43,6 +43,17 @@ void ScaleEach(const QORCldExactKernel& kernel, const int (&elen)[K], const doub
     ScaleExpansionsZeroElim(kernel._Splitter, elen, e, b, outputs, hlen);
 }
 
+// h[k] = minor[k] * b[k] for k < K and four-component minors, each as Scale,
+// computed side by side.
+template <int K>
+void ScaleMinorEach(const QORCldExactKernel& kernel, const double* const (&minor)[K],
+                    const double (&b)[K], double (&h)[K][8], int (&hlen)[K])
+{
+    double* outputs[K];
+    for (int k = 0; k < K; ++k) outputs[k] = h[k];
+    ScaleMinors(kernel._Splitter, minor, b, outputs, hlen);
+}
+
 // A running sum kept in two arrays of N components that alternate as source
 // and destination. finnow holds the current sum of finlength components.
 template <int N>

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "kernel/ErrorFreeTransformations.h"
+#include "kernel/QORCldExactKernel.h"
 
 namespace qorcld {
 
@@ -176,6 +177,42 @@ void ScaleExpansionsZeroElim(double splitter, const int (&elen)[K], const double
         for (int i = common; i < elen[k]; ++i) chains[k].Next(e[k][i]);
         hlen[k] = chains[k].Finish();
     }
+}
+
+// h[k] = m[k] b[k] for four-component minors m[k] (TwoTwoDiff results, which
+// may hold zeros anywhere), each exactly as ScaleExpansionZeroElim(4, m[k],
+// b[k], h[k]) computes it, side by side. Once a nonzero component has been
+// scaled, a zero component changes neither the running sum nor the output
+// (its product and roundoff are zeros, so both sums are exact and their
+// roundoffs zero), and zeros before it leave the running sum a zero that the
+// first nonzero product replaces exactly. So a minor's zeros are left out
+// when all its other components and the factor lie in [2^-400, 2^500] in
+// magnitude, where no product overflows or underflows, and some component
+// is not zero (a zero product's sign depends on every component).
+template <int K>
+void ScaleMinors(double splitter, const double* const (&m)[K], const double (&b)[K],
+                 double* const (&h)[K], int (&hlen)[K])
+{
+    const auto inRange = [](double x) {
+        const double magnitude = Absolute(x);
+        return magnitude >= 0x1p-400 && magnitude <= 0x1p500;
+    };
+    double nonzero[K][4];
+    const double* e[K];
+    int elen[K];
+    for (int k = 0; k < K; ++k) {
+        bool inRanges = inRange(b[k]);
+        int count = 0;
+        for (int i = 0; i < 4; ++i) {
+            inRanges &= m[k][i] == 0.0 || inRange(m[k][i]);
+            nonzero[k][count] = m[k][i];
+            count += m[k][i] != 0.0;
+        }
+        const bool compact = inRanges && count > 0;
+        e[k] = compact ? nonzero[k] : m[k];
+        elen[k] = compact ? count : 4;
+    }
+    ScaleExpansionsZeroElim(splitter, elen, e, b, h, hlen);
 }
 
 } // namespace qorcld

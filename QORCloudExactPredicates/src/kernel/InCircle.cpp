@@ -14,16 +14,16 @@ namespace {
 // second-order groups: 96 + 6 x 48 + 3 x (144 + 112) = 1152.
 using FinalSum = RunningSum<1152>;
 
-// term = (dx^2 + dy^2) minor, exactly.
+// term = (dx^2 + dy^2) minor, exactly: minor dx dx + minor dy dy, the two
+// products formed side by side.
 int LiftedTerm(const QORCldExactKernel& kernel, const double (&minor)[4], double dx, double dy,
                double (&term)[32])
 {
-    double xminor[8], xxminor[16], yminor[8], yyminor[16];
-    const int xlen = Scale(kernel, 4, minor, dx, xminor);
-    const int xxlen = Scale(kernel, xlen, xminor, dx, xxminor);
-    const int ylen = Scale(kernel, 4, minor, dy, yminor);
-    const int yylen = Scale(kernel, ylen, yminor, dy, yyminor);
-    return Sum(xxlen, xxminor, yylen, yyminor, term);
+    double once[2][8], twice[2][16];
+    int oncelen[2], twicelen[2];
+    ScaleMinorEach(kernel, {minor, minor}, {dx, dy}, once, oncelen);
+    ScaleEach(kernel, oncelen, {once[0], once[1]}, {dx, dy}, twice, twicelen);
+    return Sum(twicelen[0], twice[0], twicelen[1], twice[1], term);
 }
 
 // One of the points a, b, c in stage D. The rows take the same roles in

@@ -27,7 +27,7 @@ int AdaptLiftedTerm(const QORCldExactKernel& kernel, AdaptScratch& t, const doub
                     double x, double y, double z, double s, double (&term)[288])
 {
     int temp8len[3];
-    ScaleEach(kernel, {4, 4, 4}, {m1, m2, m3}, {f1, f2, f3}, t.temp8, temp8len);
+    ScaleMinorEach(kernel, {m1, m2, m3}, {f1, f2, f3}, t.temp8, temp8len);
     const int temp16len = Sum(temp8len[0], t.temp8[0], temp8len[1], t.temp8[1], t.temp16);
     const int temp24len = Sum(temp8len[2], t.temp8[2], temp16len, t.temp16, t.temp24);
     int temp48len[3], detlen[3];
@@ -42,23 +42,23 @@ int AdaptLiftedTerm(const QORCldExactKernel& kernel, AdaptScratch& t, const doub
 // Arrays reused by the triple terms and by the lifts of the quadruple terms
 // of the exact evaluation.
 struct ExactScratch {
-    double temp8a[8], temp8b[8];
+    double temp8[3][8];
     double temp16[16];
     double temp48a[48], temp48b[48];
-    double temp192[192];
-    double det384x[384], det384y[384], det384z[384];
+    double temp192[3][192];
+    double det384[3][384]; // det384x, det384y, det384z
     double detxy[768];
 };
 
-// term = m1 z1 + m2 z2 + m3 z3 for four-component minors.
+// term = m1 z1 + m2 z2 + m3 z3 for four-component minors, the three products
+// formed side by side.
 int TripleTerm(const QORCldExactKernel& kernel, ExactScratch& t, const double* m1, double z1,
                const double* m2, double z2, const double* m3, double z3, double (&term)[24])
 {
-    int temp8alen = Scale(kernel, 4, m1, z1, t.temp8a);
-    const int temp8blen = Scale(kernel, 4, m2, z2, t.temp8b);
-    const int temp16len = Sum(temp8alen, t.temp8a, temp8blen, t.temp8b, t.temp16);
-    temp8alen = Scale(kernel, 4, m3, z3, t.temp8a);
-    return Sum(temp8alen, t.temp8a, temp16len, t.temp16, term);
+    int temp8len[3];
+    ScaleMinorEach(kernel, {m1, m2, m3}, {z1, z2, z3}, t.temp8, temp8len);
+    const int temp16len = Sum(temp8len[0], t.temp8[0], temp8len[1], t.temp8[1], t.temp16);
+    return Sum(temp8len[2], t.temp8[2], temp16len, t.temp16, term);
 }
 
 struct Triple {
@@ -76,18 +76,18 @@ int QuadrupleTerm(ExactScratch& t, Triple p1, Triple p2, Triple n1, Triple n2,
     return Sum(temp48alen, t.temp48a, temp48blen, t.temp48b, quadruple);
 }
 
-// lifted = (p[0]^2 + p[1]^2 + p[2]^2) quadruple.
+// lifted = (p[0]^2 + p[1]^2 + p[2]^2) quadruple, the products by each
+// coordinate formed side by side.
 int LiftExact(const QORCldExactKernel& kernel, ExactScratch& t, const double* quadruple,
               int length, const double* p, double (&lifted)[1152])
 {
-    int temp192len = Scale(kernel, length, quadruple, p[0], t.temp192);
-    const int xlen = Scale(kernel, temp192len, t.temp192, p[0], t.det384x);
-    temp192len = Scale(kernel, length, quadruple, p[1], t.temp192);
-    const int ylen = Scale(kernel, temp192len, t.temp192, p[1], t.det384y);
-    temp192len = Scale(kernel, length, quadruple, p[2], t.temp192);
-    const int zlen = Scale(kernel, temp192len, t.temp192, p[2], t.det384z);
-    const int xylen = Sum(xlen, t.det384x, ylen, t.det384y, t.detxy);
-    return Sum(xylen, t.detxy, zlen, t.det384z, lifted);
+    int temp192len[3], det384len[3];
+    ScaleEach(kernel, {length, length, length}, {quadruple, quadruple, quadruple},
+              {p[0], p[1], p[2]}, t.temp192, temp192len);
+    ScaleEach(kernel, temp192len, {t.temp192[0], t.temp192[1], t.temp192[2]}, {p[0], p[1], p[2]},
+              t.det384, det384len);
+    const int xylen = Sum(det384len[0], t.det384[0], det384len[1], t.det384[1], t.detxy);
+    return Sum(xylen, t.detxy, det384len[2], t.det384[2], lifted);
 }
 
 } // namespace

@@ -90,20 +90,20 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
 
     // Stage B: the exact determinant of the rounded differences.
     double bc[4], ca[4], ab[4];
-    double adet[8], bdet[8], cdet[8];
-    double abdet[16];
     ExactMinor(_Splitter, bdx, cdy, cdx, bdy, bc);
-    const int alen = Scale(*this, 4, bc, adz, adet);
     ExactMinor(_Splitter, cdx, ady, adx, cdy, ca);
-    const int blen = Scale(*this, 4, ca, bdz, bdet);
     ExactMinor(_Splitter, adx, bdy, bdx, ady, ab);
-    const int clen = Scale(*this, 4, ab, cdz, cdet);
-    const int ablen = Sum(alen, adet, blen, bdet, abdet);
+    // adet = bc adz, bdet = ca bdz, cdet = ab cdz, side by side.
+    double terms[3][8];
+    int termlen[3];
+    ScaleMinorEach(*this, {bc, ca, ab}, {adz, bdz, cdz}, terms, termlen);
+    double abdet[16];
+    const int ablen = Sum(termlen[0], terms[0], termlen[1], terms[1], abdet);
     // 24 components after stage B; stage D adds at most 3 x 16 (first-order
     // minors), 3 x 8 (z tails), 6 x 8 (second-order products) and 3 x 16
     // (their z tails): 192 in all.
     RunningSum<192> fin;
-    fin.finlength = Sum(ablen, abdet, clen, cdet, fin.fin1);
+    fin.finlength = Sum(ablen, abdet, termlen[2], terms[2], fin.fin1);
 
     double det = Estimate(fin.finlength, fin.fin1);
     double errbound = _Orient3DErrBoundB * permanent;
