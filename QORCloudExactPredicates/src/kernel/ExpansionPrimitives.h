@@ -200,19 +200,28 @@ void ScaleMinors(double splitter, const double* const (&m)[K], const double (&b)
     double nonzero[K][4];
     const double* e[K];
     int elen[K];
+    bool anyCompact = false;
     for (int k = 0; k < K; ++k) {
-        bool inRanges = inRange(b[k]);
         int count = 0;
         for (int i = 0; i < 4; ++i) {
-            inRanges &= m[k][i] == 0.0 || inRange(m[k][i]);
             nonzero[k][count] = m[k][i];
             count += m[k][i] != 0.0;
         }
-        const bool compact = inRanges && count > 0;
+        bool compact = count > 0 && count < 4 && inRange(b[k]);
+        for (int i = 0; compact && i < 4; ++i) compact = m[k][i] == 0.0 || inRange(m[k][i]);
         e[k] = compact ? nonzero[k] : m[k];
         elen[k] = compact ? count : 4;
+        anyCompact |= compact;
     }
-    ScaleExpansionsZeroElim(splitter, elen, e, b, h, hlen);
+    if (anyCompact) {
+        ScaleExpansionsZeroElim(splitter, elen, e, b, h, hlen);
+        return;
+    }
+    // Minors without zeros (the rule for coordinates with full significands)
+    // take the path compiled for four components each.
+    int four[K];
+    for (int k = 0; k < K; ++k) four[k] = 4;
+    ScaleExpansionsZeroElim(splitter, four, m, b, h, hlen);
 }
 
 } // namespace qorcld
