@@ -390,6 +390,15 @@ TEST(PredicateBitIdentity, Primitives)
             ExpectSameExpansion("ScaleExpansionsZeroElim", counts[k], together[k], expectedCount,
                                 expected, mismatches);
         }
+        // One expansion by three factors, each component split once.
+        qorcld::ScaleExpansionZeroElimByEach(reference::kSplitter, elen, e, b,
+                                             {together[0], together[1], together[2]}, counts);
+        for (int k = 0; k < 3; ++k) {
+            const int expectedCount =
+                reference::detail::ScaleExpansionZeroElim(elen, e, b[k], expected);
+            ExpectSameExpansion("ScaleExpansionZeroElimByEach", counts[k], together[k],
+                                expectedCount, expected, mismatches);
+        }
     }
     EXPECT_EQ(mismatches, 0);
 }

@@ -43,6 +43,17 @@ void ScaleEach(const QORCldExactKernel& kernel, const int (&elen)[K], const doub
     ScaleExpansionsZeroElim(kernel._Splitter, elen, e, b, outputs, hlen);
 }
 
+// h[k] = e * b[k] for k < K, each as Scale, computed side by side.
+template <int K, int N>
+void ScaleByEach(const QORCldExactKernel& kernel, int elen, const double* e, const double (&b)[K],
+                 double (&h)[K][N], int (&hlen)[K])
+{
+    assert(elen >= 1 && 2 * elen <= N);
+    double* outputs[K];
+    for (int k = 0; k < K; ++k) outputs[k] = h[k];
+    ScaleExpansionZeroElimByEach(kernel._Splitter, elen, e, b, outputs, hlen);
+}
+
 // h[k] = minor[k] * b[k] for k < K and four-component minors, each as Scale,
 // computed side by side.
 template <int K>

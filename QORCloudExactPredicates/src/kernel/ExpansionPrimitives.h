@@ -125,8 +125,16 @@ public:
 
     void Next(double e)
     {
+        double ehi, elo;
+        Split(_Splitter, e, ehi, elo);
+        Next(e, ehi, elo);
+    }
+
+    // (ehi, elo) must be Split(e).
+    void Next(double e, double ehi, double elo)
+    {
         double product1, product0, sum, hh;
-        TwoProductPresplit(_Splitter, e, _B, _BHi, _BLo, product1, product0);
+        TwoProductPresplitBoth(e, ehi, elo, _B, _BHi, _BLo, product1, product0);
         TwoSum(_Q, product0, sum, hh);
         AppendNonzero(hh, _H, _HIndex);
         FastTwoSum(product1, sum, _Q, hh);
@@ -177,6 +185,26 @@ void ScaleExpansionsZeroElim(double splitter, const int (&elen)[K], const double
         for (int i = common; i < elen[k]; ++i) chains[k].Next(e[k][i]);
         hlen[k] = chains[k].Finish();
     }
+}
+
+// h[k] = e b[k] for K factors of one expansion at once, each exactly as
+// ScaleExpansionZeroElim computes it, side by side, each component of e split
+// once for all of them.
+template <int K>
+void ScaleExpansionZeroElimByEach(double splitter, int elen, const double* e,
+                                  const double (&b)[K], double* const (&h)[K], int (&hlen)[K])
+{
+    ScaleChain chains[K];
+    for (int k = 0; k < K; ++k) {
+        chains[k] = ScaleChain(splitter, b[k], h[k]);
+        chains[k].First(e[0]);
+    }
+    for (int i = 1; i < elen; ++i) {
+        double ehi, elo;
+        Split(splitter, e[i], ehi, elo);
+        for (int k = 0; k < K; ++k) chains[k].Next(e[i], ehi, elo);
+    }
+    for (int k = 0; k < K; ++k) hlen[k] = chains[k].Finish();
 }
 
 // h[k] = m[k] b[k] for four-component minors m[k] (TwoTwoDiff results, which

@@ -31,8 +31,7 @@ int AdaptLiftedTerm(const QORCldExactKernel& kernel, AdaptScratch& t, const doub
     const int temp16len = Sum(temp8len[0], t.temp8[0], temp8len[1], t.temp8[1], t.temp16);
     const int temp24len = Sum(temp8len[2], t.temp8[2], temp16len, t.temp16, t.temp24);
     int temp48len[3], detlen[3];
-    ScaleEach(kernel, {temp24len, temp24len, temp24len}, {t.temp24, t.temp24, t.temp24},
-              {x, y, z}, t.temp48, temp48len);
+    ScaleByEach(kernel, temp24len, t.temp24, {x, y, z}, t.temp48, temp48len);
     ScaleEach(kernel, temp48len, {t.temp48[0], t.temp48[1], t.temp48[2]}, {s * x, s * y, s * z},
               t.det, detlen);
     const int xylen = Sum(detlen[0], t.det[0], detlen[1], t.det[1], t.xydet);
@@ -82,8 +81,7 @@ int LiftExact(const QORCldExactKernel& kernel, ExactScratch& t, const double* qu
               int length, const double* p, double (&lifted)[1152])
 {
     int temp192len[3], det384len[3];
-    ScaleEach(kernel, {length, length, length}, {quadruple, quadruple, quadruple},
-              {p[0], p[1], p[2]}, t.temp192, temp192len);
+    ScaleByEach(kernel, length, quadruple, {p[0], p[1], p[2]}, t.temp192, temp192len);
     ScaleEach(kernel, temp192len, {t.temp192[0], t.temp192[1], t.temp192[2]}, {p[0], p[1], p[2]},
               t.det384, det384len);
     const int xylen = Sum(det384len[0], t.det384[0], det384len[1], t.det384[1], t.detxy);
