@@ -514,33 +514,48 @@ inline void SecondOrderTail(RunningSum& fin, double t, const double* P, int Plen
     fin.Add(temp64len, temp64);
 }
 
-// X and XX of one group: the first- and second-order tail parts of the
-// minor next.x prev.y - prev.x next.y, or single zeros when none of the four
-// tails is non-zero.
-inline void GroupParts(double nx, double ny, double nxtail, double nytail, double px, double py,
-                       double pxtail, double pytail, double* X, int& Xlen, double* XX, int& XXlen)
+// One of the points a, b, c of the in-circle test in stage D: its differences
+// to d, their tails and, when a term needs it, its exact dx^2 + dy^2.
+struct Row {
+    double dx, dy, dxtail, dytail;
+    const double* square;
+};
+
+// D3 for the group of row r, with next and previous the rows that follow it
+// (b and c for a, c and a for b, a and b for c): X and XX, the first- and
+// second-order tail parts of r's minor next.x previous.y - previous.x next.y
+// (single zeros when none of their four tails is non-zero), then the steps
+// for r's x-tail (with its two extra terms) and for its y-tail.
+inline void SecondOrderGroup(RunningSum& fin, const Row& r, const Row& next, const Row& previous,
+                             const double* xP, int xPlen, const double* yP, int yPlen)
 {
-    if (nxtail != 0.0 || nytail != 0.0 || pxtail != 0.0 || pytail != 0.0) {
+    double X[8], XX[4];
+    int Xlen = 1, XXlen = 1;
+    X[0] = 0.0;
+    XX[0] = 0.0;
+    if (next.dxtail != 0.0 || next.dytail != 0.0 || previous.dxtail != 0.0
+        || previous.dytail != 0.0) {
         double u[4], v[4], p1, p0, q1, q0;
-        TwoProduct(nxtail, py, p1, p0);
-        TwoProduct(nx, pytail, q1, q0);
+        TwoProduct(next.dxtail, previous.dy, p1, p0);
+        TwoProduct(next.dx, previous.dytail, q1, q0);
         TwoTwoSum(p1, p0, q1, q0, u);
-        double negate = -ny;
-        TwoProduct(pxtail, negate, p1, p0);
-        negate = -nytail;
-        TwoProduct(px, negate, q1, q0);
+        double negate = -next.dy;
+        TwoProduct(previous.dxtail, negate, p1, p0);
+        negate = -next.dytail;
+        TwoProduct(previous.dx, negate, q1, q0);
         TwoTwoSum(p1, p0, q1, q0, v);
         Xlen = Sum(4, u, 4, v, X);
-        TwoProduct(nxtail, pytail, p1, p0);
-        TwoProduct(pxtail, nytail, q1, q0);
+        TwoProduct(next.dxtail, previous.dytail, p1, p0);
+        TwoProduct(previous.dxtail, next.dytail, q1, q0);
         TwoTwoDiff(p1, p0, q1, q0, XX);
         XXlen = 4;
-    } else {
-        X[0] = 0.0;
-        Xlen = 1;
-        XX[0] = 0.0;
-        XXlen = 1;
     }
+    if (r.dxtail != 0.0)
+        SecondOrderTail(fin, r.dxtail, xP, xPlen, X, Xlen, XX, XXlen, r.dx, previous.square,
+                        r.dxtail, next.dytail, next.square, -r.dxtail, previous.dytail, true);
+    if (r.dytail != 0.0)
+        SecondOrderTail(fin, r.dytail, yP, yPlen, X, Xlen, XX, XXlen, r.dy, nullptr, 0, 0,
+                        nullptr, 0, 0, false);
 }
 
 inline void SquareSum(double dx, double dy, double* square)
@@ -637,35 +652,14 @@ inline Evaluation InCircle(const double* pa, const double* pb, const double* pc,
         cytablen = FirstOrderBlock(fin, cdytail, ab, cytab, 2.0 * cdy, aa, bdx, bb, -adx);
 
     // D3: second-order groups.
-    double X[8], XX[4];
-    int Xlen, XXlen;
-    if (adxtail != 0.0 || adytail != 0.0) {
-        GroupParts(bdx, bdy, bdxtail, bdytail, cdx, cdy, cdxtail, cdytail, X, Xlen, XX, XXlen);
-        if (adxtail != 0.0)
-            SecondOrderTail(fin, adxtail, axtbc, axtbclen, X, Xlen, XX, XXlen, adx, cc, adxtail,
-                            bdytail, bb, -adxtail, cdytail, true);
-        if (adytail != 0.0)
-            SecondOrderTail(fin, adytail, aytbc, aytbclen, X, Xlen, XX, XXlen, ady, nullptr, 0,
-                            0, nullptr, 0, 0, false);
-    }
-    if (bdxtail != 0.0 || bdytail != 0.0) {
-        GroupParts(cdx, cdy, cdxtail, cdytail, adx, ady, adxtail, adytail, X, Xlen, XX, XXlen);
-        if (bdxtail != 0.0)
-            SecondOrderTail(fin, bdxtail, bxtca, bxtcalen, X, Xlen, XX, XXlen, bdx, aa, bdxtail,
-                            cdytail, cc, -bdxtail, adytail, true);
-        if (bdytail != 0.0)
-            SecondOrderTail(fin, bdytail, bytca, bytcalen, X, Xlen, XX, XXlen, bdy, nullptr, 0,
-                            0, nullptr, 0, 0, false);
-    }
-    if (cdxtail != 0.0 || cdytail != 0.0) {
-        GroupParts(adx, ady, adxtail, adytail, bdx, bdy, bdxtail, bdytail, X, Xlen, XX, XXlen);
-        if (cdxtail != 0.0)
-            SecondOrderTail(fin, cdxtail, cxtab, cxtablen, X, Xlen, XX, XXlen, cdx, bb, cdxtail,
-                            adytail, aa, -cdxtail, bdytail, true);
-        if (cdytail != 0.0)
-            SecondOrderTail(fin, cdytail, cytab, cytablen, X, Xlen, XX, XXlen, cdy, nullptr, 0,
-                            0, nullptr, 0, 0, false);
-    }
+    const Row a{adx, ady, adxtail, adytail, aa}, b{bdx, bdy, bdxtail, bdytail, bb};
+    const Row c{cdx, cdy, cdxtail, cdytail, cc};
+    if (adxtail != 0.0 || adytail != 0.0)
+        SecondOrderGroup(fin, a, b, c, axtbc, axtbclen, aytbc, aytbclen);
+    if (bdxtail != 0.0 || bdytail != 0.0)
+        SecondOrderGroup(fin, b, c, a, bxtca, bxtcalen, bytca, bytcalen);
+    if (cdxtail != 0.0 || cdytail != 0.0)
+        SecondOrderGroup(fin, c, a, b, cxtab, cxtablen, cytab, cytablen);
     return {fin.finnow[fin.finlength - 1], Exit::Exact};
 }
 

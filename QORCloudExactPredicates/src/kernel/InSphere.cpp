@@ -123,18 +123,8 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
     const double tails[12] = {aextail, bextail, cextail, dextail, aeytail, beytail,
                               ceytail, deytail, aeztail, beztail, ceztail, deztail};
     if (OnSmallLattice(differences, tails, 9)) {
-        const double ab = aex * bey - bex * aey, bc = bex * cey - cex * bey;
-        const double cd = cex * dey - dex * cey, da = dex * aey - aex * dey;
-        const double ac = aex * cey - cex * aey, bd = bex * dey - dex * bey;
-        const double abc = (aez * bc - bez * ac) + cez * ab;
-        const double bcd = (bez * cd - cez * bd) + dez * bc;
-        const double cda = (cez * da + dez * ac) + aez * cd;
-        const double dab = (dez * ab + aez * bd) + bez * da;
-        const double alift = (aex * aex + aey * aey) + aez * aez;
-        const double blift = (bex * bex + bey * bey) + bez * bez;
-        const double clift = (cex * cex + cey * cey) + cez * cez;
-        const double dlift = (dex * dex + dey * dey) + dez * dez;
-        const double det = (dlift * abc - clift * dab) + (blift * cda - alift * bcd);
+        const double det = InSpherePlainDeterminant(aex, aey, aez, bex, bey, bez, cex, cey, cez,
+                                                    dex, dey, dez);
         return det != 0.0 ? det : 0.0;
     }
 
@@ -184,10 +174,8 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
     const double aceps = (aex * ceytail + cey * aextail) - (aey * cextail + cex * aeytail);
     const double bdeps = (bex * deytail + dey * bextail) - (bey * dextail + dex * beytail);
 
-    const double alift = (aex * aex + aey * aey) + aez * aez;
-    const double blift = (bex * bex + bey * bey) + bez * bez;
-    const double clift = (cex * cex + cey * cey) + cez * cez;
-    const double dlift = (dex * dex + dey * dey) + dez * dez;
+    const double alift = Lift(aex, aey, aez), blift = Lift(bex, bey, bez);
+    const double clift = Lift(cex, cey, cez), dlift = Lift(dex, dey, dez);
     const double atail = (aex * aextail + aey * aeytail) + aez * aeztail;
     const double btail = (bex * bextail + bey * beytail) + bez * beztail;
     const double ctail = (cex * cextail + cey * ceytail) + cez * ceztail;
