@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkInputs.h"
 #include "CgalPredicates.h"
 #include "Delaunay.h"
 #include "QORCldExactPredicates.h"
@@ -169,10 +170,10 @@ void RegisterPair(const std::string& set, PointSet points)
     const std::string name = std::to_string(Dimension) + set;
     benchmark::RegisterBenchmark((prefix + "Library_" + set).c_str(), [=](benchmark::State& s) {
         Triangulate<Dimension, LibraryPredicates>(s, points, name);
-    })->Unit(benchmark::kMillisecond);
+    })->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::Minimum);
     benchmark::RegisterBenchmark((prefix + "CGAL_" + set).c_str(), [=](benchmark::State& s) {
         Triangulate<Dimension, CgalPredicates>(s, points, name);
-    })->Unit(benchmark::kMillisecond);
+    })->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::Minimum);
 }
 
 const bool kRegistered = [] {
