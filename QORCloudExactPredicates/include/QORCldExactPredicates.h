@@ -49,7 +49,7 @@ public:
     // For positively oriented a, b, c, d (Orient3D(a, b, c, d) > 0): positive
     // when e lies inside their sphere, negative outside, zero on it.
     // Negatively oriented a, b, c, d reverse the sign.
-    // Needs about 213 KB of the calling thread's stack when the input is nearly
+    // Needs about 217 KB of the calling thread's stack when the input is nearly
     // cospherical.
     double InSphere(double* const a, double* const b, double* const c, double* const d,
                     double* const e);

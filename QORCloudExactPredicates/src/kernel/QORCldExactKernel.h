@@ -113,7 +113,7 @@ public:
                     const double* pe) const;
     double InSphereAdapt(const double* pa, const double* pb, const double* pc, const double* pd,
                          const double* pe, double permanent) const;
-    // Exact from the raw coordinates; about 180 KB of stack.
+    // Exact from the raw coordinates; about 184 KB of stack.
     double InSphereExact(const double* pa, const double* pb, const double* pc, const double* pd,
                          const double* pe) const;
 
