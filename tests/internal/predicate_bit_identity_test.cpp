@@ -84,6 +84,8 @@ public:
         if (_G.OneIn(8)) {
             points = LargeIntegerDegenerate();
             std::shuffle(points.begin(), points.end(), _G.Engine());
+        } else if (_G.OneIn(16)) {
+            points = Underflowing();
         } else {
             points = Configuration();
             Transform(points);
@@ -209,6 +211,18 @@ private:
         return points;
     }
 
+    // Points of a random configuration scaled to between 2^-400 and 2^-150:
+    // products of a few differences underflow, and zeros of either sign come
+    // out of the determinants and the bounds.
+    Case<Dimension, Count> Underflowing()
+    {
+        Case<Dimension, Count> points = Configuration();
+        const int exponent = _G.Integer(-400, -150);
+        for (P& p : points)
+            for (double& x : p) x = std::ldexp(x, exponent);
+        return points;
+    }
+
     // Coordinates +-0, +-1 or +-2, from half to nearly all of them zeros of
     // either sign: many zero differences, products and minors, whose signs
     // decide the sign of a zero result.
@@ -289,10 +303,11 @@ const char* const kExitNames[kExits] = {"stage A", "stage B", "exact differences
 
 // Runs `cases` generated inputs through the library and the reference and
 // checks every result bit for bit; also checks that the inputs reached every
-// exit of the reference and gave zeros of both signs.
+// exit of the reference and gave zeros of both signs (-0 only when
+// expectNegativeZeros).
 template <std::size_t Dimension, std::size_t Count, typename Library, typename Reference>
 void CheckBitIdentity(const char* name, unsigned seed, long cases, Library library,
-                      Reference reference)
+                      Reference reference, bool expectNegativeZeros = true)
 {
     Inputs<Dimension, Count> inputs(seed);
     long exits[kExits] = {};
@@ -316,7 +331,9 @@ void CheckBitIdentity(const char* name, unsigned seed, long cases, Library libra
     EXPECT_EQ(mismatches, 0);
     for (int e = 0; e < kExits; ++e) EXPECT_GT(exits[e], 0) << kExitNames[e] << " never reached";
     EXPECT_GT(positiveZeros, 0);
-    EXPECT_GT(negativeZeros, 0);
+    if (expectNegativeZeros) {
+        EXPECT_GT(negativeZeros, 0);
+    }
 }
 
 // Arrays of up to 12 doubles of one of a few magnitudes and either sign,
@@ -467,7 +484,11 @@ TEST(PredicateBitIdentity, InSphere)
     CheckBitIdentity<3, 5>(
         "InSphere", 51, testscale::Cases(200000),
         [](const double* p) { return _PredicatesKernel.InSphere(p, p + 3, p + 6, p + 9, p + 12); },
-        [](const double* p) { return reference::InSphere(p, p + 3, p + 6, p + 9, p + 12); });
+        [](const double* p) { return reference::InSphere(p, p + 3, p + 6, p + 9, p + 12); },
+        // A -0 needs all twelve double products of stage B to be -0, which
+        // underflow gives about once in ten thousand cases here: too rarely
+        // for the tenth of the cases that sanitizer builds run.
+        testscale::kDivisor == 1);
 }
 
 } // namespace
