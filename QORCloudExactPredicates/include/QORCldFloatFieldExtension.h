@@ -22,7 +22,10 @@ enum Sign { NegativeSign = -1, ZeroSign = 0, PositiveSign = 1 };
 // denominator, so sign() is 0, to_double an infinity and the comparisons
 // follow sign(); 0 / 0 normalises to 0/1.
 // Memory, exactness limits and threads are those of QORCldFloatRingExtension:
-// a part that could not obtain its buffer is empty and reads as zero.
+// a part that could not obtain its buffer is empty and reads as zero. When
+// the allocator throws, the exception reaches the caller with nothing leaked
+// and the operands unchanged; the target of =, += or -= may be left with a
+// part empty.
 //
 // Every operation that computes (all but the default construction and that from a double, the
 // destructor, sign, isPositive, isNegative and the accessors) first puts the

@@ -26,7 +26,10 @@ class QORMoxAllocatorForFloatRingExtension;
 // installed allocator, else from the default heap. When a request fails, or
 // 8k does not fit in an int, the number being made (a constructed number, an
 // assigned one, or an operator's result) is empty: no error is reported and
-// nothing leaks.
+// nothing leaks. When the allocator throws instead, the exception reaches the
+// caller with every buffer obtained so far given back and the operands
+// unchanged; a number being assigned to may be left empty. Free must not
+// throw: it runs in destructors.
 //
 // Threads: distinct numbers may be used from different threads at once; a
 // number must not be changed in one thread while another reads it.

@@ -315,6 +315,42 @@ TEST(FieldExtensionAllocator, FailureOfEveryAllocationInTurn)
     EXPECT_GT(failAt, 50);
 }
 
+// A host allocator that throws: the exception reaches the caller, every block
+// obtained before it comes back, and the operands keep their parts.
+TEST(FieldExtensionAllocator, ThrowingAllocatorLeaksNothing)
+{
+    const Field a =
+        (Field(vOne) + Field(0x1p-70 * vOne)) / (Field(3.0 * vOne) - Field(0x1p-80 * vOne));
+    const Field b = Quotient(-5.0, 7.0);
+    ASSERT_EQ(a.GetDenominator().GetComponentCount(), 2);
+    const Field big(1e300 * vOne); // normalised when copied
+    const std::vector<double> aParts[2] = {Components(a.GetNumerator()),
+                                           Components(a.GetDenominator())};
+    struct Row {
+        const char* name;
+        std::function<void()> compute;
+    };
+    const Row rows[] = {
+        {"a + b", [&] { (void)(a + b); }},
+        {"a + a", [&] { (void)(a + a); }},
+        {"a - b", [&] { (void)(a - b); }},
+        {"-a", [&] { (void)(-a); }},
+        {"a * b", [&] { (void)(a * b); }},
+        {"a / b", [&] { (void)(a / b); }},
+        {"copy of big", [&] { const Field copy(big); }},
+        {"assignment", [&] { Field target(2.0); (void)(target = a); }},
+        {"+= and -=", [&] { Field target(2.0); target += a; target -= b; }},
+        {"comparisons", [&] { (void)(a == b); (void)(a < b); (void)(a > b); (void)compare(a, b); }},
+        {"ShiftExponents", [&] { Field target(a); target.ShiftExponents(-300); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ThrowAtEachRequestInTurn(row.compute);
+        EXPECT_EQ(Components(a.GetNumerator()), aParts[0]);
+        EXPECT_EQ(Components(a.GetDenominator()), aParts[1]);
+    }
+}
+
 // --- Exact arithmetic against GMP.
 
 struct Tracked {

@@ -385,6 +385,37 @@ TEST(RingExtensionAllocator, FailureOfEveryAllocationInTurn)
     EXPECT_GT(failAt, 10);
 }
 
+// A host allocator that throws: the exception reaches the caller, every block
+// obtained before it comes back, and the operands keep their components.
+TEST(RingExtensionAllocator, ThrowingAllocatorLeaksNothing)
+{
+    const double one = vOne, tiny = vTwoPowMinus60;
+    const Ring two = Ring(one) + Ring(tiny);
+    const Ring three = Ring(one) + Ring(tiny) + Ring(tiny * tiny);
+    const std::vector<double> twoComponents = Components(two);
+    const std::vector<double> threeComponents = Components(three);
+    struct Row {
+        const char* name;
+        std::function<void()> compute;
+    };
+    const Row rows[] = {
+        {"three + two", [&] { (void)(three + two); }},
+        {"three - two", [&] { (void)(three - two); }},
+        {"-three", [&] { (void)(-three); }},
+        {"three * two", [&] { (void)(three * two); }},
+        {"two * three * two", [&] { (void)(two * three * two); }},
+        {"copy", [&] { const Ring copy(three); }},
+        {"assignment", [&] { Ring target(one); (void)(target = three); }},
+        {"comparisons", [&] { (void)(three == two); (void)(three < two); (void)(two > three); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ThrowAtEachRequestInTurn(row.compute);
+        EXPECT_EQ(Components(two), twoComponents);
+        EXPECT_EQ(Components(three), threeComponents);
+    }
+}
+
 // --- The rounding mode.
 
 // Each operator right after interval arithmetic left the thread rounding

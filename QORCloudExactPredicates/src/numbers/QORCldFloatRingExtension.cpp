@@ -54,12 +54,14 @@ bool QORCldFloatRingExtension::_ObtainBuffer(long long componentCount)
 
 void QORCldFloatRingExtension::_GiveBackBuffer()
 {
-    if (_Components) {
-        if (_Allocator) _Allocator->Free(_Components);
-        else ::operator delete(_Components);
-    }
+    // Emptied first: the number never points at a block it has handed back.
+    double* const block = _Components;
     _Components = nullptr;
     _ComponentCount = 0;
+    if (block) {
+        if (_Allocator) _Allocator->Free(block);
+        else ::operator delete(block);
+    }
 }
 
 void QORCldFloatRingExtension::_FillFrom(const QORCldFloatRingExtension& other)
@@ -133,11 +135,14 @@ void QORCldFloatRingExtension::SetMemoryAllocator(QORMoxAllocatorForFloatRingExt
     _Allocator = allocator;
 }
 
-// Each operator computes into a released scratch number; the returned copy
-// takes its buffer over, so the components are never copied. The copy must be
-// made explicitly, and a failure returns a fresh empty number: returning the
-// scratch number by name would let the compiler hand the released object
-// itself to the caller, whose later buffers would then never be given back.
+// Each operator computes into a scratch number and releases it only at the
+// return, where the returned copy takes its buffer over without copying the
+// components and without a request that could fail or throw: until then the
+// scratch number owns its buffer and gives it back if a later request throws.
+// The copy must be made explicitly, and a failure returns a fresh empty
+// number: returning the scratch number by name would let the compiler hand
+// the released object itself to the caller, whose later buffers would then
+// never be given back.
 
 QORCldFloatRingExtension QORCldFloatRingExtension::operator+(
     const QORCldFloatRingExtension& other) const
@@ -147,12 +152,12 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator+(
     const int m = other.GetComponentCount();
     QORCldFloatRingExtension scratch;
     if (!scratch._ObtainBuffer(static_cast<long long>(n) + m + 1)) return QORCldFloatRingExtension();
-    scratch.Release();
     const Operand f = AsOperand(other);
     // At most n + max(m, 1) <= n + m + 1 components.
     scratch._ComponentCount =
         _RingKernel.ExpansionSumZeroElimAtEnd(n, _Components, f.count, f.components,
                                               scratch._Components);
+    scratch.Release();
     return QORCldFloatRingExtension(scratch);
 }
 
@@ -164,13 +169,13 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator-(
     const int m = other.GetComponentCount();
     QORCldFloatRingExtension scratch;
     if (!scratch._ObtainBuffer(static_cast<long long>(n) + m + 1)) return QORCldFloatRingExtension();
-    scratch.Release();
     // (-other) + this, with -other as the first operand and, in place, the output.
     for (int i = 0; i < m; ++i) scratch._Components[i] = -other._Components[i];
     const Operand f = AsOperand(*this);
     scratch._ComponentCount =
         _RingKernel.ExpansionSumZeroElimAtEnd(m, scratch._Components, f.count, f.components,
                                               scratch._Components);
+    scratch.Release();
     return QORCldFloatRingExtension(scratch);
 }
 
@@ -180,9 +185,9 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator-() const
     const int n = GetComponentCount();
     QORCldFloatRingExtension scratch;
     if (n == 0 || !scratch._ObtainBuffer(n)) return QORCldFloatRingExtension();
-    scratch.Release();
     for (int i = 0; i < n; ++i) scratch._Components[i] = -_Components[i];
     scratch._ComponentCount = n;
+    scratch.Release();
     return QORCldFloatRingExtension(scratch);
 }
 
@@ -194,11 +199,11 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator*(
     const int m = other.GetComponentCount();
     QORCldFloatRingExtension accumulator;
     if (!accumulator._ObtainBuffer(2LL * n * m + 1)) return QORCldFloatRingExtension();
-    accumulator.Release();
     if (n == 0 || m == 0) {
         // An empty factor reads as zero, and so does the product.
         accumulator._Components[0] = 0.0;
         accumulator._ComponentCount = 1;
+        accumulator.Release();
         return QORCldFloatRingExtension(accumulator);
     }
     accumulator._ComponentCount =
@@ -207,11 +212,7 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator*(
     if (m > 1) {
         // 2n + 1 <= 2nm + 1, which fit: no overflow here.
         QORCldFloatRingExtension partial(2 * n + 1, 0.0);
-        if (partial.GetComponentCount() == 0) {
-            // A released number gives nothing back by itself.
-            accumulator._GiveBackBuffer();
-            return QORCldFloatRingExtension();
-        }
+        if (partial.GetComponentCount() == 0) return QORCldFloatRingExtension();
         for (int i = 1; i < m; ++i) {
             partial._ComponentCount =
                 _RingKernel.ScaleExpansionZeroElim(n, _Components, other._Components[i],
@@ -222,6 +223,7 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator*(
                 partial._Components, accumulator._Components);
         }
     }
+    accumulator.Release();
     return QORCldFloatRingExtension(accumulator);
 }
 
