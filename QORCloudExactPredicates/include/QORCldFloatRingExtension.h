@@ -13,9 +13,10 @@ class QORMoxAllocatorForFloatRingExtension;
 // zero everywhere, as an operand too.
 //
 // Arithmetic is exact as long as no intermediate sum or product overflows and
-// no product underflows; nothing detects that, nor infinities or NaN, which
-// are carried as components. Results of +, - and * hold no zero component
-// except the value zero, stored as the single component 0.0.
+// no product underflows; nothing detects that. Results of +, - and * hold no
+// zero component except the value zero, stored as the single component 0.0,
+// and a result that would hold an infinite or NaN component is that component
+// alone (its most significant one), so such a number stays one component long.
 //
 // Every arithmetic operator and comparison, and GetLog2, first puts the
 // calling thread's rounding to nearest (QORCldRounding::SetNearestMode) and

@@ -3,6 +3,7 @@
 // exact arithmetic against GMP rationals.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -217,6 +218,21 @@ TEST(FieldExtensionNonFinite, CarriedWithoutCrashing)
             (void)(a == b);
             (void)(a < b);
         }
+}
+
+// A part that overflowed or met a NaN stays one component long.
+TEST(FieldExtensionNonFinite, PartsStayOneComponent)
+{
+    Field grown(DBL_MAX * vOne);
+    Field summed = Quotient(1.0, 3.0) + Field(std::numeric_limits<double>::quiet_NaN() * vOne);
+    for (int i = 0; i < 16; ++i) {
+        grown = grown * Field(3.0 * vOne);
+        summed = summed + summed;
+    }
+    ExpectParts(grown, {std::numeric_limits<double>::infinity()}, {1.0});
+    EXPECT_EQ(summed.GetNumerator().GetComponentCount(), 1);
+    EXPECT_TRUE(std::isnan(static_cast<double>(summed.GetNumerator())));
+    EXPECT_EQ(summed.GetDenominator().GetComponentCount(), 1);
 }
 
 // --- The rounding mode.

@@ -3,6 +3,7 @@
 // arithmetic against GMP rationals.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -202,6 +203,48 @@ TEST(RingExtensionNonFinite, CarriedWithoutCrashing)
     EXPECT_EQ(Ring(inf).GetLog2(), std::numeric_limits<double>::infinity());
 }
 
+// A result holding a non-finite component is that component alone (the most
+// significant non-finite one), so a number that overflowed or met a NaN stays
+// one component long however long the computation runs.
+TEST(RingExtensionNonFinite, ResultsCollapseToOneComponent)
+{
+    const double one = vOne, big = DBL_MAX * vOne;
+    const double inf = std::numeric_limits<double>::infinity() * vOne;
+    const double nan = std::numeric_limits<double>::quiet_NaN() * vOne;
+    const Ring x = Ring(one) + Ring(vTwoPowMinus60);
+    struct Row {
+        const char* name;
+        std::function<Ring()> compute;
+        double value;
+    };
+    const Row rows[] = {
+        {"DBL_MAX * 3", [&] { return Ring(big) * Ring(3.0 * one); }, inf},
+        {"-DBL_MAX * 3", [&] { return Ring(-big) * Ring(3.0 * one); }, -inf},
+        {"DBL_MAX + DBL_MAX", [&] { return Ring(big) + Ring(big); }, inf},
+        {"-DBL_MAX - DBL_MAX", [&] { return Ring(-big) - Ring(big); }, -inf},
+        {"inf + x", [&] { return Ring(inf) + x; }, inf},
+        {"x - inf", [&] { return x - Ring(inf); }, -inf},
+        {"inf - inf", [&] { return Ring(inf) - Ring(inf); }, nan},
+        {"x + NaN", [&] { return x + Ring(nan); }, nan},
+        {"x * inf", [&] { return x * Ring(inf); }, nan},
+        {"1e301 * x: its split overflows", [&] { return Ring(1e301 * one) * x; }, nan},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Ring result = row.compute();
+        ASSERT_EQ(result.GetComponentCount(), 1);
+        const double c = result.GetComponents()[0];
+        if (std::isnan(row.value)) EXPECT_TRUE(std::isnan(c)) << c;
+        else EXPECT_EQ(c, row.value);
+    }
+    Ring grown(big);
+    for (int i = 0; i < 16; ++i) grown = grown * Ring(3.0 * one);
+    EXPECT_EQ(Components(grown), std::vector<double>{inf});
+    Ring doubled = x + Ring(nan);
+    for (int i = 0; i < 12; ++i) doubled = doubled + doubled;
+    EXPECT_EQ(doubled.GetComponentCount(), 1);
+}
+
 // --- The allocator rule.
 
 TEST(RingExtensionAllocator, ProductBuffersAndTheirRelease)
@@ -321,26 +364,6 @@ TEST(RingExtensionAllocator, EveryBlockFreedOnce)
     EXPECT_EQ(allocator.foreignFrees, 0);
     EXPECT_TRUE(allocator.live.empty());
     EXPECT_EQ(allocator.allocateCalls, allocator.freeCalls);
-}
-
-// A buffer whose byte count does not fit in an int is a failed allocation:
-// the allocator is not even asked, and the result is empty.
-TEST(RingExtensionAllocator, OversizedProductIsEmpty)
-{
-    // NaN components survive zero elimination, so doubling grows the count:
-    // 2^14 components, and a product of 2 * 2^28 + 1 > 2^31 / 8 components.
-    Ring x = Ring(vOne) + Ring(std::numeric_limits<double>::quiet_NaN());
-    while (x.GetComponentCount() < (1 << 14)) x = x + x;
-    ASSERT_EQ(x.GetComponentCount(), 1 << 14);
-    CountingAllocator allocator;
-    {
-        ScopedAllocator installed(&allocator);
-        const Ring product = x * x;
-        EXPECT_EQ(product.GetComponentCount(), 0);
-        EXPECT_EQ(allocator.allocateCalls, 0);
-    }
-    const Ring onHeap = x * x;
-    EXPECT_EQ(onHeap.GetComponentCount(), 0);
 }
 
 // Fails allocation k of a computation, for every k: each result is exact or

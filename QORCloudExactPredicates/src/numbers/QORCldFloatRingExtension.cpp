@@ -39,6 +39,22 @@ Operand AsOperand(const QORCldFloatRingExtension& x)
     return Operand{count, x.GetComponents()};
 }
 
+// Keeps, of a result holding a non-finite component, only the most
+// significant such component, and returns the count left. Carried along as
+// components, infinities and NaN would double a number's length at each
+// product or self-sum; alone, the one component keeps the sign and magnitude
+// that the queries read from the largest component.
+int CollapseNonFinite(double* components, int count)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        if (!std::isfinite(components[i])) {
+            components[0] = components[i];
+            return 1;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 bool QORCldFloatRingExtension::_ObtainBuffer(long long componentCount)
@@ -154,9 +170,10 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator+(
     if (!scratch._ObtainBuffer(static_cast<long long>(n) + m + 1)) return QORCldFloatRingExtension();
     const Operand f = AsOperand(other);
     // At most n + max(m, 1) <= n + m + 1 components.
-    scratch._ComponentCount =
+    scratch._ComponentCount = CollapseNonFinite(
+        scratch._Components,
         _RingKernel.ExpansionSumZeroElimAtEnd(n, _Components, f.count, f.components,
-                                              scratch._Components);
+                                              scratch._Components));
     scratch.Release();
     return QORCldFloatRingExtension(scratch);
 }
@@ -172,9 +189,10 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator-(
     // (-other) + this, with -other as the first operand and, in place, the output.
     for (int i = 0; i < m; ++i) scratch._Components[i] = -other._Components[i];
     const Operand f = AsOperand(*this);
-    scratch._ComponentCount =
+    scratch._ComponentCount = CollapseNonFinite(
+        scratch._Components,
         _RingKernel.ExpansionSumZeroElimAtEnd(m, scratch._Components, f.count, f.components,
-                                              scratch._Components);
+                                              scratch._Components));
     scratch.Release();
     return QORCldFloatRingExtension(scratch);
 }
@@ -223,6 +241,8 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator*(
                 partial._Components, accumulator._Components);
         }
     }
+    accumulator._ComponentCount =
+        CollapseNonFinite(accumulator._Components, accumulator._ComponentCount);
     accumulator.Release();
     return QORCldFloatRingExtension(accumulator);
 }
