@@ -60,7 +60,9 @@ public:
     unsigned char isNegative() const;
 
     // Exact comparisons; each returns 1 or 0. == compares the cross products,
-    // < and > the sign of the difference (see compare).
+    // < and > the sign of the difference (see compare). When what they compare
+    // cannot be formed for want of memory, they answer "unordered", as the
+    // ring's comparisons do: == 0, != 1, < 0, > 0.
     unsigned char operator==(const QORCldFloatFieldExtension& other) const;
     unsigned char operator!=(const QORCldFloatFieldExtension& other) const;
     unsigned char operator<(const QORCldFloatFieldExtension& other) const;
@@ -94,6 +96,8 @@ private:
 };
 
 // The sign of a - b, the difference formed and normalised as by operator-.
+// ZeroSign also when that sign cannot be computed (a NaN part, or a part of
+// the difference that could not obtain its buffer); == tells the cases apart.
 QORCLD_EXPORT Sign compare(const QORCldFloatFieldExtension& a, const QORCldFloatFieldExtension& b);
 // The numerator's largest component divided by the denominator's, rounded to
 // nearest: an approximation of the value with its exact sign when both parts

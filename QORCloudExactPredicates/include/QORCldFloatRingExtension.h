@@ -65,6 +65,9 @@ public:
     QORCldFloatRingExtension operator*(const QORCldFloatRingExtension& other) const;
 
     // Exact comparisons through the sign of this - other; each returns 1 or 0.
+    // When that difference cannot be formed (its buffer cannot be obtained),
+    // they claim no relation and answer "unordered", as with NaN: == 0, != 1,
+    // < 0, > 0.
     unsigned char operator==(const QORCldFloatRingExtension& other) const;
     unsigned char operator!=(const QORCldFloatRingExtension& other) const;
     unsigned char operator<(const QORCldFloatRingExtension& other) const;

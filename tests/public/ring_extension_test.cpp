@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "ring_field_test_support.h"
@@ -399,13 +400,63 @@ TEST(RingExtensionAllocator, FailureOfEveryAllocationInTurn)
             const Ring returned = (assigned = product);
             expectExactOrEmpty(assigned, Exact(product));
             expectExactOrEmpty(returned, Exact(assigned));
-            EXPECT_EQ(product == product, 1); // its own difference may be empty: zero
         }
         sawFailure = allocator.allocateCalls >= failAt;
         EXPECT_EQ(allocator.foreignFrees, 0);
         EXPECT_TRUE(allocator.live.empty());
     }
     EXPECT_GT(failAt, 10);
+}
+
+// A comparison that cannot obtain the buffer it compares in answers
+// "unordered", as with NaN: == 0, != 1, < 0, > 0. It never claims a relation
+// it could not compute.
+TEST(RingExtensionAllocator, FailedComparisonsAnswerUnordered)
+{
+    const double one = vOne, tiny = vTwoPowMinus60;
+    const Ring small = Ring(one) + Ring(tiny), large = Ring(2.0 * one) - Ring(tiny);
+    Ring longer(one); // a product of many components
+    for (int i = 1; i <= 10; ++i) longer = longer * (Ring(0.1 * i * one) + Ring(1e-17 * i * one));
+    ASSERT_GE(longer.GetComponentCount(), 60);
+    const Ring longerStill = longer + Ring(0x1p-1000 * one);
+    struct Pair {
+        const char* name;
+        const Ring& a;
+        const Ring& b;
+    };
+    const Pair pairs[] = {{"equal", small, small},     {"less", small, large},
+                          {"greater", large, small},   {"long, equal", longer, longer},
+                          {"long, less", longer, longerStill}};
+    struct Comparison {
+        const char* name;
+        unsigned char (*apply)(const Ring&, const Ring&);
+        bool (*exact)(const mpq_class&, const mpq_class&);
+        unsigned char unordered;
+    };
+    const Comparison comparisons[] = {
+        {"==", [](const Ring& a, const Ring& b) { return a == b; },
+         [](const mpq_class& x, const mpq_class& y) { return x == y; }, 0},
+        {"!=", [](const Ring& a, const Ring& b) { return a != b; },
+         [](const mpq_class& x, const mpq_class& y) { return x != y; }, 1},
+        {"<", [](const Ring& a, const Ring& b) { return a < b; },
+         [](const mpq_class& x, const mpq_class& y) { return x < y; }, 0},
+        {">", [](const Ring& a, const Ring& b) { return a > b; },
+         [](const mpq_class& x, const mpq_class& y) { return x > y; }, 0},
+    };
+    for (const Pair& pair : pairs)
+        for (const Comparison& comparison : comparisons) {
+            SCOPED_TRACE(std::string(pair.name) + ", " + comparison.name);
+            CountingAllocator allocator(1); // the first request fails
+            unsigned char answer;
+            {
+                ScopedAllocator installed(&allocator);
+                answer = comparison.apply(pair.a, pair.b);
+            }
+            if (allocator.allocateCalls == 0)
+                EXPECT_EQ(answer, comparison.exact(Exact(pair.a), Exact(pair.b)) ? 1 : 0);
+            else
+                EXPECT_EQ(answer, comparison.unordered);
+        }
 }
 
 // A host allocator that throws: the exception reaches the caller, every block

@@ -247,10 +247,12 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator*(
     return QORCldFloatRingExtension(accumulator);
 }
 
+// A difference that could not obtain its buffer is empty: the comparisons
+// then answer "unordered", claiming no relation (== 0, != 1, < 0, > 0).
 unsigned char QORCldFloatRingExtension::operator==(const QORCldFloatRingExtension& other) const
 {
     const QORCldFloatRingExtension d = *this - other;
-    return d.GetComponentCount() == 0 || d._Components[0] == 0.0;
+    return d.GetComponentCount() > 0 && d._Components[0] == 0.0;
 }
 
 unsigned char QORCldFloatRingExtension::operator!=(const QORCldFloatRingExtension& other) const
