@@ -99,20 +99,36 @@ public:
     const double* GetComponents() const { return GetComponentCount() > 0 ? _Components : nullptr; }
 
 private:
-    // n >= 1 components, n - 1 zeros then d; empty when no buffer can be obtained.
-    QORCldFloatRingExtension(int n, double d);
-    void Release();
-    // Obtains a buffer of componentCount components for this empty number;
-    // false, leaving it empty, when none can be obtained.
-    bool _ObtainBuffer(long long componentCount);
-    // Gives the buffer back, if any, and leaves the number empty.
-    void _GiveBackBuffer();
-    // Fills this empty number from other, as the copy constructor describes.
-    void _FillFrom(const QORCldFloatRingExtension& other);
+    // The field extension computes its parts with the ring's buffers.
+    friend class QORCldFloatFieldExtension;
+    class _Block;
+    template <int InlineCapacity>
+    class _ScratchBuffer;
+
+    // Adopts components, a block from _ObtainComponents holding count >= 1
+    // components. Makes no request, so no path between obtaining a block and
+    // handing it to its number can lose it.
+    QORCldFloatRingExtension(double* components, int count)
+        : _Components(components), _ComponentCount(count)
+    {
+    }
+    // A block of componentCount components from the installed allocator, else
+    // the default heap; null when none can be obtained, or when its byte count
+    // does not fit in an int (no smaller one is requested in its place).
+    static double* _ObtainComponents(long long componentCount);
+    // Gives back a block from _ObtainComponents; null is ignored.
+    static void _GiveBackComponents(double* components);
+    // Gives this number's buffer back, then copies count components into a
+    // buffer of its own (count < 1, or no buffer, leaves it empty). The
+    // components must not lie in this number's buffer.
+    void _Assign(int count, const double* components);
+    // Forms this - other as operator- does, in scratch space, and reads its
+    // components 0 and count - 1; false when no space could be obtained.
+    bool _ReadDifference(const QORCldFloatRingExtension& other, double& first,
+                         double& largest) const;
 
     double* _Components;
     int _ComponentCount;
-    int _OwnerCount;
 
     static QORMoxAllocatorForFloatRingExtension* _Allocator;
 };

@@ -338,9 +338,10 @@ TEST(FieldExtensionAllocator, FailureOfEveryAllocationInTurn)
 TEST(FieldExtensionAllocator, FailedComparisonsClaimNoFalseRelation)
 {
     Field longer(vOne); // parts of many components
-    for (int i = 1; i <= 6; ++i)
-        longer = longer * (Field(0.1 * i * vOne) + Field(1e-17 * i * vOne)) / Quotient(3.0 * i, 7.0);
-    ASSERT_GE(longer.GetNumerator().GetComponentCount(), 20);
+    for (int i = 1; i <= 8; ++i)
+        longer = longer * (Field(0.1 * i * vOne) + Field(std::ldexp(i * vOne, -70)))
+                 / Quotient(3.0 * i, 7.0);
+    ASSERT_GE(longer.GetNumerator().GetComponentCount(), 16);
     const Field longerStill = longer + Field(0x1p-100 * vOne);
     const Field third = Quotient(1.0, 3.0), twoSixths = Quotient(2.0, 6.0), half = Quotient(1.0, 2.0);
     struct Pair {
