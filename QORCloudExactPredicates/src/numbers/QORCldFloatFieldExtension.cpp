@@ -10,8 +10,11 @@
 #include <cmath>
 
 #include "QORCldRounding.h"
+#include "numbers/CrossProductSign.h"
 
 namespace {
+
+using qorcld::kUnorderedSign;
 
 // GetLog2 truncated toward zero. Only an infinite or NaN largest component
 // gives a log2 outside the int range, where a plain conversion is undefined;
@@ -32,6 +35,47 @@ double PowerOfTwo(int k)
     f *= static_cast<double>(1 << (magnitude % 30));
     if (k < 0) f = 1.0 / f;
     return f;
+}
+
+bool HasOrdinaryParts(const QORCldFloatFieldExtension& a, const QORCldFloatFieldExtension& b)
+{
+    return qorcld::IsOrdinaryExpansion(a.GetNumerator())
+           && qorcld::IsOrdinaryExpansion(a.GetDenominator())
+           && qorcld::IsOrdinaryExpansion(b.GetNumerator())
+           && qorcld::IsOrdinaryExpansion(b.GetDenominator());
+}
+
+// The sign of a.numerator * b.denominator - b.numerator * a.denominator, or
+// kUnorderedSign; the parts must be ordinary.
+int CrossSign(const QORCldFloatFieldExtension& a, const QORCldFloatFieldExtension& b)
+{
+    const int estimated = qorcld::EstimatedCrossSign(a.GetNumerator(), b.GetDenominator(),
+                                                     b.GetNumerator(), a.GetDenominator());
+    if (estimated != 0) return estimated;
+    return qorcld::ExactCrossSign(a.GetNumerator(), b.GetDenominator(), b.GetNumerator(),
+                                  a.GetDenominator());
+}
+
+// compare's answer, or kUnorderedSign when it could not be computed. The
+// thread must round to nearest.
+//
+// compare is the sign of a - b formed and normalised by operator-. When every
+// part is ordinary that sign is known without forming it: operator- forms
+// either (an - bn) / ad, when the denominators are equal, or
+// (an bd - bn ad) / (ad bd), exactly in both cases (see IsOrdinaryExpansion),
+// and normalisation multiplies both parts by one power of two 2^s. The
+// difference's parts are multiples of 2^-504 below 2^420, so their largest
+// components lie within [2^-505, 2^425], the shift s is at least 150 - 425,
+// and both parts stay normal and exact. Its sign is therefore
+// sign(an bd - bn ad) sign(ad) sign(bd) in either case (with ad = bd, the
+// first equals sign(an - bn) sign(ad)), and 0 when a denominator is zero.
+int OrderOf(const QORCldFloatFieldExtension& a, const QORCldFloatFieldExtension& b)
+{
+    if (!HasOrdinaryParts(a, b)) return (a - b).sign();
+    const int denominators = a.GetDenominator().sign() * b.GetDenominator().sign();
+    if (denominators == 0) return 0;
+    const int cross = CrossSign(a, b);
+    return cross == kUnorderedSign ? kUnorderedSign : cross * denominators;
 }
 
 } // namespace
@@ -168,6 +212,9 @@ unsigned char QORCldFloatFieldExtension::isNegative() const
 unsigned char QORCldFloatFieldExtension::operator==(const QORCldFloatFieldExtension& other) const
 {
     QORCldRounding::SetNearestMode();
+    // Ordinary parts make both cross products exact: equal exactly when
+    // their difference is zero.
+    if (HasOrdinaryParts(*this, other)) return CrossSign(*this, other) == 0;
     const QORCldFloatRingExtension left = _Numerator * other._Denominator;
     const QORCldFloatRingExtension right = other._Numerator * _Denominator;
     return left.GetComponentCount() > 0 && right.GetComponentCount() > 0 && left == right;
@@ -181,13 +228,13 @@ unsigned char QORCldFloatFieldExtension::operator!=(const QORCldFloatFieldExtens
 unsigned char QORCldFloatFieldExtension::operator<(const QORCldFloatFieldExtension& other) const
 {
     QORCldRounding::SetNearestMode();
-    return compare(*this, other) == NegativeSign;
+    return OrderOf(*this, other) == NegativeSign;
 }
 
 unsigned char QORCldFloatFieldExtension::operator>(const QORCldFloatFieldExtension& other) const
 {
     QORCldRounding::SetNearestMode();
-    return compare(*this, other) == PositiveSign;
+    return OrderOf(*this, other) == PositiveSign;
 }
 
 int QORCldFloatFieldExtension::GetMaxExponent() const
@@ -245,8 +292,8 @@ void QORCldFloatFieldExtension::Approximate()
 Sign compare(const QORCldFloatFieldExtension& a, const QORCldFloatFieldExtension& b)
 {
     QORCldRounding::SetNearestMode();
-    const QORCldFloatFieldExtension d = a - b;
-    return d.sign();
+    const int order = OrderOf(a, b);
+    return order == kUnorderedSign ? ZeroSign : static_cast<Sign>(order);
 }
 
 double to_double(const QORCldFloatFieldExtension& a)
