@@ -6,6 +6,9 @@
 #include "QORCldExport.h"
 
 class QORMoxAllocatorForFloatRingExtension;
+namespace qorcld {
+class RingAccess;
+}
 
 // The value is the exact sum of the components, which are nonoverlapping and
 // ordered by increasing magnitude: the last one is the largest and carries the
@@ -99,11 +102,9 @@ public:
     const double* GetComponents() const { return GetComponentCount() > 0 ? _Components : nullptr; }
 
 private:
-    // The field extension computes its parts with the ring's buffers.
-    friend class QORCldFloatFieldExtension;
-    class _Block;
-    template <int InlineCapacity>
-    class _ScratchBuffer;
+    // The library's own code (the ring's and the field's arithmetic) handles
+    // buffers through it.
+    friend class qorcld::RingAccess;
 
     // Adopts components, a block from _ObtainComponents holding count >= 1
     // components. Makes no request, so no path between obtaining a block and

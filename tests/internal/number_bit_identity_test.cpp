@@ -232,25 +232,41 @@ void ReferenceNormalize(Ring& numerator, Ring& denominator)
     if (exponent < -120 || exponent > 150) ReferenceShift(numerator, denominator, 150 - exponent);
 }
 
-// The parts of a - b as operator- forms them, normalised.
-void ReferenceDifference(const Field& a, const Field& b, Ring& numerator, Ring& denominator)
+// A quotient's parts as the field's steps form them.
+struct Parts {
+    Ring numerator, denominator;
+};
+
+// a + b, or a - b, as operator+ and operator- form them, normalised.
+Parts ReferenceSum(const Field& a, const Field& b, bool subtract)
 {
+    Parts result;
     const Ring denominatorDifference = a.GetDenominator() - b.GetDenominator();
     if (denominatorDifference.GetComponentCount() == 1 && denominatorDifference.IsZero()) {
-        denominator = a.GetDenominator();
-        numerator = a.GetNumerator() - b.GetNumerator();
+        result.denominator = a.GetDenominator();
+        result.numerator = subtract ? a.GetNumerator() - b.GetNumerator()
+                                    : a.GetNumerator() + b.GetNumerator();
     } else {
-        denominator = a.GetDenominator() * b.GetDenominator();
-        numerator = a.GetNumerator() * b.GetDenominator() - b.GetNumerator() * a.GetDenominator();
+        result.denominator = a.GetDenominator() * b.GetDenominator();
+        const Ring t1 = a.GetNumerator() * b.GetDenominator();
+        const Ring t2 = b.GetNumerator() * a.GetDenominator();
+        result.numerator = subtract ? t1 - t2 : t1 + t2;
     }
-    ReferenceNormalize(numerator, denominator);
+    ReferenceNormalize(result.numerator, result.denominator);
+    return result;
+}
+
+Parts ReferenceQuotient(const Ring& numerator, const Ring& denominator)
+{
+    Parts result{numerator, denominator};
+    ReferenceNormalize(result.numerator, result.denominator);
+    return result;
 }
 
 int ReferenceCompare(const Field& a, const Field& b)
 {
-    Ring numerator, denominator;
-    ReferenceDifference(a, b, numerator, denominator);
-    return numerator.sign() * denominator.sign();
+    const Parts difference = ReferenceSum(a, b, true);
+    return difference.numerator.sign() * difference.denominator.sign();
 }
 
 unsigned char ReferenceEqual(const Field& a, const Field& b)
@@ -276,6 +292,10 @@ std::vector<Field> FieldOperands(std::mt19937_64& random)
         Field(DBL_MAX * one) * Field(3.0 * one), Field(kNaN * one), Field(kInf * one) / Field(one),
         Quotient(0x1p200, 0x1p-200), Quotient(0x1p201, 3.0), Field(0x1p-201 * one),
         third * nearThird, third * nearThird - Field(0x1p-110 * one),
+        // At the edges of the normalisation range: log2 of 2^151 - ulp rounds
+        // to 151.
+        Field(std::nextafter(0x1p151, 0.0) * one), Field(0x1p150 * one), Field(0x1p-121 * one),
+        Field(0x1p-121 * one) / Field(0x1p-121 * one),
     };
     for (int i = 0; i < 12; ++i) {
         const double p = RandomDouble(random, -30, 30), q = RandomDouble(random, -30, 30);
@@ -290,6 +310,53 @@ std::vector<Field> FieldOperands(std::mt19937_64& random)
         operands.push_back(x * Quotient(RandomDouble(random, -3, 3), RandomDouble(random, -3, 3)));
     }
     return operands;
+}
+
+TEST_F(NumberBitIdentity, FieldArithmetic)
+{
+    std::mt19937_64 random(2412);
+    const std::vector<Field> operands = FieldOperands(random);
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        for (std::size_t j = 0; j < operands.size(); ++j) {
+            SCOPED_TRACE("operands " + std::to_string(i) + ", " + std::to_string(j));
+            const Field& a = operands[i];
+            const Field& b = operands[j];
+            const Ring &an = a.GetNumerator(), &ad = a.GetDenominator();
+            const Ring &bn = b.GetNumerator(), &bd = b.GetDenominator();
+            // += starts from a copy, checked as such below; its sum is
+            // normalised once more by the assignment.
+            const Field start(a);
+            Field accumulated(start), assigned;
+            accumulated += b;
+            assigned = b;
+            Parts accumulatedReference = ReferenceSum(start, b, false);
+            ReferenceNormalize(accumulatedReference.numerator, accumulatedReference.denominator);
+            const struct {
+                const char* name;
+                Field actual;
+                Parts expected;
+            } results[] = {
+                {"+", a + b, ReferenceSum(a, b, false)},
+                {"-", a - b, ReferenceSum(a, b, true)},
+                {"*", a * b, ReferenceQuotient(an * bn, ad * bd)},
+                {"/", a / b, ReferenceQuotient(an * bd, ad * bn)},
+                {"negation", -a, ReferenceQuotient(-an, ad)},
+                {"copy", Field(a), ReferenceQuotient(an, ad)},
+                {"=", assigned, ReferenceQuotient(bn, bd)},
+                {"+=", accumulated, accumulatedReference},
+            };
+            for (const auto& result : results) {
+                SCOPED_TRACE(result.name);
+                EXPECT_TRUE(SameBits(Of(result.actual.GetNumerator()), Of(result.expected.numerator)))
+                    << Describe(Of(result.actual.GetNumerator())) << " instead of "
+                    << Describe(Of(result.expected.numerator));
+                EXPECT_TRUE(
+                    SameBits(Of(result.actual.GetDenominator()), Of(result.expected.denominator)))
+                    << Describe(Of(result.actual.GetDenominator())) << " instead of "
+                    << Describe(Of(result.expected.denominator));
+            }
+        }
+    }
 }
 
 TEST_F(NumberBitIdentity, FieldComparisons)

@@ -107,35 +107,29 @@ inline int EstimatedCrossSign(const QORCldFloatRingExtension& x,
 }
 
 // -1, 0 or +1 as the largest component of (x * y) - (z * w), both products and
-// their difference formed as the ring's operators form them; kUnorderedSign
-// when memory for them could not be obtained. Short temporaries live on the
-// stack, longer ones come from the allocator. The thread must round to
-// nearest.
+// their difference formed as the ring's operators form them, in scratch
+// space; kUnorderedSign when that space could not be obtained. The thread
+// must round to nearest.
 inline int ExactCrossSign(const QORCldFloatRingExtension& x, const QORCldFloatRingExtension& y,
                           const QORCldFloatRingExtension& z, const QORCldFloatRingExtension& w)
 {
     const int nx = x.GetComponentCount(), ny = y.GetComponentCount();
     const int nz = z.GetComponentCount(), nw = w.GetComponentCount();
-    double largest;
-    if (RingProductCapacity(nx, ny) <= kInlineComponents
-        && RingProductCapacity(nz, nw) <= kInlineComponents
-        && RingPartialCapacity(std::max(nx, nz)) <= kInlineComponents) {
-        double left[kInlineComponents], right[kInlineComponents];
-        double partial[kInlineComponents], difference[2 * kInlineComponents + 1];
-        const int leftCount =
-            RingProduct(nx, x.GetComponents(), ny, y.GetComponents(), left, partial);
-        const int rightCount =
-            RingProduct(nz, z.GetComponents(), nw, w.GetComponents(), right, partial);
-        largest = difference[RingDifference(leftCount, left, rightCount, right, difference) - 1];
-    } else {
-        // Long operands are rare: their temporaries are the ring's own
-        // numbers, from the allocator.
-        const QORCldFloatRingExtension left = x * y, right = z * w;
-        if (left.GetComponentCount() == 0 || right.GetComponentCount() == 0) return kUnorderedSign;
-        const QORCldFloatRingExtension difference = left - right;
-        if (difference.GetComponentCount() == 0) return kUnorderedSign;
-        largest = static_cast<double>(difference);
-    }
+    const long long leftCapacity = RingProductCapacity(nx, ny);
+    const long long rightCapacity = RingProductCapacity(nz, nw);
+    ScratchBuffer<> left(leftCapacity), right(rightCapacity);
+    ScratchBuffer<> partial(RingPartialCapacity(std::max(nx, nz)));
+    ScratchBuffer<2 * kInlineComponents + 1> difference(leftCapacity + rightCapacity + 1);
+    if (!left.Components() || !right.Components() || !partial.Components()
+        || !difference.Components())
+        return kUnorderedSign;
+    const int leftCount = RingProduct(nx, x.GetComponents(), ny, y.GetComponents(),
+                                      left.Components(), partial.Components());
+    const int rightCount = RingProduct(nz, z.GetComponents(), nw, w.GetComponents(),
+                                       right.Components(), partial.Components());
+    const int count = RingDifference(leftCount, left.Components(), rightCount, right.Components(),
+                                     difference.Components());
+    const double largest = difference.Components()[count - 1];
     if (largest < 0.0) return -1;
     return largest > 0.0 ? 1 : 0;
 }

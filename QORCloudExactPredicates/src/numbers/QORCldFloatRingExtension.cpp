@@ -94,7 +94,7 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator+(
 {
     QORCldRounding::SetNearestMode();
     const int n = GetComponentCount(), m = other.GetComponentCount();
-    _Block result(qorcld::RingSumCapacity(n, m));
+    qorcld::Block result(qorcld::RingSumCapacity(n, m));
     if (!result.Components()) return QORCldFloatRingExtension();
     return result.HandOver(qorcld::RingSum(n, _Components, m, other._Components,
                                            result.Components()));
@@ -105,7 +105,7 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator-(
 {
     QORCldRounding::SetNearestMode();
     const int n = GetComponentCount(), m = other.GetComponentCount();
-    _Block result(qorcld::RingSumCapacity(n, m));
+    qorcld::Block result(qorcld::RingSumCapacity(n, m));
     if (!result.Components()) return QORCldFloatRingExtension();
     return result.HandOver(qorcld::RingDifference(n, _Components, m, other._Components,
                                                   result.Components()));
@@ -117,7 +117,7 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator-() const
 {
     QORCldRounding::SetNearestMode();
     const int n = GetComponentCount();
-    _Block result(n);
+    qorcld::Block result(n);
     if (!result.Components()) return QORCldFloatRingExtension();
     for (int i = 0; i < n; ++i) result.Components()[i] = -_Components[i];
     return result.HandOver(n);
@@ -128,10 +128,10 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator*(
 {
     QORCldRounding::SetNearestMode();
     const int n = GetComponentCount(), m = other.GetComponentCount();
-    _Block result(qorcld::RingProductCapacity(n, m));
+    qorcld::Block result(qorcld::RingProductCapacity(n, m));
     if (!result.Components()) return QORCldFloatRingExtension();
     // The partial products never reach the caller.
-    _ScratchBuffer<qorcld::kInlineComponents> partial(m > 1 ? qorcld::RingPartialCapacity(n) : 0);
+    qorcld::ScratchBuffer<> partial(m > 1 ? qorcld::RingPartialCapacity(n) : 0);
     if (m > 1 && !partial.Components()) return QORCldFloatRingExtension();
     return result.HandOver(qorcld::RingProduct(n, _Components, m, other._Components,
                                                result.Components(), partial.Components()));
@@ -142,7 +142,7 @@ bool QORCldFloatRingExtension::_ReadDifference(const QORCldFloatRingExtension& o
 {
     QORCldRounding::SetNearestMode();
     const int n = GetComponentCount(), m = other.GetComponentCount();
-    _ScratchBuffer<qorcld::kInlineComponents> difference(qorcld::RingSumCapacity(n, m));
+    qorcld::ScratchBuffer<> difference(qorcld::RingSumCapacity(n, m));
     double* const h = difference.Components();
     if (!h) return false;
     const int count = qorcld::RingDifference(n, _Components, m, other._Components, h);

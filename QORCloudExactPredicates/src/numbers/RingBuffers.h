@@ -1,28 +1,67 @@
-// The ring extension's component buffers inside the library: a block owned
-// for the length of a computation, and scratch space for temporaries that
-// never reach the caller. Internal to the library; never installed.
+// The ring extension's component buffers inside the library: access to its
+// allocator rule, a block owned for the length of a computation, and scratch
+// space for temporaries that never reach the caller. Internal to the
+// library; never installed.
 #ifndef QORCLD_RING_BUFFERS_H
 #define QORCLD_RING_BUFFERS_H
 
 #include "QORCldFloatRingExtension.h"
 
 namespace qorcld {
+
 // Temporaries of up to this many components live on the stack.
 constexpr int kInlineComponents = 64;
-} // namespace qorcld
 
-// A block from _ObtainComponents, given back when its owner's scope ends (by
-// an exception too) unless it has been handed over to a number.
-class QORCldFloatRingExtension::_Block
+// The ring's buffer operations, for the library's own code.
+class RingAccess
 {
 public:
-    explicit _Block(long long componentCount) : _Components(_ObtainComponents(componentCount)) {}
-    ~_Block()
+    // A block of componentCount components by the allocator rule; null when
+    // none can be obtained.
+    static double* Obtain(long long componentCount)
     {
-        if (_Components) _GiveBackComponents(_Components);
+        return QORCldFloatRingExtension::_ObtainComponents(componentCount);
     }
-    _Block(const _Block&) = delete;
-    _Block& operator=(const _Block&) = delete;
+    // Gives back a block from Obtain; null is ignored.
+    static void GiveBack(double* components)
+    {
+        QORCldFloatRingExtension::_GiveBackComponents(components);
+    }
+    // The number that adopts a block from Obtain holding count >= 1 components.
+    static QORCldFloatRingExtension Adopt(double* components, int count)
+    {
+        return QORCldFloatRingExtension(components, count);
+    }
+    // Gives x's buffer back and copies count components into a buffer of its
+    // own, as assignment does; the components must not lie in x's buffer.
+    static void Assign(QORCldFloatRingExtension& x, int count, const double* components)
+    {
+        x._Assign(count, components);
+    }
+    // Exchanges the buffers of a and b; no request, no copy.
+    static void Swap(QORCldFloatRingExtension& a, QORCldFloatRingExtension& b)
+    {
+        double* const components = a._Components;
+        const int count = a._ComponentCount;
+        a._Components = b._Components;
+        a._ComponentCount = b._ComponentCount;
+        b._Components = components;
+        b._ComponentCount = count;
+    }
+};
+
+// A block by the allocator rule, given back when its owner's scope ends (by
+// an exception too) unless it has been handed over to a number.
+class Block
+{
+public:
+    explicit Block(long long componentCount) : _Components(RingAccess::Obtain(componentCount)) {}
+    ~Block()
+    {
+        if (_Components) RingAccess::GiveBack(_Components);
+    }
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
 
     // Null when the block could not be obtained.
     double* Components() const { return _Components; }
@@ -33,7 +72,7 @@ public:
     {
         double* const components = _Components;
         _Components = nullptr;
-        return QORCldFloatRingExtension(components, count);
+        return RingAccess::Adopt(components, count);
     }
 
 private:
@@ -42,22 +81,21 @@ private:
 
 // Room for componentCount components: on the stack up to InlineCapacity,
 // else a block from the allocator for the length of the scope.
-template <int InlineCapacity>
-class QORCldFloatRingExtension::_ScratchBuffer
+template <int InlineCapacity = kInlineComponents>
+class ScratchBuffer
 {
 public:
-    explicit _ScratchBuffer(long long componentCount)
-        : _HeapBlock(componentCount <= InlineCapacity ? nullptr
-                                                      : _ObtainComponents(componentCount)),
+    explicit ScratchBuffer(long long componentCount)
+        : _HeapBlock(componentCount <= InlineCapacity ? nullptr : RingAccess::Obtain(componentCount)),
           _Components(componentCount <= InlineCapacity ? _Inline : _HeapBlock)
     {
     }
-    ~_ScratchBuffer()
+    ~ScratchBuffer()
     {
-        if (_HeapBlock) _GiveBackComponents(_HeapBlock);
+        if (_HeapBlock) RingAccess::GiveBack(_HeapBlock);
     }
-    _ScratchBuffer(const _ScratchBuffer&) = delete;
-    _ScratchBuffer& operator=(const _ScratchBuffer&) = delete;
+    ScratchBuffer(const ScratchBuffer&) = delete;
+    ScratchBuffer& operator=(const ScratchBuffer&) = delete;
 
     // Null when a block was needed and could not be obtained.
     double* Components() const { return _Components; }
@@ -67,5 +105,7 @@ private:
     double* const _Components;
     double _Inline[InlineCapacity];
 };
+
+} // namespace qorcld
 
 #endif
