@@ -56,8 +56,9 @@ ExactDeterminant ComputeExactDeterminant(Predicate predicate, const double* cons
     return result;
 }
 
-std::string FormatExact(const mpq_class& value)
+std::string FormatExact(mpq_class value)
 {
+    value.canonicalize();
     const mpz_class& denominator = value.get_den();
     // A canonical denominator is a power of two exactly when it has one bit
     // set, and then the numerator is odd.

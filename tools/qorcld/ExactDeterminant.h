@@ -22,9 +22,9 @@ struct ExactDeterminant {
 // are (each double is exact in mpq_class).
 ExactDeterminant ComputeExactDeterminant(Predicate predicate, const double* const* points);
 
-// An integer as it is ("0", "-12"), a dyadic fraction as an odd mantissa
-// times a power of two ("-3 * 2^-50"), any other fraction as "p/q".
-std::string FormatExact(const mpq_class& value);
+// In lowest terms: an integer as it is ("0", "-12"), a dyadic fraction as an
+// odd mantissa times a power of two ("-3 * 2^-50"), any other as "p/q".
+std::string FormatExact(mpq_class value);
 
 } // namespace qorcld_tool
 
