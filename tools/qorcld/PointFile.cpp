@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -266,7 +267,9 @@ private:
         } else {
             value = static_cast<double>(bits);
         }
-        token = std::to_string(value);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", value);
+        token = text;
         return value;
     }
 

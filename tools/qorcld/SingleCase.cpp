@@ -97,12 +97,14 @@ int RunSingleCase(Predicate predicate, const std::vector<std::string>& arguments
     }
     out << "sign:  " << Sign(result) << " (" << Meaning(predicate, Sign(result), p) << ")\n";
     out << "value: " << Format("%a", result) << " (" << Format("%.17g", result) << ")\n";
-    // get_d truncates, and gives an infinity beyond the range of double.
-    const double approximation = exact.value.get_d();
-    const bool representable =
-        std::isfinite(approximation) && exact.value == mpq_class(approximation);
+    // In decimal through a 128-bit float, whose exponent range has room for
+    // every determinant of doubles.
+    const double nearest = exact.value.get_d();
+    const bool representable = std::isfinite(nearest) && exact.value == mpq_class(nearest);
+    char decimal[64];
+    gmp_snprintf(decimal, sizeof decimal, "%.17Fg", mpf_class(exact.value, 128).get_mpf_t());
     out << "exact: " << FormatExact(exact.value) << (representable ? " (= " : " (about ")
-        << Format("%.17g", approximation) << ")\n";
+        << decimal << ")\n";
     const unsigned stages = FindDecidingStages(predicate, p, exact.exactDifferences);
     out << "stage: " << DescribeStages(stages) << StageName(stages) << "\n";
 
