@@ -46,6 +46,15 @@ ToolRun RunTool(const std::string& arguments)
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
 }
 
+void ExpectRun(const std::string& arguments, int status, const std::string& out,
+               const std::string& err)
+{
+    const ToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.status, status);
+    EXPECT_EQ(run.out, out);
+    EXPECT_EQ(run.err, err);
+}
+
 TEST(QorcldCommand, SingleCasesPrintSignValueExactValueAndStage)
 {
     const struct {
@@ -88,10 +97,7 @@ TEST(QorcldCommand, SingleCasesPrintSignValueExactValueAndStage)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.arguments);
-        const ToolRun run = RunTool(row.arguments);
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out, row.output);
-        EXPECT_EQ(run.err, "");
+        ExpectRun(row.arguments, 0, row.output, "");
     }
 }
 
@@ -155,10 +161,7 @@ TEST(QorcldCommand, BadInputGetsAMessageAndStatusOne)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const ToolRun run = RunTool(row.arguments);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, row.message);
-        EXPECT_EQ(run.out, "");
+        ExpectRun(row.arguments, 1, "", row.message);
     }
     // Argument mistakes end the same way, with the parser's message.
     for (const char* arguments : {"", "orient2d 0,0 1,1", "classify points.xyz",
