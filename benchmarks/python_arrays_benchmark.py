@@ -2,10 +2,11 @@
 """Points per second of the qorcld array forms against the plain determinant vectorised in
 NumPy on the same array: one fixed line, plane, circle or sphere against many points (the
 batch form), the same with the array first (one call per point), and the plain float64
-formula, which is fast and sometimes wrong.
+formula in NumPy, which gets nearly degenerate signs wrong.
 
 Run with the qorcld package on PYTHONPATH, pinned to one core for steady figures:
-    taskset -c 3 python3 benchmarks/python_arrays_benchmark.py [--points N] [--repeats R]
+    PYTHONPATH=build/release/python taskset -c 3 /usr/bin/python3 \
+        benchmarks/python_arrays_benchmark.py [--points N] [--repeats R]
 """
 
 import argparse

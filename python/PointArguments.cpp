@@ -116,15 +116,16 @@ void PointArgument::Prepare(bool forBatch)
         _Stride = 0;
         return;
     }
+    // A view needs aligned binary64 coordinates side by side; the batch form also needs
+    // the rows in order and at least a point apart.
+    constexpr auto kDoubleSize = static_cast<std::ptrdiff_t>(sizeof(double));
     const auto rowStride = static_cast<std::ptrdiff_t>(_RowStride);
     const bool aligned = reinterpret_cast<std::uintptr_t>(_Data) % alignof(double) == 0
-                         && rowStride % static_cast<std::ptrdiff_t>(sizeof(double)) == 0;
-    const bool batchOrder = !forBatch || _Count <= 1
-                            || rowStride >= _Dimension * static_cast<std::ptrdiff_t>(sizeof(double));
-    if (!_Float32 && aligned && batchOrder
-        && _CoordinateStride == static_cast<py::ssize_t>(sizeof(double))) {
+                         && rowStride % kDoubleSize == 0;
+    const bool batchOrder = !forBatch || _Count <= 1 || rowStride >= _Dimension * kDoubleSize;
+    if (!_Float32 && aligned && batchOrder && _CoordinateStride == kDoubleSize) {
         _First = reinterpret_cast<const double*>(_Data);
-        _Stride = _Count <= 1 ? _Dimension : rowStride / static_cast<std::ptrdiff_t>(sizeof(double));
+        _Stride = _Count <= 1 ? _Dimension : rowStride / kDoubleSize;
         return;
     }
     _Copy.resize(_Count * _Dimension);

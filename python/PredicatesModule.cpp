@@ -163,10 +163,13 @@ std::size_t Compute(const std::vector<PointArgument>& arguments, bool batch, std
     return count;
 }
 
+// One call from Python: checks the arguments, computes without the GIL, and returns a
+// float (an int for signs) for single points, else an (n,) array.
 template <class Call>
 py::object Evaluate(const std::array<py::handle, Call::kArity>& objects, Result result)
 {
-    const std::string function = std::string(Call::kName) + (result == Result::Sign ? "_sign" : "");
+    const std::string function =
+        std::string(Call::kName) + (result == Result::Sign ? "_sign" : "");
     std::vector<PointArgument> arguments;
     arguments.reserve(Call::kArity);
     for (std::size_t k = 0; k < Call::kArity; ++k)
@@ -189,19 +192,18 @@ py::object Evaluate(const std::array<py::handle, Call::kArity>& objects, Result 
     // One line, plane, circle or sphere against many points: the batch form.
     const bool batch = arrays == 1 && !arguments.back().IsSinglePoint();
 
+    // The results: a new array, or for single points a local.
+    py::array output;
+    if (first && result == Result::Value) output = py::array_t<double>(count);
+    if (first && result == Result::Sign) output = py::array_t<std::int8_t>(count);
     double singleValue = 0.0;
     std::int8_t singleSign = 0;
-    py::array output;
     double* values = nullptr;
     std::int8_t* signs = nullptr;
-    if (result == Result::Value) {
-        values = first ? static_cast<double*>((output = py::array_t<double>(count)).mutable_data())
-                       : &singleValue;
-    } else {
-        signs = first ? static_cast<std::int8_t*>(
-                            (output = py::array_t<std::int8_t>(count)).mutable_data())
-                      : &singleSign;
-    }
+    if (result == Result::Value)
+        values = first ? static_cast<double*>(output.mutable_data()) : &singleValue;
+    else
+        signs = first ? static_cast<std::int8_t*>(output.mutable_data()) : &singleSign;
 
     const PointArgument* nonFinite = nullptr;
     std::size_t nonFinitePoint = 0;
@@ -228,7 +230,8 @@ py::object Evaluate(const std::array<py::handle, Call::kArity>& objects, Result 
     if (firstNaN < count) {
         std::string message = function + "(): the determinant overflowed";
         if (first) message += " at point " + std::to_string(firstNaN);
-        throw std::overflow_error(message + "; its sign is exact only in the range of help(qorcld)");
+        throw std::overflow_error(message
+                                  + "; its sign is exact only in the range of help(qorcld)");
     }
 
     if (first) return std::move(output);

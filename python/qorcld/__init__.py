@@ -10,14 +10,3 @@ from ._qorcld import (
     orient3d,
     orient3d_sign,
 )
-
-__all__ = [
-    "orient2d",
-    "orient2d_sign",
-    "orient3d",
-    "orient3d_sign",
-    "incircle",
-    "incircle_sign",
-    "insphere",
-    "insphere_sign",
-]

@@ -47,5 +47,3 @@ def insphere_sign(a: _Point, b: _Point, c: _Point, d: _Point, e: _Point) -> int:
 def insphere_sign(
     a: _Points, b: _Points, c: _Points, d: _Points, e: _Points
 ) -> Union[int, _Signs]: ...
-
-__all__: list[str]

@@ -8,6 +8,11 @@ from typing import Callable, List, Sequence, Tuple
 import numpy as np
 
 
+def bits(values) -> np.ndarray:
+    """The bit patterns of float64 values, for comparing results bit for bit."""
+    return np.asarray(values, dtype=np.float64).view(np.uint64)
+
+
 def _sign(value: Fraction) -> int:
     return (value > 0) - (value < 0)
 

@@ -7,17 +7,17 @@ import numpy as np
 import pytest
 
 import qorcld
-
-
-def bits(values) -> np.ndarray:
-    return np.asarray(values, dtype=np.float64).view(np.uint64)
+from exact_reference import bits
 
 
 RNG = np.random.default_rng(7)
-# Near-degenerate on purpose: points rounded onto the plane through A, B, C, and the
-# first two coordinates of each for the line through A, B.
 A, B, C = (RNG.uniform(-1, 1, 3) for _ in range(3))
-ON_PLANE = A + RNG.uniform(-1, 2, (64, 1)) * (B - A) + RNG.uniform(-1, 2, (64, 1)) * (C - A)
+# Near-degenerate on purpose: points rounded onto the line through A and B (in the plane
+# too, in their first two coordinates), and onto the plane through A, B, C.
+NEAR_DEGENERATE = np.vstack([
+    A + RNG.uniform(-1, 2, (32, 1)) * (B - A),
+    A + RNG.uniform(-1, 2, (32, 1)) * (B - A) + RNG.uniform(-1, 2, (32, 1)) * (C - A),
+])
 
 
 def unaligned(points: np.ndarray) -> np.ndarray:
@@ -52,8 +52,8 @@ LAYOUTS = [
 @pytest.mark.parametrize("dimension", [2, 3])
 def test_every_layout_reads_the_same_coordinates(layout, dimension):
     function = qorcld.orient2d if dimension == 2 else qorcld.orient3d
-    fixed = [p[:dimension] for p in (A, B, C)][: dimension]
-    points = ON_PLANE[:, :dimension].copy()
+    fixed = [A[:2], B[:2]] if dimension == 2 else [A, B, C]
+    points = NEAR_DEGENERATE[:, :dimension].copy()
     expected = function(*fixed, points)
     laid_out = layout(points)
     # Last (the batch form) and first (one call per point).
@@ -64,13 +64,15 @@ def test_every_layout_reads_the_same_coordinates(layout, dimension):
 
 
 def test_float32_converts_exactly():
-    points = ON_PLANE.astype(np.float32)
+    points = NEAR_DEGENERATE.astype(np.float32)
     fixed = [p.astype(np.float32) for p in (A, B, C)]
     widened = [p.astype(np.float64) for p in fixed]
     expected = qorcld.orient3d(*widened, points.astype(np.float64))
     np.testing.assert_array_equal(bits(qorcld.orient3d(*fixed, points)), bits(expected))
-    np.testing.assert_array_equal(bits(qorcld.orient3d(points, *fixed)),
-                                  bits(qorcld.orient3d(points.astype(np.float64), *widened)))
+    np.testing.assert_array_equal(
+        bits(qorcld.orient3d(points, *fixed)),
+        bits(qorcld.orient3d(points.astype(np.float64), *widened)),
+    )
     as_scalars = [tuple(np.float32(x) for x in p) for p in fixed]
     assert bits(qorcld.orient3d(*as_scalars, points[0])) == bits(expected[0])
 
@@ -88,13 +90,14 @@ SINGLE_POINTS = [
 ]
 
 
-@pytest.mark.parametrize("point", [p for _, p in SINGLE_POINTS], ids=[n for n, _ in SINGLE_POINTS])
+@pytest.mark.parametrize(
+    "point", [p for _, p in SINGLE_POINTS], ids=[n for n, _ in SINGLE_POINTS]
+)
 def test_single_point_forms(point):
-    expected = qorcld.orient3d((0.0, 0.0, 0.0), (1.0, 0.0, 0.0), (0.0, 1.0, 0.0), (0.5, 0.25, 1.0))
-    assert expected == -1.0
-    assert qorcld.orient3d((0.0, 0.0, 0.0), (1.0, 0.0, 0.0), (0.0, 1.0, 0.0), point) == expected
-    # (d, a, b, c) is an odd permutation of (a, b, c, d).
-    assert qorcld.orient3d(point, (0.0, 0.0, 0.0), (1.0, 0.0, 0.0), (0.0, 1.0, 0.0)) == -expected
+    # A, B, C in general position: a misread coordinate changes the value's bits.
+    reference = (0.5, 0.25, 1.0)
+    assert bits(qorcld.orient3d(A, B, C, point)) == bits(qorcld.orient3d(A, B, C, reference))
+    assert bits(qorcld.orient3d(point, A, B, C)) == bits(qorcld.orient3d(reference, A, B, C))
 
 
 def test_result_shapes_and_keywords():
@@ -107,7 +110,7 @@ def test_result_shapes_and_keywords():
         qorcld.orient2d((0.0, 0.0), (1.0, 0.0))
 
 
-POINTS = np.zeros((5, 2))
+FIVE_POINTS = np.zeros((5, 2))
 
 # Name, the bad third argument of orient2d((0, 0), (1, 0), c), the exception, and what
 # its message must say beyond naming argument 'c'.
@@ -146,7 +149,7 @@ BAD_ARGUMENTS = [
 def test_bad_arguments_are_named(bad, error, message, sign):
     function = qorcld.orient2d_sign if sign else qorcld.orient2d
     with pytest.raises(error) as raised:
-        function(POINTS, (1.0, 0.0), bad)
+        function(FIVE_POINTS, (1.0, 0.0), bad)
     text = str(raised.value)
     assert text.startswith(("orient2d_sign" if sign else "orient2d") + "(): ")
     assert "argument 'c'" in text and message in text

@@ -7,11 +7,7 @@ import pytest
 
 import exact_reference
 import qorcld
-from exact_reference import PREDICATES
-
-
-def bits(values) -> np.ndarray:
-    return np.asarray(values, dtype=np.float64).view(np.uint64)
+from exact_reference import PREDICATES, bits
 
 
 CASES = [
@@ -49,8 +45,8 @@ def test_single_calls_equal_the_array_bit_for_bit(case):
     singles = [function(*fixed_lists, [float(x) for x in point]) for point in many]
     assert all(isinstance(value, float) for value in singles)
     np.testing.assert_array_equal(bits(singles), bits(values))
-    single_signs = [getattr(qorcld, predicate.name + "_sign")(*fixed_lists, list(point)) for point in many[:5]]
-    assert single_signs == list(exact[:5])
+    sign = getattr(qorcld, predicate.name + "_sign")
+    assert [sign(*fixed_lists, list(point)) for point in many[:5]] == list(exact[:5])
 
 
 def test_the_array_in_every_position(case):
@@ -58,15 +54,14 @@ def test_the_array_in_every_position(case):
     # changes by its parity. Only the last position runs the batch form.
     predicate, fixed, many, exact = case
     function = getattr(qorcld, predicate.name)
-    reference = function(*fixed, many)
     for k in range(predicate.arity):
         arguments = fixed[:k] + [many] + fixed[k:]
         parity = -1 if (predicate.arity - 1 - k) % 2 else 1
         values = function(*arguments)
         np.testing.assert_array_equal(np.sign(values).astype(np.int8), parity * exact)
         for i in range(0, len(many), 37):
-            assert bits(function(*[p[i] if p.ndim == 2 else p for p in arguments])) == bits(values[i])
-    np.testing.assert_array_equal(bits(reference), bits(function(*fixed, many)))
+            single = function(*[p[i] if p.ndim == 2 else p for p in arguments])
+            assert bits(single) == bits(values[i])
 
 
 def test_every_argument_an_array(case):

@@ -12,11 +12,7 @@ import pytest
 
 import exact_reference
 import qorcld
-from exact_reference import PREDICATES
-
-
-def bits(values) -> np.ndarray:
-    return np.asarray(values, dtype=np.float64).view(np.uint64)
+from exact_reference import PREDICATES, bits
 
 
 def workload():
@@ -107,7 +103,8 @@ def test_exact_whatever_the_callers_rounding_direction(direction, near_degenerat
             signs = getattr(qorcld, predicate.name + "_sign")
             np.testing.assert_array_equal(signs(*fixed, many), exact)
             # Moving the last point first: a cycle of length arity.
-            np.testing.assert_array_equal(signs(many, *fixed), exact if predicate.arity % 2 else -exact)
+            moved = exact if predicate.arity % 2 else -exact
+            np.testing.assert_array_equal(signs(many, *fixed), moved)
             assert libm.fegetround() == FE_DIRECTIONS[direction]
     finally:
         libm.fesetround(FE_DIRECTIONS["nearest"])
