@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,8 +22,9 @@ namespace qorcld_python {
 namespace {
 
 // Each predicate as Python sees it: its name, the dimension of its points, how many it
-// takes, the single call and the batch call (the fixed points first, the many points
-// last), and what the sign of its result means.
+// takes, what the sign of its result means, and the library's call, which takes either
+// all the points (the single call) or the fixed points followed by the many points, their
+// count, their stride and the results (the batch call).
 struct Orient2DCall {
     static constexpr const char* kName = "orient2d";
     static constexpr int kDimension = 2;
@@ -31,15 +33,9 @@ struct Orient2DCall {
         "Orientation of three points in the plane: positive when a, b, c run\n"
         "counterclockwise (x to the right, y up), negative when they run clockwise,\n"
         "zero when they are collinear. The sign of (ax-cx)(by-cy) - (ay-cy)(bx-cx).\n";
-    static double One(const double* const* p)
-    {
-        return QORCldExactPredicates().Orient2D(p[0], p[1], p[2]);
-    }
-    static void Many(const double* const* fixed, const double* points, std::size_t count,
-                     std::size_t stride, double* results)
-    {
-        QORCldExactPredicates().Orient2D(fixed[0], fixed[1], points, count, stride, results);
-    }
+    static constexpr auto kCall = [](auto... arguments) {
+        return QORCldExactPredicates().Orient2D(arguments...);
+    };
 };
 
 struct Orient3DCall {
@@ -52,16 +48,9 @@ struct Orient3DCall {
         "negative when d lies above; zero when the four points are coplanar. The sign\n"
         "of the determinant with rows a-d, b-d, c-d (six times the signed volume of the\n"
         "tetrahedron a, b, c, d).\n";
-    static double One(const double* const* p)
-    {
-        return QORCldExactPredicates().Orient3D(p[0], p[1], p[2], p[3]);
-    }
-    static void Many(const double* const* fixed, const double* points, std::size_t count,
-                     std::size_t stride, double* results)
-    {
-        QORCldExactPredicates().Orient3D(fixed[0], fixed[1], fixed[2], points, count, stride,
-                                         results);
-    }
+    static constexpr auto kCall = [](auto... arguments) {
+        return QORCldExactPredicates().Orient3D(arguments...);
+    };
 };
 
 struct InCircleCall {
@@ -72,16 +61,9 @@ struct InCircleCall {
         "Position of d against the circle through a, b, c: for a, b, c in\n"
         "counterclockwise order, positive when d lies inside the circle, negative\n"
         "outside, zero on it; clockwise a, b, c reverse the sign.\n";
-    static double One(const double* const* p)
-    {
-        return QORCldExactPredicates().InCircle(p[0], p[1], p[2], p[3]);
-    }
-    static void Many(const double* const* fixed, const double* points, std::size_t count,
-                     std::size_t stride, double* results)
-    {
-        QORCldExactPredicates().InCircle(fixed[0], fixed[1], fixed[2], points, count, stride,
-                                         results);
-    }
+    static constexpr auto kCall = [](auto... arguments) {
+        return QORCldExactPredicates().InCircle(arguments...);
+    };
 };
 
 struct InSphereCall {
@@ -92,16 +74,9 @@ struct InSphereCall {
         "Position of e against the sphere through a, b, c, d: for positively oriented\n"
         "a, b, c, d (orient3d(a, b, c, d) > 0), positive when e lies inside the sphere,\n"
         "negative outside, zero on it; negatively oriented a, b, c, d reverse the sign.\n";
-    static double One(const double* const* p)
-    {
-        return QORCldExactPredicates().InSphere(p[0], p[1], p[2], p[3], p[4]);
-    }
-    static void Many(const double* const* fixed, const double* points, std::size_t count,
-                     std::size_t stride, double* results)
-    {
-        QORCldExactPredicates().InSphere(fixed[0], fixed[1], fixed[2], fixed[3], points, count,
-                                         stride, results);
-    }
+    static constexpr auto kCall = [](auto... arguments) {
+        return QORCldExactPredicates().InSphere(arguments...);
+    };
 };
 
 constexpr const char* kArgumentNames[] = {"a", "b", "c", "d", "e"};
@@ -133,14 +108,18 @@ std::size_t Compute(const std::vector<PointArgument>& arguments, bool batch, std
         for (std::size_t k = 0; k + 1 < Call::kArity; ++k) fixed[k] = arguments[k].Point(0);
         const PointArgument& many = arguments.back();
         const auto stride = static_cast<std::size_t>(many.Stride());
+        const auto batchCall = [&](std::size_t start, std::size_t n, double* results) {
+            std::apply([&](auto... f) { Call::kCall(f..., many.Point(start), n, stride, results); },
+                       fixed);
+        };
         if (values) {
-            Call::Many(fixed.data(), many.Point(0), count, stride, values);
+            batchCall(0, count, values);
             return count;
         }
         double chunk[kSignChunk];
         for (std::size_t start = 0; start < count; start += kSignChunk) {
             const std::size_t n = std::min(kSignChunk, count - start);
-            Call::Many(fixed.data(), many.Point(start), n, stride, chunk);
+            batchCall(start, n, chunk);
             for (std::size_t i = 0; i < n; ++i) {
                 if (std::isnan(chunk[i])) return start + i;
                 signs[start + i] = SignOf(chunk[i]);
@@ -152,7 +131,7 @@ std::size_t Compute(const std::vector<PointArgument>& arguments, bool batch, std
     std::array<const double*, Call::kArity> points;
     for (std::size_t i = 0; i < count; ++i) {
         for (std::size_t k = 0; k < Call::kArity; ++k) points[k] = arguments[k].Point(i);
-        const double value = Call::One(points.data());
+        const double value = std::apply(Call::kCall, points);
         if (values) {
             values[i] = value;
         } else {
@@ -245,21 +224,21 @@ std::string CommonNotes(int dimension, Result result)
     const std::string d = std::to_string(dimension);
     const std::string single = result == Result::Value ? "a float" : "an int";
     const std::string many = result == Result::Value ? "float64" : "int8";
-    return "\nEach point is a sequence of " + d + " floats, or an (n, " + d
+    return "\nEach argument is a point (a sequence of " + d + " floats) or an (n, " + d
            + ") array of n points.\n"
              "With single points only, the result is "
            + single + ". When any argument is an array,\n"
              "the others are single points, used for every row, or arrays of the same n,\n"
              "and the result is an (n,) "
-           + many + " array whose element i is, bit for bit, the\n"
-             "single call on the i-th rows. Coordinates are float64 or float32 (converted\n"
+           + many + " array whose element i is what the single call\n"
+             "on the i-th rows returns. Coordinates are float64 or float32 (converted\n"
              "exactly) in any memory layout. Other dtypes raise TypeError; wrong shapes,\n"
              "different numbers of points and infinite or NaN coordinates raise ValueError.\n"
              "The message names the argument.\n"
              "\n"
-             "The sign is exact for coordinates that are 0 or between 1e-30 and 1e30 in\n"
-             "magnitude (precisely: whose differences and products neither overflow nor\n"
-             "underflow). Releases the GIL while it computes, and computes under\n"
+             "The sign is exact whenever the coordinates' differences and products neither\n"
+             "overflow nor underflow, as for coordinates that are 0 or between 1e-30 and\n"
+             "1e30 in magnitude. Releases the GIL while it computes, and computes under\n"
              "round-to-nearest whatever the thread's rounding direction, which it leaves\n"
              "as it found it.\n";
 }
@@ -271,12 +250,9 @@ template <class Call, std::size_t... I>
 void Define(py::module_& module, std::index_sequence<I...>)
 {
     const std::string name = Call::kName;
-    const std::string arguments = "(" + [] {
-        std::string list;
-        for (std::size_t k = 0; k < Call::kArity; ++k)
-            list += (k ? ", " : "") + std::string(kArgumentNames[k]);
-        return list;
-    }() + ")";
+    std::string arguments;
+    ((arguments += std::string(I ? ", " : "") + kArgumentNames[I]), ...);
+    arguments = "(" + arguments + ")";
 
     const std::string valueDoc = name + arguments + " -> float | numpy.ndarray\n\n"
                                  + Call::kMeaning
@@ -291,7 +267,7 @@ void Define(py::module_& module, std::index_sequence<I...>)
                                 + "The exact sign of " + name + arguments
                                 + ": -1, 0 or +1.\n\n" + Call::kMeaning
                                 + CommonNotes(Call::kDimension, Result::Sign)
-                                + "Raises OverflowError where the determinant overflowed.\n";
+                                + "\nRaises OverflowError where the determinant overflowed.\n";
     module.def(
         (name + "_sign").c_str(),
         [](Object<I>... objects) { return Evaluate<Call>({objects...}, Result::Sign); },
@@ -329,8 +305,8 @@ direction; every call here sets round-to-nearest while it computes and then
 puts the thread's direction back.
 
 Threads: every call releases the GIL while it computes, so calls from several
-threads run in parallel. A nearly cospherical insphere needs about 256 KB of the
-calling thread's stack and a nearly cocircular incircle about 32 KB: threads
+threads run in parallel. A nearly cospherical insphere needs about 213 KB of the
+calling thread's stack and a nearly cocircular incircle about 25 KB: threads
 started after threading.stack_size() was made smaller need at least that much.
 )";
 

@@ -130,12 +130,20 @@ def _grid(predicate: Predicate) -> Configuration:
 
 
 def _duplicates(predicate: Predicate, rng: np.random.Generator) -> Configuration:
-    """Query points equal to a fixed point, or fixed points that coincide."""
+    """Query points that repeat a fixed point, among others on the locus."""
     fixed, many = _on_locus(predicate, rng, 40, 1.0)
     many[::4] = fixed[0]
     many[1::4] = fixed[-1]
-    fixed = [fixed[0]] + fixed[:-1]  # two equal fixed points
     return fixed, many
+
+
+def _axes_scaled(predicate: Predicate, rng: np.random.Generator) -> Configuration:
+    """Points on the locus with each axis scaled differently, to 1e-30, 1e30 and 1: the
+    extremes of the range within which the documentation promises exact signs (lines and
+    planes stay lines and planes; circles and spheres become ellipses and ellipsoids)."""
+    scales = np.array([1e-30, 1e30, 1.0][: predicate.dimension])
+    fixed, many = _on_locus(predicate, rng, 100, 1.0)
+    return [p * scales for p in fixed], many * scales
 
 
 def configurations(predicate: Predicate, seed: int) -> List[Tuple[str, Configuration]]:
@@ -146,7 +154,9 @@ def configurations(predicate: Predicate, seed: int) -> List[Tuple[str, Configura
         ("on the locus", on_unit),
         ("an ulp off the locus", (on_unit[0], _nudged(rng, on_unit[1]))),
         ("grid of 2^-53 steps", _grid(predicate)),
-        ("duplicates", _duplicates(predicate, rng)),
+        ("query repeats a fixed point", _duplicates(predicate, rng)),
+        ("two fixed points equal", ([on_unit[0][0]] + on_unit[0][:-1], on_unit[1][:40])),
+        ("axes at 1e-30, 1e30 and 1", _axes_scaled(predicate, rng)),
         ("at scale 1e-30", _on_locus(predicate, rng, 100, 1e-30)),
         ("at scale 1e30", _on_locus(predicate, rng, 100, 1e30)),
         (
