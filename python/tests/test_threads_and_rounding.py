@@ -17,13 +17,14 @@ from exact_reference import PREDICATES, bits
 
 def workload():
     """(function name, arguments) of every predicate on its near-degenerate families, in
-    both the batch and the one-call-per-point form."""
+    the batch form, the one-call-per-point form and on single points."""
     calls = []
     for predicate in PREDICATES:
         for _, (fixed, many) in exact_reference.configurations(predicate, seed=99):
             for name in (predicate.name, predicate.name + "_sign"):
                 calls.append((name, fixed + [many]))
                 calls.append((name, [many] + fixed))
+                calls.append((name, [p.tolist() for p in fixed + [many[0]]]))
     return calls
 
 
@@ -39,7 +40,11 @@ def test_many_threads_at_once_give_the_single_thread_results():
         for step in range(len(calls)):
             i = (offset * 7 + step) % len(calls)  # each thread in its own order
             name, arguments = calls[i]
-            result = getattr(qorcld, name)(*arguments)
+            try:
+                result = getattr(qorcld, name)(*arguments)
+            except Exception as error:  # an exception would end the thread unseen
+                mismatches.append((offset, i, error))
+                continue
             if not np.array_equal(bits(result), bits(expected[i])):
                 mismatches.append((offset, i))
 
