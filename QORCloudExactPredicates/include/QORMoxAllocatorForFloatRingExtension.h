@@ -17,10 +17,11 @@ public:
 
     /// Returns a block of at least byteCount bytes, aligned for double, or null
     /// when none can be provided; the number that asked for it is then empty
-    /// and reads as zero. byteCount >= 8.
+    /// and reads as zero. byteCount >= 8. It may throw instead: the exception
+    /// reaches the library's caller, and nothing leaks.
     virtual void* Allocate(int byteCount) = 0;
 
-    /// Takes back a block that Allocate returned.
+    /// Takes back a block that Allocate returned. Must not throw.
     virtual void Free(void* block) = 0;
 };
 
