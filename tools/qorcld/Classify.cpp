@@ -104,7 +104,8 @@ int RunClassify(Predicate predicate, const std::vector<std::string>& shapeArgume
     } else {
         std::string text;
         text.reserve(3 * count);
-        for (const signed char label : labels) text += label < 0 ? "-1\n" : label > 0 ? "1\n" : "0\n";
+        for (const signed char label : labels)
+            text += label < 0 ? "-1\n" : label > 0 ? "1\n" : "0\n";
         destination << text;
     }
     destination.flush();
