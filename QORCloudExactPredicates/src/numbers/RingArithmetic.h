@@ -5,6 +5,8 @@
 #define QORCLD_RING_ARITHMETIC_H
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "kernel/QORCldExactKernel.h"
 
@@ -36,13 +38,16 @@ inline const double* ComponentsAsOperand(int count, const double* components)
 inline int Finish(double* h, int count)
 {
     int kept = 0;
-    double probe = 0.0; // x * 0 is NaN for x infinite or NaN, else a zero
+    bool nonFinite = false;
     for (int i = 0; i < count; ++i) {
         const double c = h[i];
-        probe += c * 0.0;
+        // Infinities and NaN have every exponent bit set.
+        std::uint64_t bits;
+        std::memcpy(&bits, &c, sizeof bits);
+        nonFinite |= (~bits & 0x7FF0000000000000u) == 0;
         if (c != 0.0) h[kept++] = c;
     }
-    if (probe != probe) {
+    if (nonFinite) {
         for (int i = kept - 1;; --i) {
             if (!std::isfinite(h[i])) {
                 h[0] = h[i];
