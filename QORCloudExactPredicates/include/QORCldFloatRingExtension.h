@@ -30,7 +30,10 @@ class RingAccess;
 /// the rounding mode.
 ///
 /// Memory: a buffer of k components is a request for 8k bytes from the
-/// installed allocator (SetMemoryAllocator), else from the default heap. When
+/// installed allocator (SetMemoryAllocator), else from the default heap.
+/// Temporaries that never reach the caller (a product's partial products, the
+/// difference a comparison reads) use the stack up to 64 components and
+/// requests only beyond. When
 /// a request fails, or 8k does not fit in an int, the number being made (a
 /// constructed number, an assigned one, or an operator's result) is empty: no
 /// error is reported and nothing leaks. When the allocator throws instead, the

@@ -53,6 +53,24 @@ std::string Describe(const Components& x)
     return text + "]";
 }
 
+::testing::AssertionResult SameComponents(const Components& actual, const Components& expected)
+{
+    if (SameBits(actual, expected)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << Describe(actual) << " instead of " << Describe(expected);
+}
+
+// Runs check(a, b) on every ordered pair of operands, naming the pair.
+template <typename Number, typename Check>
+void ForEachPair(const std::vector<Number>& operands, Check check)
+{
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        for (std::size_t j = 0; j < operands.size(); ++j) {
+            SCOPED_TRACE("operands " + std::to_string(i) + ", " + std::to_string(j));
+            check(operands[i], operands[j]);
+        }
+    }
+}
+
 // --- The ring's steps, straight from its definition.
 
 // An empty operand reads as zero where a primitive reads its component 0.
@@ -168,32 +186,17 @@ protected:
 TEST_F(NumberBitIdentity, RingOperatorsAndComparisons)
 {
     std::mt19937_64 random(20261224);
-    const std::vector<Ring> operands = RingOperands(random);
-    for (std::size_t i = 0; i < operands.size(); ++i) {
-        for (std::size_t j = 0; j < operands.size(); ++j) {
-            SCOPED_TRACE("operands " + std::to_string(i) + ", " + std::to_string(j));
-            const Ring& a = operands[i];
-            const Ring& b = operands[j];
-            const Components ca = Of(a), cb = Of(b);
-            const struct {
-                const char* name;
-                Components actual, expected;
-            } results[] = {
-                {"+", Of(a + b), ReferenceSum(ca, cb)},
-                {"-", Of(a - b), ReferenceDifference(ca, cb)},
-                {"*", Of(a * b), ReferenceProduct(ca, cb)},
-            };
-            for (const auto& result : results)
-                EXPECT_TRUE(SameBits(result.actual, result.expected))
-                    << result.name << ": " << Describe(result.actual) << " instead of "
-                    << Describe(result.expected);
-            const Order order = ReferenceOrder(ca, cb);
-            EXPECT_EQ(a == b, order.equal);
-            EXPECT_EQ(a != b, !order.equal);
-            EXPECT_EQ(a < b, order.less);
-            EXPECT_EQ(a > b, order.greater);
-        }
-    }
+    ForEachPair(RingOperands(random), [](const Ring& a, const Ring& b) {
+        const Components ca = Of(a), cb = Of(b);
+        EXPECT_TRUE(SameComponents(Of(a + b), ReferenceSum(ca, cb))) << "+";
+        EXPECT_TRUE(SameComponents(Of(a - b), ReferenceDifference(ca, cb))) << "-";
+        EXPECT_TRUE(SameComponents(Of(a * b), ReferenceProduct(ca, cb))) << "*";
+        const Order order = ReferenceOrder(ca, cb);
+        EXPECT_EQ(a == b, order.equal);
+        EXPECT_EQ(a != b, !order.equal);
+        EXPECT_EQ(a < b, order.less);
+        EXPECT_EQ(a > b, order.greater);
+    });
 }
 
 // --- The field's steps, on the ring's operators.
@@ -315,68 +318,54 @@ std::vector<Field> FieldOperands(std::mt19937_64& random)
 TEST_F(NumberBitIdentity, FieldArithmetic)
 {
     std::mt19937_64 random(2412);
-    const std::vector<Field> operands = FieldOperands(random);
-    for (std::size_t i = 0; i < operands.size(); ++i) {
-        for (std::size_t j = 0; j < operands.size(); ++j) {
-            SCOPED_TRACE("operands " + std::to_string(i) + ", " + std::to_string(j));
-            const Field& a = operands[i];
-            const Field& b = operands[j];
-            const Ring &an = a.GetNumerator(), &ad = a.GetDenominator();
-            const Ring &bn = b.GetNumerator(), &bd = b.GetDenominator();
-            // += starts from a copy, checked as such below; its sum is
-            // normalised once more by the assignment.
-            const Field start(a);
-            Field accumulated(start), assigned;
-            accumulated += b;
-            assigned = b;
-            Parts accumulatedReference = ReferenceSum(start, b, false);
-            ReferenceNormalize(accumulatedReference.numerator, accumulatedReference.denominator);
-            const struct {
-                const char* name;
-                Field actual;
-                Parts expected;
-            } results[] = {
-                {"+", a + b, ReferenceSum(a, b, false)},
-                {"-", a - b, ReferenceSum(a, b, true)},
-                {"*", a * b, ReferenceQuotient(an * bn, ad * bd)},
-                {"/", a / b, ReferenceQuotient(an * bd, ad * bn)},
-                {"negation", -a, ReferenceQuotient(-an, ad)},
-                {"copy", Field(a), ReferenceQuotient(an, ad)},
-                {"=", assigned, ReferenceQuotient(bn, bd)},
-                {"+=", accumulated, accumulatedReference},
-            };
-            for (const auto& result : results) {
-                SCOPED_TRACE(result.name);
-                EXPECT_TRUE(SameBits(Of(result.actual.GetNumerator()), Of(result.expected.numerator)))
-                    << Describe(Of(result.actual.GetNumerator())) << " instead of "
-                    << Describe(Of(result.expected.numerator));
-                EXPECT_TRUE(
-                    SameBits(Of(result.actual.GetDenominator()), Of(result.expected.denominator)))
-                    << Describe(Of(result.actual.GetDenominator())) << " instead of "
-                    << Describe(Of(result.expected.denominator));
-            }
+    ForEachPair(FieldOperands(random), [](const Field& a, const Field& b) {
+        const Ring &an = a.GetNumerator(), &ad = a.GetDenominator();
+        const Ring &bn = b.GetNumerator(), &bd = b.GetDenominator();
+        // += starts from a copy, checked as such below; its sum is normalised
+        // once more by the assignment.
+        const Field start(a);
+        Field accumulated(start), assigned;
+        accumulated += b;
+        assigned = b;
+        Parts accumulatedReference = ReferenceSum(start, b, false);
+        ReferenceNormalize(accumulatedReference.numerator, accumulatedReference.denominator);
+        const struct {
+            const char* name;
+            Field actual;
+            Parts expected;
+        } results[] = {
+            {"+", a + b, ReferenceSum(a, b, false)},
+            {"-", a - b, ReferenceSum(a, b, true)},
+            {"*", a * b, ReferenceQuotient(an * bn, ad * bd)},
+            {"/", a / b, ReferenceQuotient(an * bd, ad * bn)},
+            {"negation", -a, ReferenceQuotient(-an, ad)},
+            {"copy", Field(a), ReferenceQuotient(an, ad)},
+            {"=", assigned, ReferenceQuotient(bn, bd)},
+            {"+=", accumulated, accumulatedReference},
+        };
+        for (const auto& result : results) {
+            EXPECT_TRUE(SameComponents(Of(result.actual.GetNumerator()),
+                                       Of(result.expected.numerator)))
+                << result.name << ", numerator";
+            EXPECT_TRUE(SameComponents(Of(result.actual.GetDenominator()),
+                                       Of(result.expected.denominator)))
+                << result.name << ", denominator";
         }
-    }
+    });
 }
 
 TEST_F(NumberBitIdentity, FieldComparisons)
 {
     std::mt19937_64 random(1224);
-    const std::vector<Field> operands = FieldOperands(random);
-    for (std::size_t i = 0; i < operands.size(); ++i) {
-        for (std::size_t j = 0; j < operands.size(); ++j) {
-            SCOPED_TRACE("operands " + std::to_string(i) + ", " + std::to_string(j));
-            const Field& a = operands[i];
-            const Field& b = operands[j];
-            const int order = ReferenceCompare(a, b);
-            const unsigned char equal = ReferenceEqual(a, b);
-            EXPECT_EQ(compare(a, b), order);
-            EXPECT_EQ(a < b, order < 0 ? 1 : 0);
-            EXPECT_EQ(a > b, order > 0 ? 1 : 0);
-            EXPECT_EQ(a == b, equal);
-            EXPECT_EQ(a != b, !equal);
-        }
-    }
+    ForEachPair(FieldOperands(random), [](const Field& a, const Field& b) {
+        const int order = ReferenceCompare(a, b);
+        const unsigned char equal = ReferenceEqual(a, b);
+        EXPECT_EQ(compare(a, b), order);
+        EXPECT_EQ(a < b, order < 0 ? 1 : 0);
+        EXPECT_EQ(a > b, order > 0 ? 1 : 0);
+        EXPECT_EQ(a == b, equal);
+        EXPECT_EQ(a != b, !equal);
+    });
 }
 
 } // namespace
