@@ -418,6 +418,7 @@ TEST(FieldExtensionAllocator, ThrowingAllocatorLeaksNothing)
     const Field b = Quotient(-5.0, 7.0);
     ASSERT_EQ(a.GetDenominator().GetComponentCount(), 2);
     const Field big(1e300 * vOne); // normalised when copied
+    const Field longer = LongQuotient();
     const std::vector<double> aParts[2] = {Components(a.GetNumerator()),
                                            Components(a.GetDenominator())};
     struct Row {
@@ -436,6 +437,7 @@ TEST(FieldExtensionAllocator, ThrowingAllocatorLeaksNothing)
         {"+= and -=", [&] { Field target(2.0); target += a; target -= b; }},
         {"comparisons", [&] { (void)(a == b); (void)(a < b); (void)(a > b); (void)compare(a, b); }},
         {"ShiftExponents", [&] { Field target(a); target.ShiftExponents(-300); }},
+        {"long parts", [&] { (void)(longer * longer + a); (void)(longer == longer * a); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
