@@ -7,7 +7,9 @@
 #ifndef QORCLD_BATCH_LANES_H
 #define QORCLD_BATCH_LANES_H
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "kernel/CpuFeatures.h"
 #include "kernel/QORCldExactKernel.h"
@@ -59,23 +61,32 @@ struct LaneStageA {
 };
 
 // stageA on each group of kWidth consecutive points, then adapt(point, scale)
-// on every lane it left undecided. Returns the number of points run.
+// on every lane it left undecided; returns the number of points run. Stage A
+// runs over a whole chunk of points before the adaptive stages of the chunk's
+// undecided lanes: its loop then makes no call, so the fixed points stay in
+// registers instead of being reloaded after calls that may clobber them.
 template <class Lanes, class StageA, class Adapt>
 std::size_t RunLanes(const double* points, std::size_t count, std::size_t stride,
                      double* results, const StageA& stageA, const Adapt& adapt)
 {
     constexpr std::size_t width = Lanes::kWidth;
+    constexpr std::size_t chunk = 64; // the bits of undecided
+    static_assert(chunk % width == 0, "a chunk holds whole vectors");
     std::size_t done = 0;
-    for (; count - done >= width; done += width) {
-        const double* first = points + done * stride;
-        const LaneStageA<Lanes> lanes = stageA(first);
-        Lanes::Store(results + done, lanes.det);
-        if (lanes.decided == Lanes::kAllLanes) continue;
-        double scale[width];
-        Lanes::Store(scale, lanes.scale);
-        for (std::size_t k = 0; k < width; ++k)
-            if ((lanes.decided >> k & 1u) == 0)
-                results[done + k] = adapt(first + k * stride, scale[k]);
+    while (count - done >= width) {
+        const std::size_t start = done;
+        const std::size_t end = start + std::min(chunk, (count - start) / width * width);
+        std::uint64_t undecided = 0; // bit i set: stage A left point start + i undecided
+        double scale[chunk];
+        for (; done < end; done += width) {
+            const LaneStageA<Lanes> lanes = stageA(points + done * stride);
+            Lanes::Store(results + done, lanes.det);
+            if (lanes.decided == Lanes::kAllLanes) continue;
+            Lanes::Store(scale + (done - start), lanes.scale);
+            undecided |= std::uint64_t{~lanes.decided & Lanes::kAllLanes} << (done - start);
+        }
+        for (std::size_t i = 0; undecided != 0; ++i, undecided >>= 1)
+            if (undecided & 1u) results[start + i] = adapt(points + (start + i) * stride, scale[i]);
     }
     return done;
 }
