@@ -155,8 +155,9 @@ Scene RandomObject(const Predicate& p, Generator& g)
 }
 
 // Small integers, so that every difference is exact: the line or plane
-// through three integer points with integer coefficients, the circle of
-// radius 5 about (7, -2), the sphere of radius 3 about (1, -2, 3).
+// through integer points, with integer coefficients; the circle of radius 5
+// about (7, -2) and the sphere of radius 3 about (1, -2, 3), with their
+// lattice points.
 Scene IntegerObject(const Predicate& p)
 {
     if (!p.round) {
