@@ -370,6 +370,9 @@ TEST_F(Interval, NaNBoundsAreHarmless)
     EXPECT_EQ(printed, "");
     ExpectBounds(RunTime(1, 2) / RunTime(kNaN, 1), -DBL_MAX, DBL_MAX);
     ExpectBounds(RunTime(1, 2) / RunTime(kNaN, kNaN), -DBL_MAX, DBL_MAX);
+    // 0 * NaN is no 0 * inf: the NaN stays.
+    EXPECT_TRUE(std::isnan((RunTime(kNaN, 1) * RunTime(0, 0)).inf()));
+    EXPECT_TRUE(std::isnan((RunTime(0, 0) * RunTime(-1, kNaN)).sup()));
 }
 
 } // namespace
