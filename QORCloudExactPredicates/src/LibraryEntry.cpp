@@ -7,9 +7,9 @@
 namespace {
 
 // The loading thread's record, read once every thread's record has storage.
-QORCldRounding::RoundingMode CreateAndReadRoundingRecords()
+QORCldRounding::RoundingMode CreateStorageAndReadRoundingRecord()
 {
-    qorcld::CreateRoundingRecords();
+    qorcld::CreateThreadStorage();
     return qorcld::ReadRoundingRecord();
 }
 
@@ -18,19 +18,21 @@ QORCldRounding::RoundingMode CreateAndReadRoundingRecords()
 const QORCldExactKernel _PredicatesKernel;
 const QORCldExactKernel _RingKernel;
 // The loading thread's rounding record, filled from its direction in force.
-const QORCldRounding::RoundingMode _LoadingThreadRoundingMode = CreateAndReadRoundingRecords();
+const QORCldRounding::RoundingMode _LoadingThreadRoundingMode =
+    CreateStorageAndReadRoundingRecord();
 
 #if defined(_WIN32)
 #include <windows.h>
 
-// Runs after the initialisers above. The library keeps no per-thread
-// resources, so it asks for no thread notifications. Unloaded from a running
-// process (reserved is null), it gives back the records' thread-local slot,
-// which each load takes anew; at process exit nothing needs doing.
+// Runs after the initialisers above. A new thread's state needs no set-up (its
+// thread-local slots start at zero), so the library asks for no thread
+// notifications. Unloaded from a running process (reserved is null), it gives
+// back the thread-local slots that each load takes anew; at process exit
+// nothing needs doing.
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
-    if (reason == DLL_PROCESS_DETACH && reserved == nullptr) qorcld::ReleaseRoundingRecords();
+    if (reason == DLL_PROCESS_DETACH && reserved == nullptr) qorcld::ReleaseThreadStorage();
     return TRUE;
 }
 #endif

@@ -1,6 +1,6 @@
 // Rounding-direction access for each supported platform, the Windows runtime's
 // abstract control word or the C99 floating-point environment, and the storage
-// of each thread's record of the direction.
+// of the rounding layer's per-thread state.
 #include "rounding/RoundingPlatform.h"
 
 #if defined(_WIN32)
@@ -18,33 +18,60 @@
 namespace qorcld {
 
 #if defined(_WIN32)
-DWORD _CurrentRoundingModeSlot = TLS_OUT_OF_INDEXES;
+ThreadSlot _CurrentRoundingMode;
 
-void CreateRoundingRecords()
+namespace {
+ThreadSlot _PlatformCallCount;
+
+void CountPlatformCall()
 {
-    if (_CurrentRoundingModeSlot == TLS_OUT_OF_INDEXES) _CurrentRoundingModeSlot = TlsAlloc();
+    _PlatformCallCount.Set(_PlatformCallCount.Get() + 1);
+}
+} // namespace
+
+unsigned long long PlatformCallCount()
+{
+    return _PlatformCallCount.Get();
 }
 
-void ReleaseRoundingRecords()
+void CreateThreadStorage()
 {
-    if (_CurrentRoundingModeSlot != TLS_OUT_OF_INDEXES) TlsFree(_CurrentRoundingModeSlot);
-    _CurrentRoundingModeSlot = TLS_OUT_OF_INDEXES;
+    _CurrentRoundingMode.Create();
+    _PlatformCallCount.Create();
+}
+
+void ReleaseThreadStorage()
+{
+    _CurrentRoundingMode.Release();
+    _PlatformCallCount.Release();
 }
 #else
 QORCLD_THREAD_LOCAL QORCldRounding::RoundingMode _CurrentRoundingMode = kUnreadRoundingMode;
 
-void CreateRoundingRecords() {}
-void ReleaseRoundingRecords() {}
+namespace {
+QORCLD_THREAD_LOCAL unsigned long long _PlatformCallCount = 0;
+
+void CountPlatformCall()
+{
+    ++_PlatformCallCount;
+}
+} // namespace
+
+unsigned long long PlatformCallCount()
+{
+    return _PlatformCallCount;
+}
+
+void CreateThreadStorage() {}
+void ReleaseThreadStorage() {}
 #endif
 
 namespace {
 
 // A program that links the library's objects statically may leave out the
 // load-time initialisers of LibraryEntry.cpp; this one comes with the
-// record itself.
-const bool _RoundingRecordsCreated = (CreateRoundingRecords(), true);
-
-QORCLD_THREAD_LOCAL unsigned long long _PlatformCallCount = 0;
+// storage itself.
+const bool _ThreadStorageCreated = (CreateThreadStorage(), true);
 
 #if defined(_WIN32)
 // The rounding-control field of the runtime's control word, indexed by
@@ -61,7 +88,7 @@ constexpr int kFenvDirection[] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, FE_U
 
 QORCldRounding::RoundingMode PlatformGetRoundingMode()
 {
-    ++_PlatformCallCount;
+    CountPlatformCall();
 #if defined(_WIN32)
     unsigned int control = 0;
     _controlfp_s(&control, 0, 0); // mask 0: reads, changes nothing
@@ -84,18 +111,13 @@ QORCldRounding::RoundingMode PlatformGetRoundingMode()
 
 void PlatformSetRoundingMode(QORCldRounding::RoundingMode mode)
 {
-    ++_PlatformCallCount;
+    CountPlatformCall();
 #if defined(_WIN32)
     unsigned int control = 0;
     _controlfp_s(&control, kRoundingControlField[mode], _MCW_RC);
 #else
     std::fesetround(kFenvDirection[mode]);
 #endif
-}
-
-unsigned long long PlatformCallCount()
-{
-    return _PlatformCallCount;
 }
 
 } // namespace qorcld

@@ -23,17 +23,60 @@
 #endif
 
 // Storage of the rounding layer's per-thread state, which is constant-
-// initialised and small. GCC and Clang get __thread rather than thread_local,
-// so other files reach it without a call to a TLS wrapper, and the
-// initial-exec model, which fits it in static TLS: each access is one load
-// relative to the thread pointer instead of a call to the TLS resolver.
+// initialised and small: the record of the direction, read by every interval
+// operation, and the count of platform calls.
+//
+// GCC and Clang get __thread rather than thread_local, so other files reach
+// it without a call to a TLS wrapper, and the initial-exec model, which fits
+// it in static TLS: each access is one load relative to the thread pointer
+// instead of a call to the TLS resolver.
+//
+// GCC for MinGW emulates thread_local instead, with a call per access that
+// costs several interval additions, and on top of the threads runtime linked
+// into the DLL, which keeps a Win32 thread-local slot of the process's 1088
+// after each unload. So on Windows the state lives in Win32 thread-local
+// slots of the library's own (ThreadSlot), given back at unload.
 #if defined(__GNUC__) && !defined(_WIN32)
 #  define QORCLD_THREAD_LOCAL __thread __attribute__((tls_model("initial-exec")))
-#else
+#elif !defined(_WIN32)
 #  define QORCLD_THREAD_LOCAL thread_local
 #endif
 
 namespace qorcld {
+
+#if defined(_WIN32)
+// A pointer-sized unsigned value per thread, zero in every new thread, in a
+// Win32 thread-local slot; read, as TlsGetValue does for the first 64 slots,
+// straight from the thread's environment block. Until Create has run, or if
+// no slot was free, every value reads as zero and Set stores nothing.
+class ThreadSlot
+{
+public:
+    std::uintptr_t Get() const
+    {
+        const void* value =
+            _Index < TLS_MINIMUM_AVAILABLE ? NtCurrentTeb()->TlsSlots[_Index] : TlsGetValue(_Index);
+        return reinterpret_cast<std::uintptr_t>(value);
+    }
+
+    void Set(std::uintptr_t value) const { TlsSetValue(_Index, reinterpret_cast<void*>(value)); }
+
+    // Takes a slot, once; later calls do nothing.
+    void Create()
+    {
+        if (_Index == TLS_OUT_OF_INDEXES) _Index = TlsAlloc();
+    }
+
+    void Release()
+    {
+        if (_Index != TLS_OUT_OF_INDEXES) TlsFree(_Index);
+        _Index = TLS_OUT_OF_INDEXES;
+    }
+
+private:
+    DWORD _Index = TLS_OUT_OF_INDEXES;
+};
+#endif
 
 // Not a direction: the record of a thread that has not read its direction
 // yet. Such a record is filled from the thread's direction before it is
@@ -43,28 +86,22 @@ constexpr QORCldRounding::RoundingMode kUnreadRoundingMode =
 
 // The calling thread's record, _CurrentRoundingMode: the direction
 // QORCldRounding last set or read in the thread, kUnreadRoundingMode in a
-// thread that has not consulted it yet. Every interval operation reads it.
+// thread that has not consulted it yet. Without storage (see ThreadSlot) every
+// record reads as unread, and the setters consult the platform each time.
 #if defined(_WIN32)
-// GCC for MinGW emulates thread_local with a call per access, which costs
-// several interval additions. So on Windows the record lives in a Win32
-// thread-local slot, read, as TlsGetValue does for the first slots, straight
-// from the thread's environment block. A new thread's slots are null, so a
-// slot holds the direction plus one. TLS_OUT_OF_INDEXES until
-// CreateRoundingRecords runs, or if no slot was free: then every record reads
-// as unread and stores nothing, and the setters consult the platform each time.
-extern DWORD _CurrentRoundingModeSlot;
+// The slot holds the direction plus one, so that a new thread's zero reads as
+// unread.
+extern ThreadSlot _CurrentRoundingMode;
 
 inline QORCldRounding::RoundingMode RecordedRoundingMode()
 {
-    const DWORD slot = _CurrentRoundingModeSlot;
-    const void* value =
-        slot < TLS_MINIMUM_AVAILABLE ? NtCurrentTeb()->TlsSlots[slot] : TlsGetValue(slot);
-    return static_cast<QORCldRounding::RoundingMode>(reinterpret_cast<std::intptr_t>(value) - 1);
+    return static_cast<QORCldRounding::RoundingMode>(
+        static_cast<std::intptr_t>(_CurrentRoundingMode.Get()) - 1);
 }
 
 inline void RecordRoundingMode(QORCldRounding::RoundingMode mode)
 {
-    TlsSetValue(_CurrentRoundingModeSlot, reinterpret_cast<void*>(std::intptr_t{mode} + 1));
+    _CurrentRoundingMode.Set(static_cast<std::uintptr_t>(mode + 1));
 }
 #else
 extern QORCLD_THREAD_LOCAL QORCldRounding::RoundingMode _CurrentRoundingMode;
@@ -80,12 +117,12 @@ inline void RecordRoundingMode(QORCldRounding::RoundingMode mode)
 }
 #endif
 
-// Creates the storage of every thread's record, once; later calls do nothing.
+// Creates the storage of every thread's state, once; later calls do nothing.
 // Runs at load, on the loading thread, before any record is used.
-void CreateRoundingRecords();
+void CreateThreadStorage();
 
 // Gives the storage back, when the library is unloaded from a running process.
-void ReleaseRoundingRecords();
+void ReleaseThreadStorage();
 
 // The direction in force in the calling thread; always one of the four.
 QORCldRounding::RoundingMode PlatformGetRoundingMode();
