@@ -1,13 +1,19 @@
 // Interval +, * and / per operation, against the plain double operation on
 // the same data (the floor) and against the same interval operation preceded
 // by a platform call setting the direction, as an implementation without a
-// record of the direction in force would pay.
+// record of the direction in force would pay; and a setter that finds its
+// direction in force, as every operation of the number types calls it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cfenv>
 #include <random>
 #include <vector>
+
+#if defined(_WIN32)
+#  include <float.h>
+#else
+#  include <cfenv>
+#endif
 
 #include "BenchmarkInputs.h"
 #include "QORCldInterval.h"
@@ -72,14 +78,32 @@ void Library(benchmark::State& state, bool divisor, Operation operation)
     RunPairs(state, operands.a, operands.b, operation);
 }
 
+// The call the library makes on a change of direction.
+void SetDownwardByPlatformCall()
+{
+#if defined(_WIN32)
+    unsigned int control = 0;
+    _controlfp_s(&control, _RC_DOWN, _MCW_RC);
+#else
+    std::fesetround(FE_DOWNWARD);
+#endif
+}
+
 template <typename Operation>
 void PlatformCallEachOp(benchmark::State& state, bool divisor, Operation operation)
 {
     const Operands operands = MakeOperands(divisor);
     RunPairs(state, operands.a, operands.b, [&](const QORCldInterval& a, const QORCldInterval& b) {
-        std::fesetround(FE_DOWNWARD);
+        SetDownwardByPlatformCall();
         return operation(a, b);
     });
+}
+
+void BM_Rounding_SetNearestMode_InForce(benchmark::State& state)
+{
+    QORCldRounding::SetNearestMode();
+    for (auto _ : state) QORCldRounding::SetNearestMode();
+    state.SetItemsProcessed(state.iterations());
 }
 
 const auto kAdd = [](const auto& a, const auto& b) { return a + b; };
@@ -114,5 +138,6 @@ BENCHMARK(BM_Interval_Multiply_PlatformCallEachOp);
 BENCHMARK(BM_Interval_Divide_PlainDouble);
 BENCHMARK(BM_Interval_Divide_Library);
 BENCHMARK(BM_Interval_Divide_PlatformCallEachOp);
+BENCHMARK(BM_Rounding_SetNearestMode_InForce);
 
 } // namespace
