@@ -27,8 +27,10 @@ TEST(WindowsDllReload, LoadsAndUnloadsWithoutExhaustingThreadLocalSlots)
             Export<int (*)()>(library, "VELTANE_WORKS_KORA_INTERNAL_QORCloudExactPredicates");
         // QORCldRounding::SetMinusInfinityMode() and SetNearestMode(), which
         // read and write the calling thread's record.
-        const auto setDownward = Export<void (*)()>(library, "_ZN14QORCldRounding20SetMinusInfinityModeEv");
-        const auto setNearest = Export<void (*)()>(library, "_ZN14QORCldRounding14SetNearestModeEv");
+        using Setter = void (*)();
+        const auto setDownward =
+            Export<Setter>(library, "_ZN14QORCldRounding20SetMinusInfinityModeEv");
+        const auto setNearest = Export<Setter>(library, "_ZN14QORCldRounding14SetNearestModeEv");
         ASSERT_TRUE(marker && setDownward && setNearest);
         EXPECT_EQ(marker(), 1);
         setDownward();
