@@ -1,7 +1,7 @@
 // The two operations on the calling thread's floating-point environment that
 // rounding-mode control needs, read the direction in force and set one, and
-// the per-thread storage of the record of it. Internal to the library; never
-// installed.
+// the storage of the rounding layer's per-thread state. Internal to the
+// library; never installed.
 #ifndef QORCLD_ROUNDING_PLATFORM_H
 #define QORCLD_ROUNDING_PLATFORM_H
 
