@@ -3,17 +3,24 @@
 // a platform call setting the direction, as an implementation without a
 // record of the direction in force would pay, and against CGAL's
 // Interval_nt<false> and Boost.Interval on the same bounds, each with the
-// direction it needs (upward) set once outside the timed loop.
+// direction it needs (upward) set once outside the timed loop; and a setter
+// that finds its direction in force, as every operation of the number types
+// calls it.
 #include <benchmark/benchmark.h>
 
 #include <CGAL/Interval_nt.h>
 #include <boost/numeric/interval.hpp>
 
 #include <algorithm>
-#include <cfenv>
 #include <random>
 #include <string>
 #include <vector>
+
+#if defined(_WIN32)
+#  include <float.h>
+#else
+#  include <cfenv>
+#endif
 
 #include "BenchmarkInputs.h"
 #include "QORCldInterval.h"
@@ -80,6 +87,17 @@ void RunPairs(benchmark::State& state, const std::vector<Value>& a, const std::v
     QORCldRounding::SetNearestMode();
 }
 
+// The call the library makes on a change of direction.
+void SetDownwardByPlatformCall()
+{
+#if defined(_WIN32)
+    unsigned int control = 0;
+    _controlfp_s(&control, _RC_DOWN, _MCW_RC);
+#else
+    std::fesetround(FE_DOWNWARD);
+#endif
+}
+
 // Registers BM_Interval_<name>_<variant> for each way of computing the same
 // operation on the same operands, built before the timed loop. The peers
 // round upward, set once around the loop and restored after it.
@@ -101,7 +119,7 @@ int RegisterOperation(const std::string& name, bool divisor, Operation operation
     add("PlatformCallEachOp", [operation](benchmark::State& state, const Operands& operands) {
         RunPairs(state, operands.a, operands.b,
                  [operation](const QORCldInterval& a, const QORCldInterval& b) {
-                     std::fesetround(FE_DOWNWARD);
+                     SetDownwardByPlatformCall();
                      return operation(a, b);
                  });
     });
@@ -115,6 +133,14 @@ int RegisterOperation(const std::string& name, bool divisor, Operation operation
     });
     return 0;
 }
+
+void BM_Rounding_SetNearestMode_InForce(benchmark::State& state)
+{
+    QORCldRounding::SetNearestMode();
+    for (auto _ : state) QORCldRounding::SetNearestMode();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Rounding_SetNearestMode_InForce);
 
 const auto kAdd = [](const auto& a, const auto& b) { return a + b; };
 const auto kMultiply = [](const auto& a, const auto& b) { return a * b; };

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cfenv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +25,7 @@
 #include "QORCldRounding.h"
 #include "QORMoxAllocatorForFloatRingExtension.h"
 #include "TestScale.h"
+#include "ThreadRounding.h"
 
 namespace ringtest {
 
@@ -208,7 +208,7 @@ inline void LeaveThreadRoundingDownward()
 
 inline bool ThreadRoundsToNearest()
 {
-    return std::fegetround() == FE_TONEAREST;
+    return rounding::ThreadRoundsIn(QORCldRounding::NearestMode);
 }
 
 } // namespace ringtest
