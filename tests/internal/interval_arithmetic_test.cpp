@@ -3,7 +3,6 @@
 // the rounding direction each operation leaves behind.
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -12,6 +11,7 @@
 
 #include "QORCldInterval.h"
 #include "QORCldRounding.h"
+#include "ThreadRounding.h"
 #include "rounding/RoundingPlatform.h"
 #include "rounding/RoundingRecord.h"
 
@@ -134,6 +134,17 @@ const BinaryCase kBinaryCases[] = {
     // Underflow: the tiniest product rounds to zero below and the smallest
     // subnormal above.
     {"product underflows", kMultiply, {0x1p-1074, 0x1p-1074}, {0.5, 0.5}, {0.0, 0x1p-1074}},
+    // Infinite bounds: a zero bound times an infinite one counts as 0, the
+    // product of the members the zero bound stands for, signed as a zero
+    // times a finite number would be.
+    {"[1, inf] * [0, 1]", kMultiply, {1, kInf}, {0, 1}, {0.0, kInf}},
+    {"[-inf, -1] * [0, 1]", kMultiply, {-kInf, -1}, {0, 1}, {-kInf, -0.0}},
+    {"[0, 1] * [1, inf]", kMultiply, {0, 1}, {1, kInf}, {0.0, kInf}},
+    {"[-1, 0] * [1, inf]", kMultiply, {-1, 0}, {1, kInf}, {-kInf, 0.0}},
+    {"[0, 0] * [1, inf]", kMultiply, {0, 0}, {1, kInf}, {0.0, 0.0}},
+    {"[-inf, inf] * [0, 0]", kMultiply, {-kInf, kInf}, {0, 0}, {-0.0, 0.0}},
+    {"[-inf, inf] * [-0, 1]", kMultiply, {-kInf, kInf}, {-0.0, 1}, {-kInf, kInf}},
+    {"[-inf, -1] * [-inf, -1]", kMultiply, {-kInf, -1}, {-kInf, -1}, {1, kInf}},
 };
 
 TEST_F(Interval, BinaryOperationsOnChosenOperands)
@@ -187,7 +198,7 @@ TEST_F(Interval, UnaryMinusSwapsTheBoundsWithoutRounding)
     ExpectBounds(-a, -2, -1);
     ExpectBounds(-QORCldInterval(), 0.0, -0.0); // the stored fields swap
     EXPECT_EQ(qorcld::PlatformCallCount(), calls);
-    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_TRUE(rounding::ThreadRoundsIn(QORCldRounding::NearestMode));
 }
 
 // Every arithmetic operation but unary minus leaves the thread rounding toward
@@ -202,7 +213,7 @@ TEST_F(Interval, ArithmeticLeavesTheThreadRoundingDownward)
         QORCldInterval result = operation.apply(a, b);
         for (int i = 0; i < 100; ++i) result = operation.apply(result, b);
         EXPECT_EQ(qorcld::PlatformCallCount() - before, 1u);
-        EXPECT_EQ(std::fegetround(), FE_DOWNWARD);
+        EXPECT_TRUE(rounding::ThreadRoundsIn(QORCldRounding::MinusInfinityMode));
         EXPECT_EQ(qorcld::CurrentRoundingRecord(), QORCldRounding::MinusInfinityMode);
     }
 }
@@ -216,7 +227,7 @@ TEST_F(Interval, QueriesAndComparisonsLeaveTheDirectionAlone)
     EXPECT_EQ(to_double(a), 1.5);
     EXPECT_EQ(sum, 1 + 1 + 0 + 1 + 0 + 1 + 0 - 1);
     EXPECT_EQ(qorcld::PlatformCallCount(), calls);
-    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_TRUE(rounding::ThreadRoundsIn(QORCldRounding::NearestMode));
 }
 
 TEST_F(Interval, MidpointRoundsInTheDirectionInForce)
@@ -228,7 +239,7 @@ TEST_F(Interval, MidpointRoundsInTheDirectionInForce)
     EXPECT_EQ(to_double(a), 1 + 0x1p-52);
     QORCldRounding::SetMinusInfinityMode();
     EXPECT_EQ(to_double(a), 1.0);
-    EXPECT_EQ(std::fegetround(), FE_DOWNWARD);
+    EXPECT_TRUE(rounding::ThreadRoundsIn(QORCldRounding::MinusInfinityMode));
 }
 
 struct SignCase {
@@ -359,6 +370,9 @@ TEST_F(Interval, NaNBoundsAreHarmless)
     EXPECT_EQ(printed, "");
     ExpectBounds(RunTime(1, 2) / RunTime(kNaN, 1), -DBL_MAX, DBL_MAX);
     ExpectBounds(RunTime(1, 2) / RunTime(kNaN, kNaN), -DBL_MAX, DBL_MAX);
+    // 0 * NaN is no 0 * inf: the NaN stays.
+    EXPECT_TRUE(std::isnan((RunTime(kNaN, 1) * RunTime(0, 0)).inf()));
+    EXPECT_TRUE(std::isnan((RunTime(0, 0) * RunTime(-1, kNaN)).sup()));
 }
 
 } // namespace
