@@ -65,20 +65,18 @@ public:
     bool BothLeft() const { return _EIndex < _ELength && _FIndex < _FLength; }
     bool AnyLeft() const { return _EIndex < _ELength || _FIndex < _FLength; }
 
-    // Precondition: AnyLeft(). Free of branches: which input gives the next
-    // component follows the data, so a branch on it would be mispredicted
-    // about as often as not. An exhausted input keeps its last component
-    // loaded (never read past its count) and is never chosen.
+    // Precondition: AnyLeft().
     double Next()
     {
         const bool eLeft = _EIndex < _ELength;
         const bool fLeft = _FIndex < _FLength;
-        const bool fromE = eLeft & (!fLeft | ((_FNow > _ENow) == (_FNow > -_ENow)));
-        const double g = fromE ? _ENow : _FNow;
-        _EIndex += fromE;
-        _FIndex += !fromE;
-        _ENow = _E[_EIndex < _ELength ? _EIndex : _ELength - 1];
-        _FNow = _F[_FIndex < _FLength ? _FIndex : _FLength - 1];
+        if (eLeft && (!fLeft || (_FNow > _ENow) == (_FNow > -_ENow))) {
+            const double g = _ENow;
+            if (++_EIndex < _ELength) _ENow = _E[_EIndex];
+            return g;
+        }
+        const double g = _FNow;
+        if (++_FIndex < _FLength) _FNow = _F[_FIndex];
         return g;
     }
 

@@ -1,6 +1,7 @@
-// The two expansion primitives the predicates spend their time in, inline so
-// that each predicate's calls are compiled with their own lengths and no call.
-// QORCldExactKernel's members of the same names run this same code.
+// The two expansion primitives the predicates spend their time in, and ways to
+// run several products side by side, in a header so that the predicates'
+// calls can be inlined. QORCldExactKernel's members of the same names run
+// this same code.
 #ifndef QORCLD_EXPANSION_PRIMITIVES_H
 #define QORCLD_EXPANSION_PRIMITIVES_H
 

@@ -113,12 +113,13 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
     // Exact differences on a small lattice (9 bits: |determinant| < 72 M^5
     // for |difference| < M q): the plain determinant is exact, and so is
     // every term of stage B, each one component. Stage B then returns this
-    // determinant, or the tail test does. A zero comes out +0: a zero triple
+    // determinant, or the tail test does. A zero comes out +0. A zero triple
     // term (temp24) is +0, as a zero minor scaled by a difference of at most
-    // 26 bits is; scaled twice it becomes a zero with the sign of s, or of s
-    // times the triple when the point's differences are zero. A -0 sum would
-    // need the terms of b and d, both with s = +1, to come from pb = pe and
-    // pd = pe with nonzero triples, but pb = pe makes abc, d's triple, zero.
+    // 26 bits is. A zero among the twelve products (temp24 scaled by x, then
+    // by s x) has the sign of s when the triple is zero, else of s times the
+    // triple (the point's differences then being zero). The sum is -0 only if
+    // all twelve are: bdet and ddet (s = +1) would need nonzero triples and
+    // pb = pe, pd = pe, but pb = pe makes abc, the triple of ddet, zero.
     const double differences[12] = {aex, bex, cex, dex, aey, bey, cey, dey, aez, bez, cez, dez};
     const double tails[12] = {aextail, bextail, cextail, dextail, aeytail, beytail,
                               ceytail, deytail, aeztail, beztail, ceztail, deztail};
