@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <random>
 #include <string>
@@ -107,11 +108,11 @@ std::vector<double> TinyGridWithFarPoints()
 std::vector<double> CirclePoints()
 {
     std::vector<double> coordinates;
-    const long r = 5L * 13 * 17 * 29 * 37;
-    for (long x = -r; x <= r; ++x) {
-        const long rest = r * r - x * x;
-        const long y = std::lround(std::sqrt(static_cast<double>(rest)));
-        for (const long candidate : {y - 1, y, y + 1}) {
+    const std::int64_t r = 5 * 13 * 17 * 29 * 37;
+    for (std::int64_t x = -r; x <= r; ++x) {
+        const std::int64_t rest = r * r - x * x;
+        const std::int64_t y = std::llround(std::sqrt(static_cast<double>(rest)));
+        for (const std::int64_t candidate : {y - 1, y, y + 1}) {
             if (candidate < 0 || candidate * candidate != rest) continue;
             coordinates.push_back(std::ldexp(static_cast<double>(x), -21));
             coordinates.push_back(std::ldexp(static_cast<double>(candidate), -21));
