@@ -11,6 +11,7 @@
 // order the compiler picked, so no two builds of the same code agree on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -239,7 +240,6 @@ private:
     Case<Dimension, Count> Configuration()
     {
         switch (_G.Integer(0, 7)) {
-        case 7: return Sparse();
         case 0: return OnFlat(true);
         case 1: return OnFlat(false);
         case 2:
@@ -251,6 +251,7 @@ private:
             for (P& p : points) p = RandomInteger(range);
             return points;
         }
+        case 6: return Sparse();
         default: {
             Case<Dimension, Count> points;
             for (P& p : points) p = RandomReal(1);
@@ -383,37 +384,45 @@ TEST(PredicateBitIdentity, Primitives)
         double e[12], f[12];
         const int elen = arrays.Next(e), flen = arrays.Next(f);
         double h[24], expected[24];
-        ExpectSameExpansion("FastExpansionSumZeroElim",
+        const int sumCount =
+            reference::detail::FastExpansionSumZeroElim(elen, e, flen, f, expected);
+        ExpectSameExpansion("FastExpansionSumZeroElim by branch",
                             _PredicatesKernel.FastExpansionSumZeroElim(elen, e, flen, f, h), h,
-                            reference::detail::FastExpansionSumZeroElim(elen, e, flen, f, expected),
-                            expected, mismatches);
+                            sumCount, expected, mismatches);
+        ExpectSameExpansion(
+            "FastExpansionSumZeroElim by index",
+            qorcld::FastExpansionSumZeroElim<qorcld::Skip::ByIndex>(elen, e, flen, f, h), h,
+            sumCount, expected, mismatches);
         const double b[3] = {arrays.Factor(), arrays.Factor(), n % 7 == 0 ? 0.0 : arrays.Factor()};
-        ExpectSameExpansion("ScaleExpansionZeroElim",
+        const int scaleCount =
+            reference::detail::ScaleExpansionZeroElim(elen, e, b[0], expected);
+        ExpectSameExpansion("ScaleExpansionZeroElim by branch",
                             _PredicatesKernel.ScaleExpansionZeroElim(elen, e, b[0], h), h,
-                            reference::detail::ScaleExpansionZeroElim(elen, e, b[0], expected),
-                            expected, mismatches);
-        // Side by side, over inputs of different lengths.
+                            scaleCount, expected, mismatches);
+        ExpectSameExpansion("ScaleExpansionZeroElim by index",
+                            qorcld::ScaleExpansionZeroElim<qorcld::Skip::ByIndex>(
+                                reference::kSplitter, elen, e, b[0], h),
+                            h, scaleCount, expected, mismatches);
+        // Side by side, over inputs of different lengths, and one expansion by
+        // three factors, each component split once.
         double g[12];
         const int glen = arrays.Next(g);
-        double together[3][24];
-        int counts[3];
-        qorcld::ScaleExpansionsZeroElim(reference::kSplitter, {elen, flen, glen}, {e, f, g}, b,
-                                        {together[0], together[1], together[2]}, counts);
+        double together[3][24], byEach[3][24];
+        int counts[3], byEachCounts[3];
+        qorcld::ScaleExpansionsZeroElim<qorcld::Skip::ByIndex>(
+            reference::kSplitter, {elen, flen, glen}, {e, f, g}, b,
+            {together[0], together[1], together[2]}, counts);
+        qorcld::ScaleExpansionZeroElimByEach<qorcld::Skip::ByIndex>(
+            reference::kSplitter, elen, e, b, {byEach[0], byEach[1], byEach[2]}, byEachCounts);
         const double* inputs[3] = {e, f, g};
         const int lengths[3] = {elen, flen, glen};
         for (int k = 0; k < 3; ++k) {
-            const int expectedCount =
+            int expectedCount =
                 reference::detail::ScaleExpansionZeroElim(lengths[k], inputs[k], b[k], expected);
             ExpectSameExpansion("ScaleExpansionsZeroElim", counts[k], together[k], expectedCount,
                                 expected, mismatches);
-        }
-        // One expansion by three factors, each component split once.
-        qorcld::ScaleExpansionZeroElimByEach(reference::kSplitter, elen, e, b,
-                                             {together[0], together[1], together[2]}, counts);
-        for (int k = 0; k < 3; ++k) {
-            const int expectedCount =
-                reference::detail::ScaleExpansionZeroElim(elen, e, b[k], expected);
-            ExpectSameExpansion("ScaleExpansionZeroElimByEach", counts[k], together[k],
+            expectedCount = reference::detail::ScaleExpansionZeroElim(elen, e, b[k], expected);
+            ExpectSameExpansion("ScaleExpansionZeroElimByEach", byEachCounts[k], byEach[k],
                                 expectedCount, expected, mismatches);
         }
     }
@@ -444,7 +453,8 @@ TEST(PredicateBitIdentity, ScaledMinors)
         const double b[2] = {pick(), std::ldexp(g.Uniform(-2, 2), g.Integer(-30, 30))};
         double h[2][8], expected[8];
         int counts[2];
-        qorcld::ScaleMinors(reference::kSplitter, {minors[0], minors[1]}, b, {h[0], h[1]}, counts);
+        qorcld::ScaleMinors<qorcld::Skip::ByIndex>(reference::kSplitter, {minors[0], minors[1]}, b,
+                                                   {h[0], h[1]}, counts);
         for (int k = 0; k < 2; ++k) {
             const int expectedCount =
                 reference::detail::ScaleExpansionZeroElim(4, minors[k], b[k], expected);

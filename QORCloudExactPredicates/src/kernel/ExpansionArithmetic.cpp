@@ -96,7 +96,7 @@ private:
 int QORCldExactKernel::FastExpansionSumZeroElim(int elen, const double* e, int flen,
                                                 const double* f, double* h) const
 {
-    return qorcld::FastExpansionSumZeroElim(elen, e, flen, f, h);
+    return qorcld::FastExpansionSumZeroElim<Skip::ByBranch>(elen, e, flen, f, h);
 }
 
 int QORCldExactKernel::FastExpansionSum(int elen, const double* e, int flen, const double* f,
@@ -138,10 +138,10 @@ int QORCldExactKernel::LinearExpansionSumZeroElim(int elen, const double* e, int
     int hindex = 0;
     while (next.AnyLeft()) {
         FastTwoSum(next.Next(), q, R, hh);
-        AppendNonzero(hh, h, hindex);
+        AppendNonzero<Skip::ByBranch>(hh, h, hindex);
         TwoSum(Q, R, Q, q);
     }
-    AppendNonzero(q, h, hindex);
+    AppendNonzero<Skip::ByBranch>(q, h, hindex);
     if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
     return hindex;
 }
@@ -149,7 +149,7 @@ int QORCldExactKernel::LinearExpansionSumZeroElim(int elen, const double* e, int
 int QORCldExactKernel::ScaleExpansionZeroElim(int elen, const double* e, double b,
                                               double* h) const
 {
-    return qorcld::ScaleExpansionZeroElim(_Splitter, elen, e, b, h);
+    return qorcld::ScaleExpansionZeroElim<Skip::ByBranch>(_Splitter, elen, e, b, h);
 }
 
 int QORCldExactKernel::ScaleExpansion(int elen, const double* e, double b, double* h) const
@@ -184,7 +184,7 @@ int QORCldExactKernel::GrowExpansionZeroElim(int elen, const double* e, double b
     int hindex = 0;
     for (int eindex = 0; eindex < elen; eindex++) {
         TwoSum(Q, e[eindex], Q, hh);
-        AppendNonzero(hh, h, hindex);
+        AppendNonzero<Skip::ByBranch>(hh, h, hindex);
     }
     if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
     return hindex;
@@ -227,7 +227,7 @@ int QORCldExactKernel::ExpansionSumZeroElimPerPass(int elen, const double* e, in
     int k = 0;
     for (int i = 0; i < elen; i++) {
         TwoSum(Q, e[i], Q, hh);
-        AppendNonzero(hh, h, k);
+        AppendNonzero<Skip::ByBranch>(hh, h, k);
     }
     h[k] = Q;
     int last = k;
@@ -236,7 +236,7 @@ int QORCldExactKernel::ExpansionSumZeroElimPerPass(int elen, const double* e, in
         k = 0;
         for (int i = 0; i <= last; i++) {
             TwoSum(Q, h[i], Q, hh);
-            AppendNonzero(hh, h, k);
+            AppendNonzero<Skip::ByBranch>(hh, h, k);
         }
         h[k] = Q;
         last = k;

@@ -13,13 +13,25 @@
 
 namespace qorcld {
 
-// Appends x to h unless it is zero (-0.0 included). Free of branches: x is
-// stored in any case, at the next free index, which is below the capacity
-// of h whenever a component may still follow.
+// How a primitive leaves out zero roundoffs. ByBranch suits outputs whose
+// roundoffs are mostly zeros or mostly not, as in the exact stages; ByIndex,
+// which stores every roundoff and advances only past nonzero ones, suits the
+// unpredictable mix of stage B on full significands, where a branch would be
+// mispredicted about as often as not. Both write the same components.
+enum class Skip { ByBranch, ByIndex };
+
+// Appends x to h unless it is zero (-0.0 included). ByIndex stores x in any
+// case, at the next free index, which is below the capacity of h whenever a
+// component may still follow.
+template <Skip S>
 inline void AppendNonzero(double x, double* h, int& hindex)
 {
-    h[hindex] = x;
-    hindex += x != 0.0;
+    if (S == Skip::ByIndex) {
+        h[hindex] = x;
+        hindex += x != 0.0;
+    } else if (x != 0.0) {
+        h[hindex++] = x;
+    }
 }
 
 inline std::uint64_t BitsOf(double x)
@@ -58,8 +70,8 @@ inline std::uint64_t MergeKeyF(std::uint64_t bits)
 }
 
 // h = e + f, zero components eliminated: see QORCldExactKernel.
-inline int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* f,
-                                    double* h)
+template <Skip S>
+int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* f, double* h)
 {
     // Only the input that gave a component loads its next one and its key.
     int ei = 0, fi = 0;
@@ -87,19 +99,19 @@ inline int FastExpansionSumZeroElim(int elen, const double* e, int flen, const d
     if (ei < elen && fi < flen) {
         // The second smallest component is at least as large as Q.
         FastTwoSum(take(), Q, Q, hh);
-        AppendNonzero(hh, h, hindex);
+        AppendNonzero<S>(hh, h, hindex);
         while (ei < elen && fi < flen) {
             TwoSum(Q, take(), Q, hh);
-            AppendNonzero(hh, h, hindex);
+            AppendNonzero<S>(hh, h, hindex);
         }
     }
     for (; ei < elen; ++ei) {
         TwoSum(Q, e[ei], Q, hh);
-        AppendNonzero(hh, h, hindex);
+        AppendNonzero<S>(hh, h, hindex);
     }
     for (; fi < flen; ++fi) {
         TwoSum(Q, f[fi], Q, hh);
-        AppendNonzero(hh, h, hindex);
+        AppendNonzero<S>(hh, h, hindex);
     }
     if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
     return hindex;
@@ -108,6 +120,7 @@ inline int FastExpansionSumZeroElim(int elen, const double* e, int flen, const d
 // The product h = e b of ScaleExpansionZeroElim, one component of e at a
 // time: independent products can so run side by side, each its own chain of
 // dependent sums, and the processor overlaps them.
+template <Skip S>
 class ScaleChain
 {
 public:
@@ -121,7 +134,7 @@ public:
     {
         double hh;
         TwoProductPresplit(_Splitter, e0, _B, _BHi, _BLo, _Q, hh);
-        AppendNonzero(hh, _H, _HIndex);
+        AppendNonzero<S>(hh, _H, _HIndex);
     }
 
     void Next(double e)
@@ -137,9 +150,9 @@ public:
         double product1, product0, sum, hh;
         TwoProductPresplitBoth(e, ehi, elo, _B, _BHi, _BLo, product1, product0);
         TwoSum(_Q, product0, sum, hh);
-        AppendNonzero(hh, _H, _HIndex);
+        AppendNonzero<S>(hh, _H, _HIndex);
         FastTwoSum(product1, sum, _Q, hh);
-        AppendNonzero(hh, _H, _HIndex);
+        AppendNonzero<S>(hh, _H, _HIndex);
     }
 
     // The count of h.
@@ -157,26 +170,33 @@ private:
 };
 
 // h = e b, zero components eliminated: see QORCldExactKernel.
-inline int ScaleExpansionZeroElim(double splitter, int elen, const double* e, double b,
-                                  double* h)
+template <Skip S>
+int ScaleExpansionZeroElim(double splitter, int elen, const double* e, double b, double* h)
 {
-    ScaleChain chain(splitter, b, h);
+    ScaleChain<S> chain(splitter, b, h);
     chain.First(e[0]);
     for (int i = 1; i < elen; ++i) chain.Next(e[i]);
     return chain.Finish();
 }
 
 // h[k] = e[k] b[k] for K expansions at once, each exactly as
-// ScaleExpansionZeroElim computes it: the chains run side by side while all
-// have components left, then one by one. Returns the counts in hlen.
-template <int K>
+// ScaleExpansionZeroElim computes it: ByIndex, the chains run side by side
+// while all have components left, then one by one. ByBranch they run one
+// after another: interleaved, their branches are predicted worse. Returns
+// the counts in hlen.
+template <Skip S, int K>
 void ScaleExpansionsZeroElim(double splitter, const int (&elen)[K], const double* const (&e)[K],
                              const double (&b)[K], double* const (&h)[K], int (&hlen)[K])
 {
-    ScaleChain chains[K];
+    if (S == Skip::ByBranch) {
+        for (int k = 0; k < K; ++k)
+            hlen[k] = ScaleExpansionZeroElim<S>(splitter, elen[k], e[k], b[k], h[k]);
+        return;
+    }
+    ScaleChain<S> chains[K];
     int common = elen[0];
     for (int k = 0; k < K; ++k) {
-        chains[k] = ScaleChain(splitter, b[k], h[k]);
+        chains[k] = ScaleChain<S>(splitter, b[k], h[k]);
         chains[k].First(e[k][0]);
         common = elen[k] < common ? elen[k] : common;
     }
@@ -189,15 +209,20 @@ void ScaleExpansionsZeroElim(double splitter, const int (&elen)[K], const double
 }
 
 // h[k] = e b[k] for K factors of one expansion at once, each exactly as
-// ScaleExpansionZeroElim computes it, side by side, each component of e split
-// once for all of them.
-template <int K>
+// ScaleExpansionZeroElim computes it: ByIndex side by side, each component of
+// e split once for all of them; ByBranch one after another.
+template <Skip S, int K>
 void ScaleExpansionZeroElimByEach(double splitter, int elen, const double* e,
                                   const double (&b)[K], double* const (&h)[K], int (&hlen)[K])
 {
-    ScaleChain chains[K];
+    if (S == Skip::ByBranch) {
+        for (int k = 0; k < K; ++k)
+            hlen[k] = ScaleExpansionZeroElim<S>(splitter, elen, e, b[k], h[k]);
+        return;
+    }
+    ScaleChain<S> chains[K];
     for (int k = 0; k < K; ++k) {
-        chains[k] = ScaleChain(splitter, b[k], h[k]);
+        chains[k] = ScaleChain<S>(splitter, b[k], h[k]);
         chains[k].First(e[0]);
     }
     for (int i = 1; i < elen; ++i) {
@@ -218,7 +243,7 @@ void ScaleExpansionZeroElimByEach(double splitter, int elen, const double* e,
 // when all its other components and the factor lie in [2^-400, 2^500] in
 // magnitude, where no product overflows or underflows, and some component
 // is not zero (a zero product's sign depends on every component).
-template <int K>
+template <Skip S, int K>
 void ScaleMinors(double splitter, const double* const (&m)[K], const double (&b)[K],
                  double* const (&h)[K], int (&hlen)[K])
 {
@@ -243,14 +268,27 @@ void ScaleMinors(double splitter, const double* const (&m)[K], const double (&b)
         anyCompact |= compact;
     }
     if (anyCompact) {
-        ScaleExpansionsZeroElim(splitter, elen, e, b, h, hlen);
+        ScaleExpansionsZeroElim<S>(splitter, elen, e, b, h, hlen);
         return;
     }
     // Minors without zeros (the rule for coordinates with full significands)
     // take the path compiled for four components each.
     int four[K];
     for (int k = 0; k < K; ++k) four[k] = 4;
-    ScaleExpansionsZeroElim(splitter, four, m, b, h, hlen);
+    ScaleExpansionsZeroElim<S>(splitter, four, m, b, h, hlen);
+}
+
+// The form for a stage whose expansions start from the minors m (TwoTwoDiff
+// of two products). A minor's second component is zero when its products
+// were exact, as for coordinates with few bits, whose later roundoffs are
+// mostly zeros too: ByBranch. With full significands it is not zero, and the
+// later roundoffs are zero or not unpredictably: ByIndex.
+template <int K>
+Skip SkipForMinors(const double* const (&m)[K])
+{
+    bool exactProducts = false;
+    for (int k = 0; k < K; ++k) exactProducts |= m[k][1] == 0.0;
+    return exactProducts ? Skip::ByBranch : Skip::ByIndex;
 }
 
 } // namespace qorcld

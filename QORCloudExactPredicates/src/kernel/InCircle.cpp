@@ -15,15 +15,30 @@ namespace {
 using FinalSum = RunningSum<1152>;
 
 // term = (dx^2 + dy^2) minor, exactly: minor dx dx + minor dy dy, the two
-// products formed side by side.
+// products formed side by side, zero roundoffs left out in the form S.
+template <Skip S>
 int LiftedTerm(const QORCldExactKernel& kernel, const double (&minor)[4], double dx, double dy,
                double (&term)[32])
 {
     double once[2][8], twice[2][16];
     int oncelen[2], twicelen[2];
-    ScaleMinorEach(kernel, {minor, minor}, {dx, dy}, once, oncelen);
-    ScaleEach(kernel, oncelen, {once[0], once[1]}, {dx, dy}, twice, twicelen);
-    return Sum(twicelen[0], twice[0], twicelen[1], twice[1], term);
+    ScaleMinorEach<S>(kernel, {minor, minor}, {dx, dy}, once, oncelen);
+    ScaleEach<S>(kernel, oncelen, {once[0], once[1]}, {dx, dy}, twice, twicelen);
+    return Sum<S>(twicelen[0], twice[0], twicelen[1], twice[1], term);
+}
+
+// fin1 = (adx^2 + ady^2) bc + (bdx^2 + bdy^2) ca + (cdx^2 + cdy^2) ab exactly.
+template <Skip S>
+int StageBDeterminant(const QORCldExactKernel& kernel, const double (&bc)[4], const double (&ca)[4],
+                      const double (&ab)[4], double adx, double ady, double bdx, double bdy,
+                      double cdx, double cdy, double (&fin1)[1152])
+{
+    double adet[32], bdet[32], cdet[32], abdet[64];
+    const int alen = LiftedTerm<S>(kernel, bc, adx, ady, adet);
+    const int blen = LiftedTerm<S>(kernel, ca, bdx, bdy, bdet);
+    const int clen = LiftedTerm<S>(kernel, ab, cdx, cdy, cdet);
+    const int ablen = Sum<S>(alen, adet, blen, bdet, abdet);
+    return Sum<S>(ablen, abdet, clen, cdet, fin1);
 }
 
 // One of the points a, b, c in stage D. The rows take the same roles in
@@ -197,17 +212,16 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
 
     // Stage B: the exact determinant of the rounded differences.
     double bc[4], ca[4], ab[4];
-    double adet[32], bdet[32], cdet[32];
-    double abdet[64];
     ExactMinor(_Splitter, bdx, cdy, cdx, bdy, bc);
-    const int alen = LiftedTerm(*this, bc, adx, ady, adet);
     ExactMinor(_Splitter, cdx, ady, adx, cdy, ca);
-    const int blen = LiftedTerm(*this, ca, bdx, bdy, bdet);
     ExactMinor(_Splitter, adx, bdy, bdx, ady, ab);
-    const int clen = LiftedTerm(*this, ab, cdx, cdy, cdet);
-    const int ablen = Sum(alen, adet, blen, bdet, abdet);
     FinalSum fin;
-    fin.finlength = Sum(ablen, abdet, clen, cdet, fin.fin1);
+    fin.finlength =
+        SkipForMinors({bc, ca, ab}) == Skip::ByIndex
+            ? StageBDeterminant<Skip::ByIndex>(*this, bc, ca, ab, adx, ady, bdx, bdy, cdx, cdy,
+                                               fin.fin1)
+            : StageBDeterminant<Skip::ByBranch>(*this, bc, ca, ab, adx, ady, bdx, bdy, cdx, cdy,
+                                                fin.fin1);
 
     double det = Estimate(fin.finlength, fin.fin1);
     double errbound = _InCircleErrBoundB * permanent;

@@ -2,6 +2,8 @@
 // coordinates (stage A is inline in QORCldExactKernel.h).
 #include "kernel/QORCldExactKernel.h"
 
+#include <type_traits>
+
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExpansionCapacity.h"
 #include "kernel/SmallLattice.h"
@@ -21,43 +23,46 @@ struct AdaptScratch {
 };
 
 // term = s (x^2 + y^2 + z^2) (m1 f1 + m2 f2 + m3 f3) for the four-component
-// minors m1, m2, m3 and s = +1 or -1 (multiplying by s is exact).
+// minors m1, m2, m3 and s = +1 or -1 (multiplying by s is exact), the
+// products by the minors and by x, y, z formed side by side, zero roundoffs
+// left out in the form S.
+template <Skip S>
 int AdaptLiftedTerm(const QORCldExactKernel& kernel, AdaptScratch& t, const double* m1,
                     double f1, const double* m2, double f2, const double* m3, double f3,
                     double x, double y, double z, double s, double (&term)[288])
 {
     int temp8len[3];
-    ScaleMinorEach(kernel, {m1, m2, m3}, {f1, f2, f3}, t.temp8, temp8len);
-    const int temp16len = Sum(temp8len[0], t.temp8[0], temp8len[1], t.temp8[1], t.temp16);
-    const int temp24len = Sum(temp8len[2], t.temp8[2], temp16len, t.temp16, t.temp24);
+    ScaleMinorEach<S>(kernel, {m1, m2, m3}, {f1, f2, f3}, t.temp8, temp8len);
+    const int temp16len = Sum<S>(temp8len[0], t.temp8[0], temp8len[1], t.temp8[1], t.temp16);
+    const int temp24len = Sum<S>(temp8len[2], t.temp8[2], temp16len, t.temp16, t.temp24);
     int temp48len[3], detlen[3];
-    ScaleByEach(kernel, temp24len, t.temp24, {x, y, z}, t.temp48, temp48len);
-    ScaleEach(kernel, temp48len, {t.temp48[0], t.temp48[1], t.temp48[2]}, {s * x, s * y, s * z},
-              t.det, detlen);
-    const int xylen = Sum(detlen[0], t.det[0], detlen[1], t.det[1], t.xydet);
-    return Sum(xylen, t.xydet, detlen[2], t.det[2], term);
+    ScaleByEach<S>(kernel, temp24len, t.temp24, {x, y, z}, t.temp48, temp48len);
+    ScaleEach<S>(kernel, temp48len, {t.temp48[0], t.temp48[1], t.temp48[2]},
+                 {s * x, s * y, s * z}, t.det, detlen);
+    const int xylen = Sum<S>(detlen[0], t.det[0], detlen[1], t.det[1], t.xydet);
+    return Sum<S>(xylen, t.xydet, detlen[2], t.det[2], term);
 }
 
 // Arrays reused by the triple terms and by the lifts of the quadruple terms
 // of the exact evaluation.
 struct ExactScratch {
-    double temp8[3][8];
+    double temp8a[8], temp8b[8];
     double temp16[16];
     double temp48a[48], temp48b[48];
-    double temp192[3][192];
-    double det384[3][384]; // det384x, det384y, det384z
+    double temp192[192];
+    double det384x[384], det384y[384], det384z[384];
     double detxy[768];
 };
 
-// term = m1 z1 + m2 z2 + m3 z3 for four-component minors, the three products
-// formed side by side.
+// term = m1 z1 + m2 z2 + m3 z3 for four-component minors.
 int TripleTerm(const QORCldExactKernel& kernel, ExactScratch& t, const double* m1, double z1,
                const double* m2, double z2, const double* m3, double z3, double (&term)[24])
 {
-    int temp8len[3];
-    ScaleMinorEach(kernel, {m1, m2, m3}, {z1, z2, z3}, t.temp8, temp8len);
-    const int temp16len = Sum(temp8len[0], t.temp8[0], temp8len[1], t.temp8[1], t.temp16);
-    return Sum(temp8len[2], t.temp8[2], temp16len, t.temp16, term);
+    int temp8alen = Scale(kernel, 4, m1, z1, t.temp8a);
+    const int temp8blen = Scale(kernel, 4, m2, z2, t.temp8b);
+    const int temp16len = Sum(temp8alen, t.temp8a, temp8blen, t.temp8b, t.temp16);
+    temp8alen = Scale(kernel, 4, m3, z3, t.temp8a);
+    return Sum(temp8alen, t.temp8a, temp16len, t.temp16, term);
 }
 
 struct Triple {
@@ -75,17 +80,18 @@ int QuadrupleTerm(ExactScratch& t, Triple p1, Triple p2, Triple n1, Triple n2,
     return Sum(temp48alen, t.temp48a, temp48blen, t.temp48b, quadruple);
 }
 
-// lifted = (p[0]^2 + p[1]^2 + p[2]^2) quadruple, the products by each
-// coordinate formed side by side.
+// lifted = (p[0]^2 + p[1]^2 + p[2]^2) quadruple.
 int LiftExact(const QORCldExactKernel& kernel, ExactScratch& t, const double* quadruple,
               int length, const double* p, double (&lifted)[1152])
 {
-    int temp192len[3], det384len[3];
-    ScaleByEach(kernel, length, quadruple, {p[0], p[1], p[2]}, t.temp192, temp192len);
-    ScaleEach(kernel, temp192len, {t.temp192[0], t.temp192[1], t.temp192[2]}, {p[0], p[1], p[2]},
-              t.det384, det384len);
-    const int xylen = Sum(det384len[0], t.det384[0], det384len[1], t.det384[1], t.detxy);
-    return Sum(xylen, t.detxy, det384len[2], t.det384[2], lifted);
+    int temp192len = Scale(kernel, length, quadruple, p[0], t.temp192);
+    const int xlen = Scale(kernel, temp192len, t.temp192, p[0], t.det384x);
+    temp192len = Scale(kernel, length, quadruple, p[1], t.temp192);
+    const int ylen = Scale(kernel, temp192len, t.temp192, p[1], t.det384y);
+    temp192len = Scale(kernel, length, quadruple, p[2], t.temp192);
+    const int zlen = Scale(kernel, temp192len, t.temp192, p[2], t.det384z);
+    const int xylen = Sum(xlen, t.det384x, ylen, t.det384y, t.detxy);
+    return Sum(xylen, t.detxy, zlen, t.det384z, lifted);
 }
 
 } // namespace
@@ -138,21 +144,28 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
     ExactMinor(_Splitter, aex, cey, cex, aey, ac);
     ExactMinor(_Splitter, bex, dey, dex, bey, bd);
 
-    AdaptScratch scratch;
-    double adet[288], bdet[288], cdet[288], ddet[288];
-    const int alen =
-        AdaptLiftedTerm(*this, scratch, cd, bez, bd, -cez, bc, dez, aex, aey, aez, -1.0, adet);
-    const int blen =
-        AdaptLiftedTerm(*this, scratch, da, cez, ac, dez, cd, aez, bex, bey, bez, 1.0, bdet);
-    const int clen =
-        AdaptLiftedTerm(*this, scratch, ab, dez, bd, aez, da, bez, cex, cey, cez, -1.0, cdet);
-    const int dlen =
-        AdaptLiftedTerm(*this, scratch, bc, aez, ac, -bez, ab, cez, dex, dey, dez, 1.0, ddet);
-
-    double abdet[576], cddet[576], fin1[1152];
-    const int ablen = Sum(alen, adet, blen, bdet, abdet);
-    const int cdlen = Sum(clen, cdet, dlen, ddet, cddet);
-    const int finlength = Sum(ablen, abdet, cdlen, cddet, fin1);
+    // fin1, zero roundoffs left out in the form the minors call for.
+    double fin1[1152];
+    const auto stageB = [&](auto form) {
+        constexpr Skip S = decltype(form)::value;
+        AdaptScratch scratch;
+        double adet[288], bdet[288], cdet[288], ddet[288];
+        const int alen = AdaptLiftedTerm<S>(*this, scratch, cd, bez, bd, -cez, bc, dez, aex, aey,
+                                            aez, -1.0, adet);
+        const int blen = AdaptLiftedTerm<S>(*this, scratch, da, cez, ac, dez, cd, aez, bex, bey,
+                                            bez, 1.0, bdet);
+        const int clen = AdaptLiftedTerm<S>(*this, scratch, ab, dez, bd, aez, da, bez, cex, cey,
+                                            cez, -1.0, cdet);
+        const int dlen = AdaptLiftedTerm<S>(*this, scratch, bc, aez, ac, -bez, ab, cez, dex, dey,
+                                            dez, 1.0, ddet);
+        double abdet[576], cddet[576];
+        const int ablen = Sum<S>(alen, adet, blen, bdet, abdet);
+        const int cdlen = Sum<S>(clen, cdet, dlen, ddet, cddet);
+        return Sum<S>(ablen, abdet, cdlen, cddet, fin1);
+    };
+    const int finlength = SkipForMinors({ab, bc, cd, da, ac, bd}) == Skip::ByIndex
+                              ? stageB(std::integral_constant<Skip, Skip::ByIndex>())
+                              : stageB(std::integral_constant<Skip, Skip::ByBranch>());
 
     double det = Estimate(finlength, fin1);
     double errbound = _InSphereErrBoundB * permanent;

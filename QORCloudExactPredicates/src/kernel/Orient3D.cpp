@@ -54,6 +54,21 @@ void AddTailProduct(const QORCldExactKernel& kernel, RunningSum<192>& fin, doubl
     }
 }
 
+// fin1 = bc adz + ca bdz + ab cdz exactly, the three products formed side by
+// side, zero roundoffs left out in the form S.
+template <Skip S>
+int StageBDeterminant(const QORCldExactKernel& kernel, const double (&bc)[4], const double (&ca)[4],
+                      const double (&ab)[4], double adz, double bdz, double cdz,
+                      double (&fin1)[192])
+{
+    double terms[3][8];
+    int termlen[3];
+    ScaleMinorEach<S>(kernel, {bc, ca, ab}, {adz, bdz, cdz}, terms, termlen);
+    double abdet[16];
+    const int ablen = Sum<S>(termlen[0], terms[0], termlen[1], terms[1], abdet);
+    return Sum<S>(ablen, abdet, termlen[2], terms[2], fin1);
+}
+
 } // namespace
 
 double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, const double* pc,
@@ -93,17 +108,14 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     ExactMinor(_Splitter, bdx, cdy, cdx, bdy, bc);
     ExactMinor(_Splitter, cdx, ady, adx, cdy, ca);
     ExactMinor(_Splitter, adx, bdy, bdx, ady, ab);
-    // adet = bc adz, bdet = ca bdz, cdet = ab cdz, side by side.
-    double terms[3][8];
-    int termlen[3];
-    ScaleMinorEach(*this, {bc, ca, ab}, {adz, bdz, cdz}, terms, termlen);
-    double abdet[16];
-    const int ablen = Sum(termlen[0], terms[0], termlen[1], terms[1], abdet);
     // 24 components after stage B; stage D adds at most 3 x 16 (first-order
     // minors), 3 x 8 (z tails), 6 x 8 (second-order products) and 3 x 16
     // (their z tails): 192 in all.
     RunningSum<192> fin;
-    fin.finlength = Sum(ablen, abdet, termlen[2], terms[2], fin.fin1);
+    fin.finlength =
+        SkipForMinors({bc, ca, ab}) == Skip::ByIndex
+            ? StageBDeterminant<Skip::ByIndex>(*this, bc, ca, ab, adz, bdz, cdz, fin.fin1)
+            : StageBDeterminant<Skip::ByBranch>(*this, bc, ca, ab, adz, bdz, cdz, fin.fin1);
 
     double det = Estimate(fin.finlength, fin.fin1);
     double errbound = _Orient3DErrBoundB * permanent;

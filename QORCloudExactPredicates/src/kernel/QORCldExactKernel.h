@@ -113,7 +113,7 @@ public:
                     const double* pe) const;
     double InSphereAdapt(const double* pa, const double* pb, const double* pc, const double* pd,
                          const double* pe, double permanent) const;
-    // Exact from the raw coordinates; about 184 KB of stack.
+    // Exact from the raw coordinates; about 180 KB of stack.
     double InSphereExact(const double* pa, const double* pb, const double* pc, const double* pd,
                          const double* pe) const;
 
@@ -216,8 +216,8 @@ inline double QORCldExactKernel::InSphere(const double* pa, const double* pb, co
     const double aey = pa[1] - pe[1], bey = pb[1] - pe[1], cey = pc[1] - pe[1], dey = pd[1] - pe[1];
     const double aez = pa[2] - pe[2], bez = pb[2] - pe[2], cez = pc[2] - pe[2], dez = pd[2] - pe[2];
 
-    const double det =
-        qorcld::InSpherePlainDeterminant(aex, aey, aez, bex, bey, bez, cex, cey, cez, dex, dey, dez);
+    const double det = qorcld::InSpherePlainDeterminant(aex, aey, aez, bex, bey, bez, cex, cey,
+                                                        cez, dex, dey, dez);
 
     // The products of the minors again for the permanent; the compiler forms
     // each product once.
