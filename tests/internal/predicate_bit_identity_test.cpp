@@ -451,15 +451,19 @@ TEST(PredicateBitIdentity, ScaledMinors)
         for (auto& minor : minors)
             for (double& x : minor) x = pick();
         const double b[2] = {pick(), std::ldexp(g.Uniform(-2, 2), g.Integer(-30, 30))};
-        double h[2][8], expected[8];
-        int counts[2];
+        double h[2][8], byBranch[2][8], expected[8];
+        int counts[2], byBranchCounts[2];
         qorcld::ScaleMinors<qorcld::Skip::ByIndex>(reference::kSplitter, {minors[0], minors[1]}, b,
                                                    {h[0], h[1]}, counts);
+        qorcld::ScaleMinors<qorcld::Skip::ByBranch>(reference::kSplitter, {minors[0], minors[1]},
+                                                    b, {byBranch[0], byBranch[1]}, byBranchCounts);
         for (int k = 0; k < 2; ++k) {
             const int expectedCount =
                 reference::detail::ScaleExpansionZeroElim(4, minors[k], b[k], expected);
-            ExpectSameExpansion("ScaleMinors", counts[k], h[k], expectedCount, expected,
+            ExpectSameExpansion("ScaleMinors by index", counts[k], h[k], expectedCount, expected,
                                 mismatches);
+            ExpectSameExpansion("ScaleMinors by branch", byBranchCounts[k], byBranch[k],
+                                expectedCount, expected, mismatches);
         }
     }
     EXPECT_EQ(mismatches, 0);

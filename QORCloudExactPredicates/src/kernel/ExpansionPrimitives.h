@@ -235,14 +235,15 @@ void ScaleExpansionZeroElimByEach(double splitter, int elen, const double* e,
 
 // h[k] = m[k] b[k] for four-component minors m[k] (TwoTwoDiff results, which
 // may hold zeros anywhere), each exactly as ScaleExpansionZeroElim(4, m[k],
-// b[k], h[k]) computes it, side by side. Once a nonzero component has been
-// scaled, a zero component changes neither the running sum nor the output
-// (its product and roundoff are zeros, so both sums are exact and their
-// roundoffs zero), and zeros before it leave the running sum a zero that the
-// first nonzero product replaces exactly. So a minor's zeros are left out
-// when all its other components and the factor lie in [2^-400, 2^500] in
-// magnitude, where no product overflows or underflows, and some component
-// is not zero (a zero product's sign depends on every component).
+// b[k], h[k]) computes it, run as ScaleExpansionsZeroElim runs products.
+// Once a nonzero component has been scaled, a zero component changes neither
+// the running sum nor the output (its product and roundoff are zeros, so both
+// sums are exact and their roundoffs zero), and zeros before it leave the
+// running sum a zero that the first nonzero product replaces exactly. So a
+// minor's zeros are left out when all its other components and the factor
+// lie in [2^-400, 2^500] in magnitude, where no product overflows or
+// underflows, and some component is not zero (a zero product's sign depends
+// on every component).
 template <Skip S, int K>
 void ScaleMinors(double splitter, const double* const (&m)[K], const double (&b)[K],
                  double* const (&h)[K], int (&hlen)[K])
@@ -271,8 +272,7 @@ void ScaleMinors(double splitter, const double* const (&m)[K], const double (&b)
         ScaleExpansionsZeroElim<S>(splitter, elen, e, b, h, hlen);
         return;
     }
-    // Minors without zeros (the rule for coordinates with full significands)
-    // take the path compiled for four components each.
+    // Nothing to leave out: the path compiled for four components each.
     int four[K];
     for (int k = 0; k < K; ++k) four[k] = 4;
     ScaleExpansionsZeroElim<S>(splitter, four, m, b, h, hlen);
