@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "QORCldRounding.h"
+#include "kernel/ArithmeticModel.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #define QORCLD_ROUNDING_PLATFORM_H
 
 #include "QORCldRounding.h"
+#include "kernel/ArithmeticModel.h"
 
 // Storage of the rounding layer's per-thread state, which is constant-
 // initialised and small. GCC and Clang get __thread rather than thread_local,
