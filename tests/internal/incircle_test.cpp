@@ -11,6 +11,7 @@
 #include "AllocationCounter.h"
 #include "kernel/ErrorFreeTransformations.h"
 #include "ExactOracle.h"
+#include "KernelTesting.h"
 #include "PredicateTesting.h"
 #include "kernel/QORCldExactKernel.h"
 #include "QORCldExactPredicates.h"
@@ -104,14 +105,6 @@ double StageCAsWritten(const Case4& points)
                       * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail));
     const double C2 = ((cdx * cdxtail + cdy * cdytail) * 2.0) * (adx * bdy - ady * bdx);
     return (((A1 + A2) + (B1 + B2)) + (C1 + C2)) + StageBValue(points);
-}
-
-// A copy of the predicates' kernel with one constant replaced.
-QORCldExactKernel KernelWith(double QORCldExactKernel::*field, double value)
-{
-    QORCldExactKernel kernel = _PredicatesKernel;
-    kernel.*field = value;
-    return kernel;
 }
 
 double InCircle(const QORCldExactKernel& kernel, const Case4& points)
@@ -282,23 +275,10 @@ TEST(InCircle, StageDWithOnlySomeTails)
 
 TEST(InCircle, NonFiniteCoordinatesEndWithoutFault)
 {
-    const double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double specials[] = {inf, -inf, nan, 0x1p1000, -0x1p1000, 0x1p-1070};
-    // Every special value in every coordinate of a nearly cocircular set
-    // whose differences all round, so that the finite parts reach stage D.
-    const Case4 base{P2{5, 0x1p-80}, P2{0x1p-90, 5}, P2{-5, 0x1p-85}, P2{0x1p-70, -5}};
-    for (double special : specials)
-        for (int slot = 0; slot < 8; ++slot) {
-            Case4 points = base;
-            points[slot / 2][slot % 2] = special;
-            (void)InCircle(points);
-        }
-    for (double special : specials) {
-        const P2 p{special, special};
-        (void)InCircle(p, p, p, p);
-        (void)InCircle(p, base[1], base[2], base[3]);
-    }
+    // A nearly cocircular set whose differences all round, so that the
+    // finite parts reach stage D.
+    CallWithOutOfRangeCoordinates(Case4{P2{5, 0x1p-80}, P2{0x1p-90, 5}, P2{-5, 0x1p-85}, P2{0x1p-70, -5}},
+                                  [](const Case4& points) { return InCircle(points); });
 }
 
 TEST(InCircle, NeverAllocates)
@@ -308,14 +288,11 @@ TEST(InCircle, NeverAllocates)
         {P2{1, 0}, P2{0, 1}, P2{-1, 0}, P2{0, -1}},
         {P2{5, 0x1p-80}, P2{0x1p-90, 5}, P2{-5, 0x1p-85}, P2{0x1p-70, -5}},
     };
-    std::array<std::array<double, 8>, 3> coordinates;
-    for (int i = 0; i < 3; ++i) coordinates[i] = RunTimeCopy(inputs[i]);
-    QORCldExactPredicates predicates;
-    const long before = allocation::Count();
     double sum = 0;
-    for (auto& p : coordinates)
-        sum += predicates.InCircle(p.data(), p.data() + 2, p.data() + 4, p.data() + 6);
-    EXPECT_EQ(allocation::Count(), before);
+    EXPECT_EQ(allocation::CallsDuring([&] {
+                  for (const Case4& points : inputs) sum += InCircle(points);
+              }),
+              0);
     EXPECT_TRUE(std::isfinite(sum));
 }
 

@@ -7,11 +7,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <vector>
 
+#include "BitPatterns.h"
 #include "ExactOracle.h"
+#include "PredicateTesting.h"
 #include "kernel/QORCldExactKernel.h"
 #include "TestScale.h"
 
@@ -164,10 +165,6 @@ private:
     std::vector<std::vector<IntegerPoint>> _Circles;
 };
 
-int SignOf(double x) { return x > 0.0 ? 1 : (x < 0.0 ? -1 : 0); }
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // The oracle's 4x4 expansion against its general cofactor recursion.
 TEST(InSphereDifferential, OracleExpansionsAgree)
 {
@@ -200,7 +197,7 @@ TEST(InSphereDifferential, SignsAgreeWithGmpNearSpheres)
         const double result =
             _PredicatesKernel.InSphere(in.p[0], in.p[1], in.p[2], in.p[3], in.p[4]);
         const int expected = oracle::InSphereSign(in.p[0], in.p[1], in.p[2], in.p[3], in.p[4]);
-        if (SignOf(result) != expected && ++disagreements <= 10) {
+        if (predicate_testing::Sign(result) != expected && ++disagreements <= 10) {
             ADD_FAILURE() << "case " << n << std::hexfloat << ": result " << result
                           << ", exact sign " << expected;
         }

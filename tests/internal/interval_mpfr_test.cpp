@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr long kRandomPairs = testscale::Cases(40000);
+const long kRandomPairs = testscale::Cases(40000);
 
 enum class Op { Add, Subtract, Multiply, Divide };
 

@@ -10,6 +10,7 @@
 #include "AllocationCounter.h"
 #include "kernel/ErrorFreeTransformations.h"
 #include "ExactOracle.h"
+#include "KernelTesting.h"
 #include "PredicateTesting.h"
 #include "kernel/QORCldExactKernel.h"
 #include "QORCldExactPredicates.h"
@@ -106,14 +107,6 @@ double StageCAsWritten(const Case4& points)
     const double T3 = cdz * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail))
                       + cdztail * (adx * bdy - ady * bdx);
     return ((T1 + T2) + T3) + StageBValue(points);
-}
-
-// A copy of the predicates' kernel with one constant replaced.
-QORCldExactKernel KernelWith(double QORCldExactKernel::*field, double value)
-{
-    QORCldExactKernel kernel = _PredicatesKernel;
-    kernel.*field = value;
-    return kernel;
 }
 
 TEST(Orient3D, SmallCases)
@@ -252,23 +245,11 @@ TEST(Orient3D, StageCBoundIsInclusive)
 
 TEST(Orient3D, NonFiniteCoordinatesEndWithoutFault)
 {
-    const double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double specials[] = {inf, -inf, nan, 0x1p1000, -0x1p1000, 0x1p-1070};
-    // Every special value in every coordinate of a nearly coplanar set whose
-    // differences all round, so that the finite parts reach stage D.
-    const Case4 base{P3{1, 0x1p-80, 3}, P3{0x1p-90, 2, 5}, P3{7, 5, 0x1p-85}, P3{0x1p-70, 0x1p-75, 0x1p-72}};
-    for (double special : specials)
-        for (int slot = 0; slot < 12; ++slot) {
-            Case4 points = base;
-            points[slot / 3][slot % 3] = special;
-            (void)Orient3D(points);
-        }
-    for (double special : specials) {
-        const P3 p{special, special, special};
-        (void)Orient3D(p, p, p, p);
-        (void)Orient3D(p, base[1], base[2], base[3]);
-    }
+    // A nearly coplanar set whose differences all round, so that the finite
+    // parts reach stage D.
+    CallWithOutOfRangeCoordinates(
+        Case4{P3{1, 0x1p-80, 3}, P3{0x1p-90, 2, 5}, P3{7, 5, 0x1p-85}, P3{0x1p-70, 0x1p-75, 0x1p-72}},
+        [](const Case4& points) { return Orient3D(points); });
 }
 
 TEST(Orient3D, NeverAllocates)
@@ -278,14 +259,11 @@ TEST(Orient3D, NeverAllocates)
         {P3{0.5 + 0x1p-52, 0.5, 0}, P3{12, 12, 0}, P3{24, 24, 0}, P3{0.1, 0.3, 1}},
         {P3{1, 0x1p-80, 3}, P3{0x1p-90, 2, 5}, P3{7, 5, 0x1p-85}, P3{0x1p-70, 0x1p-75, 0x1p-72}},
     };
-    std::array<std::array<double, 12>, 3> coordinates;
-    for (int i = 0; i < 3; ++i) coordinates[i] = RunTimeCopy(inputs[i]);
-    QORCldExactPredicates predicates;
-    const long before = allocation::Count();
     double sum = 0;
-    for (auto& p : coordinates)
-        sum += predicates.Orient3D(p.data(), p.data() + 3, p.data() + 6, p.data() + 9);
-    EXPECT_EQ(allocation::Count(), before);
+    EXPECT_EQ(allocation::CallsDuring([&] {
+                  for (const Case4& points : inputs) sum += Orient3D(points);
+              }),
+              0);
     EXPECT_TRUE(std::isfinite(sum));
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 #include "ExactOracle.h"
 #include "PredicateTesting.h"
@@ -125,19 +124,10 @@ TEST(Orient2D, EachExitReturnsItsOwnValue)
 
 TEST(Orient2D, NonFiniteCoordinatesEndWithoutFault)
 {
-    const double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double specials[] = {inf, -inf, nan, 0x1p1000, -0x1p1000, 0x1p-1070};
-    // Every special value in every coordinate, next to nearly collinear
-    // points so that the other products need the adaptive stages.
-    for (double special : specials)
-        for (int slot = 0; slot < 6; ++slot) {
-            double p[6] = {0.5 + 0x1p-52, 0.5, 12, 12, 24, 24};
-            p[slot] = special;
-            (void)Orient2D({p[0], p[1]}, {p[2], p[3]}, {p[4], p[5]});
-        }
-    (void)Orient2D({inf, inf}, {inf, inf}, {inf, inf});
-    (void)Orient2D({nan, nan}, {nan, nan}, {nan, nan});
+    // Nearly collinear points, so that the other products need the adaptive
+    // stages.
+    CallWithOutOfRangeCoordinates(Triangle{Point{0.5 + 0x1p-52, 0.5}, Point{12, 12}, Point{24, 24}},
+                                  [](const Triangle& points) { return Orient2D(points); });
 }
 
 // ---------------------------------------------------------------------------

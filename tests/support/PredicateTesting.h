@@ -13,6 +13,8 @@
 #include <random>
 #include <sstream>
 
+#include "BitPatterns.h"
+
 namespace predicate_testing {
 
 template <std::size_t Dimension>
@@ -108,6 +110,34 @@ void AnchorNearOrigin(Generator& g, Case<Dimension, Count>& points, std::size_t 
         shift[k] -= g.OneIn(3) ? 0.0 : g.Integer(-1000, 1000) * g.PowerOfTwo(-140, -60);
     for (Point<Dimension>& p : points)
         for (std::size_t k = 0; k < Dimension; ++k) p[k] -= shift[k];
+}
+
+// Coordinates outside the range where the signs are exact: infinities, NaN,
+// and magnitudes whose products overflow or underflow.
+inline const double kOutOfRangeCoordinates[] = {INFINITY, -INFINITY, NAN,
+                                                0x1p1000, -0x1p1000, 0x1p-1070};
+
+// The predicate on base with each out-of-range value in each coordinate in
+// turn, on every point equal to (v, ..., v), and on base with its first point
+// (v, ..., v). The results are unspecified; each call must return.
+template <std::size_t Dimension, std::size_t Count, typename Predicate>
+void CallWithOutOfRangeCoordinates(const Case<Dimension, Count>& base, Predicate predicate)
+{
+    for (double value : kOutOfRangeCoordinates) {
+        for (std::size_t slot = 0; slot < Dimension * Count; ++slot) {
+            Case<Dimension, Count> points = base;
+            points[slot / Dimension][slot % Dimension] = value;
+            (void)predicate(points);
+        }
+        Point<Dimension> special;
+        special.fill(value);
+        Case<Dimension, Count> points;
+        points.fill(special);
+        (void)predicate(points);
+        points = base;
+        points[0] = special;
+        (void)predicate(points);
+    }
 }
 
 struct DifferentialResult {
