@@ -270,62 +270,6 @@ TEST(Orient3D, NeverAllocates)
 // ---------------------------------------------------------------------------
 // Differential test against the exact oracle.
 
-Case4 RandomCase(Generator& g)
-{
-    Case4 points;
-    for (P3& p : points)
-        for (double& x : p) x = g.Uniform(-1, 1);
-    return points;
-}
-
-// Integer combinations of two dyadic directions from a dyadic base point:
-// exactly coplanar, then shifted by large offsets (the coordinates round),
-// or anchored next to the origin (the differences round), and moved by a
-// few ulps.
-Case4 CoplanarCase(Generator& g)
-{
-    const double scale = g.PowerOfTwo(-30, 10);
-    P3 base, u, v;
-    for (int k = 0; k < 3; ++k) {
-        base[k] = g.Integer(-(1 << 20), 1 << 20) * scale;
-        u[k] = g.Integer(-1000, 1000) * scale;
-        v[k] = g.Integer(-1000, 1000) * scale;
-    }
-    Case4 points;
-    for (P3& p : points) {
-        const int s = g.Integer(-64, 64), t = g.Integer(-64, 64);
-        for (int k = 0; k < 3; ++k) p[k] = base[k] + s * u[k] + t * v[k];
-    }
-    if (g.OneIn(3)) {
-        AnchorNearOrigin(g, points, g.Integer(0, 3));
-    } else {
-        const P3 offset{g.Offset(), g.Offset(), g.Offset()};
-        for (P3& p : points)
-            for (int k = 0; k < 3; ++k) p[k] += offset[k];
-    }
-    if (g.OneIn(2)) NudgeAll(g, points, g.Integer(1, 3));
-    return points;
-}
-
-// The plane x + y + z = r through (r, 0, 0), (0, r, 0), (0, 0, r) and a
-// fourth integer point, with some of the zero coordinates replaced by tiny
-// values: only the differences of those coordinates round, so that the
-// adaptive stages run with some of the tails zero.
-Case4 AxisPlaneCase(Generator& g)
-{
-    const double r = g.Integer(1, 1 << 20);
-    const double p = g.Integer(1, 1 << 20), q = g.Integer(1, 1 << 20);
-    Case4 points{P3{r, 0, 0}, P3{0, r, 0}, P3{0, 0, r}, P3{p, q, r - p - q}};
-    const double unit = r * g.PowerOfTwo(-130, -50);
-    for (int i = 0; i < 3; ++i)
-        for (double& x : points[i])
-            if (x == 0.0 && g.OneIn(2)) x = g.Integer(-7, 7) * unit;
-    const double scale = g.PowerOfTwo(-20, 20);
-    for (P3& point : points)
-        for (double& x : point) x *= scale;
-    return points;
-}
-
 TEST(Orient3DDifferential, SignsAgreeWithExactArithmetic)
 {
     Generator g(20261223);
@@ -335,10 +279,10 @@ TEST(Orient3DDifferential, SignsAgreeWithExactArithmetic)
     for (long k = 0; k < rounds; ++k) {
         CheckEveryOrdering(CoplanarCase(g), predicate, ExactSign, result);
         CheckEveryOrdering(AxisPlaneCase(g), predicate, ExactSign, result);
-        if (k % 4 == 0) CheckEveryOrdering(RandomCase(g), predicate, ExactSign, result);
+        if (k % 4 == 0) CheckEveryOrdering(RandomCase<3, 4>(g), predicate, ExactSign, result);
         if (k % 4 == 1) {
             Case4 points = CoplanarCase(g);
-            points[g.Integer(0, 3)] = points[g.Integer(0, 3)];
+            Duplicate(g, points);
             CheckEveryOrdering(points, predicate, ExactSign, result);
         }
     }
