@@ -22,7 +22,10 @@ enum Sign { NegativeSign = -1, ZeroSign = 0, PositiveSign = 1 };
 // denominator, so sign() is 0, to_double an infinity and the comparisons
 // follow sign(); 0 / 0 normalises to 0/1.
 // Memory, exactness limits and threads are those of QORCldFloatRingExtension:
-// a part that could not obtain its buffer is empty and reads as zero.
+// a part that could not obtain its buffer is empty and reads as zero. When
+// the allocator throws, the exception reaches the caller with nothing leaked
+// and the operands unchanged; the target of =, += or -= may be left with a
+// part empty.
 //
 // Every operation that computes (all but the default construction and that from a double, the
 // destructor, sign, isPositive, isNegative and the accessors) first puts the
@@ -57,7 +60,9 @@ public:
     unsigned char isNegative() const;
 
     // Exact comparisons; each returns 1 or 0. == compares the cross products,
-    // < and > the sign of the difference (see compare).
+    // < and > the sign of the difference (see compare). When what they compare
+    // cannot be formed for want of memory, they answer "unordered", as the
+    // ring's comparisons do: == 0, != 1, < 0, > 0.
     unsigned char operator==(const QORCldFloatFieldExtension& other) const;
     unsigned char operator!=(const QORCldFloatFieldExtension& other) const;
     unsigned char operator<(const QORCldFloatFieldExtension& other) const;
@@ -91,6 +96,8 @@ private:
 };
 
 // The sign of a - b, the difference formed and normalised as by operator-.
+// ZeroSign also when that sign cannot be computed (a NaN part, or a part of
+// the difference that could not obtain its buffer); == tells the cases apart.
 QORCLD_EXPORT Sign compare(const QORCldFloatFieldExtension& a, const QORCldFloatFieldExtension& b);
 // The numerator's largest component divided by the denominator's, rounded to
 // nearest: an approximation of the value with its exact sign when both parts

@@ -13,9 +13,10 @@ class QORMoxAllocatorForFloatRingExtension;
 // zero everywhere, as an operand too.
 //
 // Arithmetic is exact as long as no intermediate sum or product overflows and
-// no product underflows; nothing detects that, nor infinities or NaN, which
-// are carried as components. Results of +, - and * hold no zero component
-// except the value zero, stored as the single component 0.0.
+// no product underflows; nothing detects that. Results of +, - and * hold no
+// zero component except the value zero, stored as the single component 0.0,
+// and a result that would hold an infinite or NaN component is that component
+// alone (its most significant one), so such a number stays one component long.
 //
 // Every arithmetic operator and comparison, and GetLog2, first puts the
 // calling thread's rounding to nearest (QORCldRounding::SetNearestMode) and
@@ -26,7 +27,10 @@ class QORMoxAllocatorForFloatRingExtension;
 // installed allocator, else from the default heap. When a request fails, or
 // 8k does not fit in an int, the number being made (a constructed number, an
 // assigned one, or an operator's result) is empty: no error is reported and
-// nothing leaks.
+// nothing leaks. When the allocator throws instead, the exception reaches the
+// caller with every buffer obtained so far given back and the operands
+// unchanged; a number being assigned to may be left empty. Free must not
+// throw: it runs in destructors.
 //
 // Threads: distinct numbers may be used from different threads at once; a
 // number must not be changed in one thread while another reads it.
@@ -61,6 +65,9 @@ public:
     QORCldFloatRingExtension operator*(const QORCldFloatRingExtension& other) const;
 
     // Exact comparisons through the sign of this - other; each returns 1 or 0.
+    // When that difference cannot be formed (its buffer cannot be obtained),
+    // they claim no relation and answer "unordered", as with NaN: == 0, != 1,
+    // < 0, > 0.
     unsigned char operator==(const QORCldFloatRingExtension& other) const;
     unsigned char operator!=(const QORCldFloatRingExtension& other) const;
     unsigned char operator<(const QORCldFloatRingExtension& other) const;

@@ -22,7 +22,9 @@
 // A division whose divisor contains zero (zero as a bound included) gives
 // [-DBL_MAX, +DBL_MAX]. Overflow follows the rounding: a bound rounded away
 // from the finite range becomes infinite, one rounded toward it +-DBL_MAX.
-// NaN bounds give NaN or whole-range results, never a crash.
+// In a product, a zero bound times an infinite one counts as 0, as interval
+// standards do: [1, +inf] * [0, 1] is [0, +inf]. NaN bounds give NaN or
+// whole-range results, never a crash.
 //
 // The exact operations (access, sign queries, comparisons) are inline; the
 // rounding ones and those that may print are in the library.

@@ -13,10 +13,11 @@ public:
     virtual ~QORMoxAllocatorForFloatRingExtension() {}
 
     // Returns a block of at least byteCount bytes, aligned for double, or null
-    // when none can be provided. byteCount >= 8.
+    // when none can be provided. byteCount >= 8. It may throw instead: the
+    // exception reaches the library's caller, and nothing leaks.
     virtual void* Allocate(int byteCount) = 0;
 
-    // Takes back a block that Allocate returned.
+    // Takes back a block that Allocate returned. Must not throw.
     virtual void Free(void* block) = 0;
 };
 

@@ -134,6 +134,17 @@ const BinaryCase kBinaryCases[] = {
     // Underflow: the tiniest product rounds to zero below and the smallest
     // subnormal above.
     {"product underflows", kMultiply, {0x1p-1074, 0x1p-1074}, {0.5, 0.5}, {0.0, 0x1p-1074}},
+    // Infinite bounds: a zero bound times an infinite one counts as 0, the
+    // product of the members the zero bound stands for, signed as a zero
+    // times a finite number would be.
+    {"[1, inf] * [0, 1]", kMultiply, {1, kInf}, {0, 1}, {0.0, kInf}},
+    {"[-inf, -1] * [0, 1]", kMultiply, {-kInf, -1}, {0, 1}, {-kInf, -0.0}},
+    {"[0, 1] * [1, inf]", kMultiply, {0, 1}, {1, kInf}, {0.0, kInf}},
+    {"[-1, 0] * [1, inf]", kMultiply, {-1, 0}, {1, kInf}, {-kInf, 0.0}},
+    {"[0, 0] * [1, inf]", kMultiply, {0, 0}, {1, kInf}, {0.0, 0.0}},
+    {"[-inf, inf] * [0, 0]", kMultiply, {-kInf, kInf}, {0, 0}, {-0.0, 0.0}},
+    {"[-inf, inf] * [-0, 1]", kMultiply, {-kInf, kInf}, {-0.0, 1}, {-kInf, kInf}},
+    {"[-inf, -1] * [-inf, -1]", kMultiply, {-kInf, -1}, {-kInf, -1}, {1, kInf}},
 };
 
 TEST_F(Interval, BinaryOperationsOnChosenOperands)

@@ -3,8 +3,10 @@
 // exact arithmetic against GMP rationals.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "ring_field_test_support.h"
@@ -219,6 +221,21 @@ TEST(FieldExtensionNonFinite, CarriedWithoutCrashing)
         }
 }
 
+// A part that overflowed or met a NaN stays one component long.
+TEST(FieldExtensionNonFinite, PartsStayOneComponent)
+{
+    Field grown(DBL_MAX * vOne);
+    Field summed = Quotient(1.0, 3.0) + Field(std::numeric_limits<double>::quiet_NaN() * vOne);
+    for (int i = 0; i < 16; ++i) {
+        grown = grown * Field(3.0 * vOne);
+        summed = summed + summed;
+    }
+    ExpectParts(grown, {std::numeric_limits<double>::infinity()}, {1.0});
+    EXPECT_EQ(summed.GetNumerator().GetComponentCount(), 1);
+    EXPECT_TRUE(std::isnan(static_cast<double>(summed.GetNumerator())));
+    EXPECT_EQ(summed.GetDenominator().GetComponentCount(), 1);
+}
+
 // --- The rounding mode.
 
 TEST(FieldExtensionRounding, OperationsRoundToNearestAfterDownward)
@@ -313,6 +330,100 @@ TEST(FieldExtensionAllocator, FailureOfEveryAllocationInTurn)
         EXPECT_TRUE(allocator.live.empty());
     }
     EXPECT_GT(failAt, 50);
+}
+
+// Fails each allocation request of a comparison in turn: the answer is the
+// exact one or "unordered" (== 0, != 1, < 0, > 0, compare ZeroSign), never a
+// relation that does not hold.
+TEST(FieldExtensionAllocator, FailedComparisonsClaimNoFalseRelation)
+{
+    Field longer(vOne); // parts of many components
+    for (int i = 1; i <= 6; ++i)
+        longer = longer * (Field(0.1 * i * vOne) + Field(1e-17 * i * vOne)) / Quotient(3.0 * i, 7.0);
+    ASSERT_GE(longer.GetNumerator().GetComponentCount(), 20);
+    const Field longerStill = longer + Field(0x1p-100 * vOne);
+    const Field third = Quotient(1.0, 3.0), twoSixths = Quotient(2.0, 6.0), half = Quotient(1.0, 2.0);
+    struct Pair {
+        const char* name;
+        const Field& a;
+        const Field& b;
+    };
+    const Pair pairs[] = {{"equal", third, twoSixths},      {"less", third, half},
+                          {"greater", half, third},         {"long, equal", longer, longer},
+                          {"long, less", longer, longerStill}, {"long, greater", longerStill, longer}};
+    struct Comparison {
+        const char* name;
+        int (*apply)(const Field&, const Field&);
+        int (*exact)(int sign); // the answer from the sign of a - b
+        int unordered;
+    };
+    const Comparison comparisons[] = {
+        {"==", [](const Field& a, const Field& b) { return int(a == b); },
+         [](int sign) { return int(sign == 0); }, 0},
+        {"!=", [](const Field& a, const Field& b) { return int(a != b); },
+         [](int sign) { return int(sign != 0); }, 1},
+        {"<", [](const Field& a, const Field& b) { return int(a < b); },
+         [](int sign) { return int(sign < 0); }, 0},
+        {">", [](const Field& a, const Field& b) { return int(a > b); },
+         [](int sign) { return int(sign > 0); }, 0},
+        {"compare", [](const Field& a, const Field& b) { return int(compare(a, b)); },
+         [](int sign) { return sign; }, 0},
+    };
+    for (const Pair& pair : pairs)
+        for (const Comparison& comparison : comparisons) {
+            SCOPED_TRACE(std::string(pair.name) + ", " + comparison.name);
+            const int exact = comparison.exact(Sgn(Exact(pair.a) - Exact(pair.b)));
+            for (long failAt = 1;; ++failAt) {
+                CountingAllocator allocator(failAt);
+                int answer;
+                {
+                    ScopedAllocator installed(&allocator);
+                    answer = comparison.apply(pair.a, pair.b);
+                }
+                if (allocator.allocateCalls < failAt) {
+                    EXPECT_EQ(answer, exact); // nothing failed
+                    break;
+                }
+                EXPECT_TRUE(answer == exact || answer == comparison.unordered)
+                    << "request " << failAt << " failed, answer " << answer;
+            }
+        }
+}
+
+// A host allocator that throws: the exception reaches the caller, every block
+// obtained before it comes back, and the operands keep their parts.
+TEST(FieldExtensionAllocator, ThrowingAllocatorLeaksNothing)
+{
+    const Field a =
+        (Field(vOne) + Field(0x1p-70 * vOne)) / (Field(3.0 * vOne) - Field(0x1p-80 * vOne));
+    const Field b = Quotient(-5.0, 7.0);
+    ASSERT_EQ(a.GetDenominator().GetComponentCount(), 2);
+    const Field big(1e300 * vOne); // normalised when copied
+    const std::vector<double> aParts[2] = {Components(a.GetNumerator()),
+                                           Components(a.GetDenominator())};
+    struct Row {
+        const char* name;
+        std::function<void()> compute;
+    };
+    const Row rows[] = {
+        {"a + b", [&] { (void)(a + b); }},
+        {"a + a", [&] { (void)(a + a); }},
+        {"a - b", [&] { (void)(a - b); }},
+        {"-a", [&] { (void)(-a); }},
+        {"a * b", [&] { (void)(a * b); }},
+        {"a / b", [&] { (void)(a / b); }},
+        {"copy of big", [&] { const Field copy(big); }},
+        {"assignment", [&] { Field target(2.0); (void)(target = a); }},
+        {"+= and -=", [&] { Field target(2.0); target += a; target -= b; }},
+        {"comparisons", [&] { (void)(a == b); (void)(a < b); (void)(a > b); (void)compare(a, b); }},
+        {"ShiftExponents", [&] { Field target(a); target.ShiftExponents(-300); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ThrowAtEachRequestInTurn(row.compute);
+        EXPECT_EQ(Components(a.GetNumerator()), aParts[0]);
+        EXPECT_EQ(Components(a.GetDenominator()), aParts[1]);
+    }
 }
 
 // --- Exact arithmetic against GMP.

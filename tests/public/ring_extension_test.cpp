@@ -3,8 +3,10 @@
 // arithmetic against GMP rationals.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "ring_field_test_support.h"
@@ -202,6 +204,48 @@ TEST(RingExtensionNonFinite, CarriedWithoutCrashing)
     EXPECT_EQ(Ring(inf).GetLog2(), std::numeric_limits<double>::infinity());
 }
 
+// A result holding a non-finite component is that component alone (the most
+// significant non-finite one), so a number that overflowed or met a NaN stays
+// one component long however long the computation runs.
+TEST(RingExtensionNonFinite, ResultsCollapseToOneComponent)
+{
+    const double one = vOne, big = DBL_MAX * vOne;
+    const double inf = std::numeric_limits<double>::infinity() * vOne;
+    const double nan = std::numeric_limits<double>::quiet_NaN() * vOne;
+    const Ring x = Ring(one) + Ring(vTwoPowMinus60);
+    struct Row {
+        const char* name;
+        std::function<Ring()> compute;
+        double value;
+    };
+    const Row rows[] = {
+        {"DBL_MAX * 3", [&] { return Ring(big) * Ring(3.0 * one); }, inf},
+        {"-DBL_MAX * 3", [&] { return Ring(-big) * Ring(3.0 * one); }, -inf},
+        {"DBL_MAX + DBL_MAX", [&] { return Ring(big) + Ring(big); }, inf},
+        {"-DBL_MAX - DBL_MAX", [&] { return Ring(-big) - Ring(big); }, -inf},
+        {"inf + x", [&] { return Ring(inf) + x; }, inf},
+        {"x - inf", [&] { return x - Ring(inf); }, -inf},
+        {"inf - inf", [&] { return Ring(inf) - Ring(inf); }, nan},
+        {"x + NaN", [&] { return x + Ring(nan); }, nan},
+        {"x * inf", [&] { return x * Ring(inf); }, nan},
+        {"1e301 * x: its split overflows", [&] { return Ring(1e301 * one) * x; }, nan},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Ring result = row.compute();
+        ASSERT_EQ(result.GetComponentCount(), 1);
+        const double c = result.GetComponents()[0];
+        if (std::isnan(row.value)) EXPECT_TRUE(std::isnan(c)) << c;
+        else EXPECT_EQ(c, row.value);
+    }
+    Ring grown(big);
+    for (int i = 0; i < 16; ++i) grown = grown * Ring(3.0 * one);
+    EXPECT_EQ(Components(grown), std::vector<double>{inf});
+    Ring doubled = x + Ring(nan);
+    for (int i = 0; i < 12; ++i) doubled = doubled + doubled;
+    EXPECT_EQ(doubled.GetComponentCount(), 1);
+}
+
 // --- The allocator rule.
 
 TEST(RingExtensionAllocator, ProductBuffersAndTheirRelease)
@@ -323,26 +367,6 @@ TEST(RingExtensionAllocator, EveryBlockFreedOnce)
     EXPECT_EQ(allocator.allocateCalls, allocator.freeCalls);
 }
 
-// A buffer whose byte count does not fit in an int is a failed allocation:
-// the allocator is not even asked, and the result is empty.
-TEST(RingExtensionAllocator, OversizedProductIsEmpty)
-{
-    // NaN components survive zero elimination, so doubling grows the count:
-    // 2^14 components, and a product of 2 * 2^28 + 1 > 2^31 / 8 components.
-    Ring x = Ring(vOne) + Ring(std::numeric_limits<double>::quiet_NaN());
-    while (x.GetComponentCount() < (1 << 14)) x = x + x;
-    ASSERT_EQ(x.GetComponentCount(), 1 << 14);
-    CountingAllocator allocator;
-    {
-        ScopedAllocator installed(&allocator);
-        const Ring product = x * x;
-        EXPECT_EQ(product.GetComponentCount(), 0);
-        EXPECT_EQ(allocator.allocateCalls, 0);
-    }
-    const Ring onHeap = x * x;
-    EXPECT_EQ(onHeap.GetComponentCount(), 0);
-}
-
 // Fails allocation k of a computation, for every k: each result is exact or
 // empty, and every block handed out comes back.
 TEST(RingExtensionAllocator, FailureOfEveryAllocationInTurn)
@@ -376,13 +400,94 @@ TEST(RingExtensionAllocator, FailureOfEveryAllocationInTurn)
             const Ring returned = (assigned = product);
             expectExactOrEmpty(assigned, Exact(product));
             expectExactOrEmpty(returned, Exact(assigned));
-            EXPECT_EQ(product == product, 1); // its own difference may be empty: zero
         }
         sawFailure = allocator.allocateCalls >= failAt;
         EXPECT_EQ(allocator.foreignFrees, 0);
         EXPECT_TRUE(allocator.live.empty());
     }
     EXPECT_GT(failAt, 10);
+}
+
+// A comparison that cannot obtain the buffer it compares in answers
+// "unordered", as with NaN: == 0, != 1, < 0, > 0. It never claims a relation
+// it could not compute.
+TEST(RingExtensionAllocator, FailedComparisonsAnswerUnordered)
+{
+    const double one = vOne, tiny = vTwoPowMinus60;
+    const Ring small = Ring(one) + Ring(tiny), large = Ring(2.0 * one) - Ring(tiny);
+    Ring longer(one); // a product of many components
+    for (int i = 1; i <= 10; ++i) longer = longer * (Ring(0.1 * i * one) + Ring(1e-17 * i * one));
+    ASSERT_GE(longer.GetComponentCount(), 60);
+    const Ring longerStill = longer + Ring(0x1p-1000 * one);
+    struct Pair {
+        const char* name;
+        const Ring& a;
+        const Ring& b;
+    };
+    const Pair pairs[] = {{"equal", small, small},     {"less", small, large},
+                          {"greater", large, small},   {"long, equal", longer, longer},
+                          {"long, less", longer, longerStill}};
+    struct Comparison {
+        const char* name;
+        unsigned char (*apply)(const Ring&, const Ring&);
+        bool (*exact)(const mpq_class&, const mpq_class&);
+        unsigned char unordered;
+    };
+    const Comparison comparisons[] = {
+        {"==", [](const Ring& a, const Ring& b) { return a == b; },
+         [](const mpq_class& x, const mpq_class& y) { return x == y; }, 0},
+        {"!=", [](const Ring& a, const Ring& b) { return a != b; },
+         [](const mpq_class& x, const mpq_class& y) { return x != y; }, 1},
+        {"<", [](const Ring& a, const Ring& b) { return a < b; },
+         [](const mpq_class& x, const mpq_class& y) { return x < y; }, 0},
+        {">", [](const Ring& a, const Ring& b) { return a > b; },
+         [](const mpq_class& x, const mpq_class& y) { return x > y; }, 0},
+    };
+    for (const Pair& pair : pairs)
+        for (const Comparison& comparison : comparisons) {
+            SCOPED_TRACE(std::string(pair.name) + ", " + comparison.name);
+            CountingAllocator allocator(1); // the first request fails
+            unsigned char answer;
+            {
+                ScopedAllocator installed(&allocator);
+                answer = comparison.apply(pair.a, pair.b);
+            }
+            if (allocator.allocateCalls == 0)
+                EXPECT_EQ(answer, comparison.exact(Exact(pair.a), Exact(pair.b)) ? 1 : 0);
+            else
+                EXPECT_EQ(answer, comparison.unordered);
+        }
+}
+
+// A host allocator that throws: the exception reaches the caller, every block
+// obtained before it comes back, and the operands keep their components.
+TEST(RingExtensionAllocator, ThrowingAllocatorLeaksNothing)
+{
+    const double one = vOne, tiny = vTwoPowMinus60;
+    const Ring two = Ring(one) + Ring(tiny);
+    const Ring three = Ring(one) + Ring(tiny) + Ring(tiny * tiny);
+    const std::vector<double> twoComponents = Components(two);
+    const std::vector<double> threeComponents = Components(three);
+    struct Row {
+        const char* name;
+        std::function<void()> compute;
+    };
+    const Row rows[] = {
+        {"three + two", [&] { (void)(three + two); }},
+        {"three - two", [&] { (void)(three - two); }},
+        {"-three", [&] { (void)(-three); }},
+        {"three * two", [&] { (void)(three * two); }},
+        {"two * three * two", [&] { (void)(two * three * two); }},
+        {"copy", [&] { const Ring copy(three); }},
+        {"assignment", [&] { Ring target(one); (void)(target = three); }},
+        {"comparisons", [&] { (void)(three == two); (void)(three < two); (void)(two > three); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ThrowAtEachRequestInTurn(row.compute);
+        EXPECT_EQ(Components(two), twoComponents);
+        EXPECT_EQ(Components(three), threeComponents);
+    }
 }
 
 // --- The rounding mode.

@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "ExpansionChecks.h"
@@ -57,18 +59,29 @@ inline ::testing::AssertionResult IsExpansion(const QORCldFloatRingExtension& x)
                                          << " overlaps, is out of order or holds a zero";
 }
 
-// Records every block; Allocate number failAt (1-based) returns null.
+// How CountingAllocator fails its chosen request.
+enum class AllocatorFailure { ReturnNull, Throw };
+
+// Records every block; Allocate number failAt (1-based) fails: it returns
+// null, or throws std::bad_alloc.
 class CountingAllocator : public QORMoxAllocatorForFloatRingExtension
 {
 public:
-    explicit CountingAllocator(long failAt = 0) : _FailAt(failAt) {}
+    explicit CountingAllocator(long failAt = 0,
+                               AllocatorFailure failure = AllocatorFailure::ReturnNull)
+        : _FailAt(failAt), _Failure(failure)
+    {
+    }
 
     void* Allocate(int byteCount) override
     {
         ++allocateCalls;
         lastByteCount = byteCount;
         byteCounts.push_back(byteCount);
-        if (allocateCalls == _FailAt) return nullptr;
+        if (allocateCalls == _FailAt) {
+            if (_Failure == AllocatorFailure::Throw) throw std::bad_alloc();
+            return nullptr;
+        }
         void* block = std::malloc(static_cast<std::size_t>(byteCount));
         live.insert(block);
         return block;
@@ -90,6 +103,7 @@ public:
 
 private:
     long _FailAt;
+    AllocatorFailure _Failure;
 };
 
 // Installs an allocator for one scope. Every number made inside must be gone
@@ -105,6 +119,32 @@ public:
     ScopedAllocator(const ScopedAllocator&) = delete;
     ScopedAllocator& operator=(const ScopedAllocator&) = delete;
 };
+
+// Runs compute once for each of its allocation requests, that request
+// throwing std::bad_alloc: the exception must reach this caller, and every
+// block handed out must come back. Returns the number of requests compute
+// makes when none fails.
+template <typename Compute>
+long ThrowAtEachRequestInTurn(Compute compute)
+{
+    for (long throwAt = 1;; ++throwAt) {
+        SCOPED_TRACE("request " + std::to_string(throwAt) + " throws");
+        CountingAllocator allocator(throwAt, AllocatorFailure::Throw);
+        bool thrown = false;
+        {
+            ScopedAllocator installed(&allocator);
+            try {
+                compute();
+            } catch (const std::bad_alloc&) {
+                thrown = true;
+            }
+        }
+        EXPECT_EQ(thrown, allocator.allocateCalls >= throwAt);
+        EXPECT_EQ(allocator.foreignFrees, 0);
+        EXPECT_TRUE(allocator.live.empty()) << allocator.live.size() << " blocks leaked";
+        if (!thrown) return allocator.allocateCalls;
+    }
+}
 
 // A double of random sign and 53-bit significand with magnitude in
 // [2^lowExponent, 2^(highExponent + 1)).

@@ -163,10 +163,15 @@ unsigned char QORCldFloatFieldExtension::isNegative() const
     return sign() == NegativeSign;
 }
 
+// A cross product that could not obtain its buffer is empty, and the ring's
+// comparisons answer "unordered" when their own difference could not: so do
+// these, claiming no relation (== 0, != 1, < 0, > 0, compare ZeroSign).
 unsigned char QORCldFloatFieldExtension::operator==(const QORCldFloatFieldExtension& other) const
 {
     QORCldRounding::SetNearestMode();
-    return (_Numerator * other._Denominator) == (other._Numerator * _Denominator);
+    const QORCldFloatRingExtension left = _Numerator * other._Denominator;
+    const QORCldFloatRingExtension right = other._Numerator * _Denominator;
+    return left.GetComponentCount() > 0 && right.GetComponentCount() > 0 && left == right;
 }
 
 unsigned char QORCldFloatFieldExtension::operator!=(const QORCldFloatFieldExtension& other) const

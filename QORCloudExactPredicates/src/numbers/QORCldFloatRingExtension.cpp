@@ -39,6 +39,22 @@ Operand AsOperand(const QORCldFloatRingExtension& x)
     return Operand{count, x.GetComponents()};
 }
 
+// Keeps, of a result holding a non-finite component, only the most
+// significant such component, and returns the count left. Carried along as
+// components, infinities and NaN would double a number's length at each
+// product or self-sum; alone, the one component keeps the sign and magnitude
+// that the queries read from the largest component.
+int CollapseNonFinite(double* components, int count)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        if (!std::isfinite(components[i])) {
+            components[0] = components[i];
+            return 1;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 bool QORCldFloatRingExtension::_ObtainBuffer(long long componentCount)
@@ -54,12 +70,14 @@ bool QORCldFloatRingExtension::_ObtainBuffer(long long componentCount)
 
 void QORCldFloatRingExtension::_GiveBackBuffer()
 {
-    if (_Components) {
-        if (_Allocator) _Allocator->Free(_Components);
-        else ::operator delete(_Components);
-    }
+    // Emptied first: the number never points at a block it has handed back.
+    double* const block = _Components;
     _Components = nullptr;
     _ComponentCount = 0;
+    if (block) {
+        if (_Allocator) _Allocator->Free(block);
+        else ::operator delete(block);
+    }
 }
 
 void QORCldFloatRingExtension::_FillFrom(const QORCldFloatRingExtension& other)
@@ -133,11 +151,14 @@ void QORCldFloatRingExtension::SetMemoryAllocator(QORMoxAllocatorForFloatRingExt
     _Allocator = allocator;
 }
 
-// Each operator computes into a released scratch number; the returned copy
-// takes its buffer over, so the components are never copied. The copy must be
-// made explicitly, and a failure returns a fresh empty number: returning the
-// scratch number by name would let the compiler hand the released object
-// itself to the caller, whose later buffers would then never be given back.
+// Each operator computes into a scratch number and releases it only at the
+// return, where the returned copy takes its buffer over without copying the
+// components and without a request that could fail or throw: until then the
+// scratch number owns its buffer and gives it back if a later request throws.
+// The copy must be made explicitly, and a failure returns a fresh empty
+// number: returning the scratch number by name would let the compiler hand
+// the released object itself to the caller, whose later buffers would then
+// never be given back.
 
 QORCldFloatRingExtension QORCldFloatRingExtension::operator+(
     const QORCldFloatRingExtension& other) const
@@ -147,12 +168,13 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator+(
     const int m = other.GetComponentCount();
     QORCldFloatRingExtension scratch;
     if (!scratch._ObtainBuffer(static_cast<long long>(n) + m + 1)) return QORCldFloatRingExtension();
-    scratch.Release();
     const Operand f = AsOperand(other);
     // At most n + max(m, 1) <= n + m + 1 components.
-    scratch._ComponentCount =
+    scratch._ComponentCount = CollapseNonFinite(
+        scratch._Components,
         _RingKernel.ExpansionSumZeroElimAtEnd(n, _Components, f.count, f.components,
-                                              scratch._Components);
+                                              scratch._Components));
+    scratch.Release();
     return QORCldFloatRingExtension(scratch);
 }
 
@@ -164,13 +186,14 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator-(
     const int m = other.GetComponentCount();
     QORCldFloatRingExtension scratch;
     if (!scratch._ObtainBuffer(static_cast<long long>(n) + m + 1)) return QORCldFloatRingExtension();
-    scratch.Release();
     // (-other) + this, with -other as the first operand and, in place, the output.
     for (int i = 0; i < m; ++i) scratch._Components[i] = -other._Components[i];
     const Operand f = AsOperand(*this);
-    scratch._ComponentCount =
+    scratch._ComponentCount = CollapseNonFinite(
+        scratch._Components,
         _RingKernel.ExpansionSumZeroElimAtEnd(m, scratch._Components, f.count, f.components,
-                                              scratch._Components);
+                                              scratch._Components));
+    scratch.Release();
     return QORCldFloatRingExtension(scratch);
 }
 
@@ -180,9 +203,9 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator-() const
     const int n = GetComponentCount();
     QORCldFloatRingExtension scratch;
     if (n == 0 || !scratch._ObtainBuffer(n)) return QORCldFloatRingExtension();
-    scratch.Release();
     for (int i = 0; i < n; ++i) scratch._Components[i] = -_Components[i];
     scratch._ComponentCount = n;
+    scratch.Release();
     return QORCldFloatRingExtension(scratch);
 }
 
@@ -194,11 +217,11 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator*(
     const int m = other.GetComponentCount();
     QORCldFloatRingExtension accumulator;
     if (!accumulator._ObtainBuffer(2LL * n * m + 1)) return QORCldFloatRingExtension();
-    accumulator.Release();
     if (n == 0 || m == 0) {
         // An empty factor reads as zero, and so does the product.
         accumulator._Components[0] = 0.0;
         accumulator._ComponentCount = 1;
+        accumulator.Release();
         return QORCldFloatRingExtension(accumulator);
     }
     accumulator._ComponentCount =
@@ -207,11 +230,7 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator*(
     if (m > 1) {
         // 2n + 1 <= 2nm + 1, which fit: no overflow here.
         QORCldFloatRingExtension partial(2 * n + 1, 0.0);
-        if (partial.GetComponentCount() == 0) {
-            // A released number gives nothing back by itself.
-            accumulator._GiveBackBuffer();
-            return QORCldFloatRingExtension();
-        }
+        if (partial.GetComponentCount() == 0) return QORCldFloatRingExtension();
         for (int i = 1; i < m; ++i) {
             partial._ComponentCount =
                 _RingKernel.ScaleExpansionZeroElim(n, _Components, other._Components[i],
@@ -222,13 +241,18 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator*(
                 partial._Components, accumulator._Components);
         }
     }
+    accumulator._ComponentCount =
+        CollapseNonFinite(accumulator._Components, accumulator._ComponentCount);
+    accumulator.Release();
     return QORCldFloatRingExtension(accumulator);
 }
 
+// A difference that could not obtain its buffer is empty: the comparisons
+// then answer "unordered", claiming no relation (== 0, != 1, < 0, > 0).
 unsigned char QORCldFloatRingExtension::operator==(const QORCldFloatRingExtension& other) const
 {
     const QORCldFloatRingExtension d = *this - other;
-    return d.GetComponentCount() == 0 || d._Components[0] == 0.0;
+    return d.GetComponentCount() > 0 && d._Components[0] == 0.0;
 }
 
 unsigned char QORCldFloatRingExtension::operator!=(const QORCldFloatRingExtension& other) const

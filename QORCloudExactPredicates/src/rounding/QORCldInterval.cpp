@@ -4,6 +4,7 @@
 #include "QORCldInterval.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -36,6 +37,18 @@ inline double RoundedQuotient(double a, double b)
     return Rounded(a, b, std::divides<double>());
 }
 
+// x * y rounded down as a bound of a product interval: a zero bound times an
+// infinite one counts as 0, the product of the members that the zero bound
+// stands for, signed as a zero times a finite number would be (IEEE gives NaN,
+// which bounds nothing).
+inline double BoundProduct(double x, double y)
+{
+    const double product = RoundedProduct(x, y);
+    if (QORCLD_UNLIKELY(product != product) && (x == 0.0 || y == 0.0))
+        return std::signbit(x) != std::signbit(y) ? -0.0 : 0.0;
+    return product;
+}
+
 // The interval with lower bound min and upper bound -negatedMax (negation is
 // exact, so the stored field is negatedMax itself).
 inline QORCldInterval FromStoredBounds(double min, double negatedMax)
@@ -47,7 +60,7 @@ inline QORCldInterval FromStoredBounds(double min, double negatedMax)
 // -((-p) * q) rounded down.
 inline QORCldInterval OutwardProduct(double x, double y, double p, double q)
 {
-    return FromStoredBounds(RoundedProduct(x, y), RoundedProduct(-p, q));
+    return FromStoredBounds(BoundProduct(x, y), BoundProduct(-p, q));
 }
 
 // As FromStoredBounds, calling error() first when max < min.
@@ -119,9 +132,9 @@ QORCldInterval QORCldInterval::operator*(const QORCldInterval& other) const
     // Both contain zero: the lower bound is the smaller of the two negative
     // candidates, the upper the larger of the two positive ones (stored
     // negated, so the smaller of their negations).
-    const double lowerLeft = RoundedProduct(aMax, bMin), lowerRight = RoundedProduct(aMin, bMax);
-    const double negatedUpperLeft = RoundedProduct(-aMin, bMin);
-    const double negatedUpperRight = RoundedProduct(-aMax, bMax);
+    const double lowerLeft = BoundProduct(aMax, bMin), lowerRight = BoundProduct(aMin, bMax);
+    const double negatedUpperLeft = BoundProduct(-aMin, bMin);
+    const double negatedUpperRight = BoundProduct(-aMax, bMax);
     return FromStoredBounds(lowerLeft < lowerRight ? lowerLeft : lowerRight,
                             negatedUpperLeft < negatedUpperRight ? negatedUpperLeft
                                                                  : negatedUpperRight);
