@@ -64,10 +64,12 @@ inline BitRange SumRange(const BitRange& a, const BitRange& b, bool& safe)
     return sum;
 }
 
+// Every factor is split, a zero one's partner too: a component above about
+// 2^996 overflows its splitting product even when the other factor is zero.
 inline BitRange ProductRange(const BitRange& a, const BitRange& b, bool& safe)
 {
+    if ((!a.zero && a.high > 960) || (!b.zero && b.high > 960)) safe = false;
     if (a.zero || b.zero) return BitRange{};
-    if (a.high > 960 || b.high > 960) safe = false;
     BitRange product{false, a.low + b.low, a.high + b.high + 1};
     if (product.high > 960 || product.low < -1074) safe = false;
     return product;

@@ -92,6 +92,9 @@ public:
         for (auto n = last - first; n > 1; --n) std::swap(first[n - 1], first[Index(n)]);
     }
 
+    // Whether a fuzzer's bytes have all been taken; never for an engine.
+    bool Exhausted() const { return _Bytes && _Next >= _ByteCount; }
+
     bool OneIn(int n) { return Integer(0, n - 1) == 0; }
     double PowerOfTwo(int low, int high) { return std::ldexp(1.0, Integer(low, high)); }
 
