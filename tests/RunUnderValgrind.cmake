@@ -2,8 +2,9 @@
 # test or memory error: ctest -DBUILD_DIR=<build> [-DJOBS=<n>] -S this file.
 # Left out by label: tests that observe the rounding direction through results
 # (valgrind's SSE arithmetic rounds to nearest whatever the direction) and the
-# CMake scripts, which run none of the library's code. The differential tests
-# run a twentieth of their cases unless QORCLD_TEST_DIVISOR says otherwise.
+# CMake scripts, which run none of the library's code; by name, the Python
+# tests, which would check the interpreter. The differential tests run a
+# twentieth of their cases unless QORCLD_TEST_DIVISOR says otherwise.
 if(NOT BUILD_DIR)
   message(FATAL_ERROR "usage: ctest -DBUILD_DIR=<build> [-DJOBS=<n>] -S ${CMAKE_CURRENT_LIST_FILE}")
 endif()
@@ -22,7 +23,8 @@ set(CTEST_MEMORYCHECK_TYPE Valgrind)
 set(CTEST_MEMORYCHECK_COMMAND_OPTIONS
   "--tool=memcheck --leak-check=full --num-callers=30 --soname-synonyms=somalloc=nouserintercepts")
 ctest_start(Experimental QUIET)
-ctest_memcheck(EXCLUDE_LABEL "observes-rounding-direction|cmake-script" PARALLEL_LEVEL ${JOBS}
+ctest_memcheck(EXCLUDE_LABEL "observes-rounding-direction|cmake-script" EXCLUDE "^python_"
+  PARALLEL_LEVEL ${JOBS}
   RETURN_VALUE failed DEFECT_COUNT defects)
 if(NOT failed EQUAL 0 OR NOT defects EQUAL 0)
   file(GLOB logs "${CTEST_BINARY_DIRECTORY}/Testing/Temporary/MemoryChecker.*.log")

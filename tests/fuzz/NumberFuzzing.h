@@ -1,8 +1,11 @@
 // Shared by the ring and field number targets: a host allocator that records
 // every block and fails or throws at a chosen request, snapshots of numbers
-// taken outside that allocator, and the operands the programs start from.
+// taken outside that allocator, the operands the programs start from, and
+// the frame of a program over a few registers.
 #ifndef QORCLD_FUZZ_NUMBER_FUZZING_H
 #define QORCLD_FUZZ_NUMBER_FUZZING_H
+
+#include <gmpxx.h>
 
 #include <cmath>
 #include <cstdint>
@@ -10,11 +13,13 @@
 #include <new>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BitPatterns.h"
 #include "ExpansionChecks.h"
 #include "FuzzTarget.h"
+#include "QORCldFloatFieldExtension.h"
 #include "QORCldFloatRingExtension.h"
 #include "QORMoxAllocatorForFloatRingExtension.h"
 
@@ -96,6 +101,11 @@ inline Snapshot Take(const QORCldFloatRingExtension& x)
     return bits;
 }
 
+inline std::pair<Snapshot, Snapshot> Take(const QORCldFloatFieldExtension& x)
+{
+    return {Take(x.GetNumerator()), Take(x.GetDenominator())};
+}
+
 inline bool AllFinite(const QORCldFloatRingExtension& x)
 {
     for (int i = 0; i < x.GetComponentCount(); ++i)
@@ -129,6 +139,96 @@ inline double OperandDouble(Generator& g)
     const double significand = static_cast<double>((g.Bits() >> 11) | (std::uint64_t{1} << 52));
     const double magnitude = std::ldexp(significand, g.Integer(-300, 300) - 52);
     return g.OneIn(2) ? magnitude : -magnitude;
+}
+
+// The frame of a program over a few registers of one number type. Derived
+// makes each register's first value (NewLeaf), runs one step at a time while
+// the input lasts (Step), and says what of a register is still known exactly
+// (Track).
+template <typename Derived, typename Number>
+class NumberProgram
+{
+public:
+    struct Register {
+        Number value;
+        bool exact = true; // the value is known: expected holds it
+        mpq_class expected = 0;
+    };
+
+    explicit NumberProgram(Generator& g) : _G(g), _Allocator(g) {}
+
+    void Run(int steps)
+    {
+        for (int k = 0; k < kRegisters; ++k) Catching([&] { Self().NewLeaf(_R[k]); }, k);
+        for (int step = 0; step < steps && !_G.Exhausted(); ++step) Self().Step();
+    }
+
+protected:
+    static constexpr int kRegisters = 4;
+
+    // Runs op; a throw from the allocator must leave every register as it
+    // was, but for the target, the one being assigned to, which holds some
+    // valid number afterwards (empty, or another value).
+    template <typename Op>
+    void Catching(Op op, int target = -1)
+    {
+        decltype(Take(_R[0].value)) before[kRegisters];
+        for (int k = 0; k < kRegisters; ++k) before[k] = Take(_R[k].value);
+        try {
+            op();
+        } catch (const std::bad_alloc&) {
+            for (int k = 0; k < kRegisters; ++k) {
+                if (k != target && Take(_R[k].value) != before[k])
+                    Fail("a throwing allocator changed register " + std::to_string(k));
+                Derived::Track(_R[k]);
+            }
+        }
+    }
+
+    int Index(const Register& r) const { return static_cast<int>(&r - _R); }
+
+    // ==, !=, < and > on a and b, whose exact order (-1, 0, +1) is known when
+    // exact. Without the memory it needs, a comparison may answer unordered
+    // (== 0, != 1, < 0, > 0), but it never claims a relation it could not
+    // compute.
+    void CheckComparisons(const Register& a, const Register& b, bool exact, int order)
+    {
+        const struct {
+            unsigned char (Number::*compare)(const Number&) const;
+            bool expected;
+            bool unordered;
+        } comparisons[] = {{&Number::operator==, order == 0, false},
+                           {&Number::operator!=, order != 0, true},
+                           {&Number::operator<, order < 0, false},
+                           {&Number::operator>, order > 0, false}};
+        for (const auto& c : comparisons) {
+            const long long failures = _Allocator.Failures();
+            const bool answer = (a.value.*c.compare)(b.value) != 0;
+            const bool failed = _Allocator.Failures() != failures;
+            if (exact && answer != c.expected && !(failed && answer == c.unordered))
+                Fail("a comparison is not exact");
+        }
+    }
+
+    Generator& _G;
+    InstalledAllocator _Allocator; // outlives the registers
+    Register _R[kRegisters];
+
+private:
+    Derived& Self() { return static_cast<Derived&>(*this); }
+};
+
+// Runs the program of one input. A throw while the registers are made (a
+// default field number holds 0/1) ends it there; every block must be back.
+template <typename Program>
+int RunProgram(const std::uint8_t* data, std::size_t size, int steps)
+{
+    Generator g(data, size);
+    try {
+        Program(g).Run(steps);
+    } catch (const std::bad_alloc&) {
+    }
+    return 0;
 }
 
 } // namespace fuzz

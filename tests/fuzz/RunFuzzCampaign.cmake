@@ -9,10 +9,12 @@ endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/corpus")
 # New inputs go to the scratch corpus, never into the repository. A slow
-# input (10 s) or a large heap (2 GB) is a finding too.
+# input (10 s) or a large heap (2 GB) is a finding too. The targets' standard
+# output (the intervals' "Min > Max" on inverted operands) is closed.
 execute_process(
   COMMAND "${FUZZER}" -max_total_time=${seconds} -timeout=10 -rss_limit_mb=2048 -max_len=1024
-          -print_final_stats=1 -artifact_prefix=${WORK_DIR}/ "${WORK_DIR}/corpus" "${CORPUS}"
+          -close_fd_mask=1 -print_final_stats=1 -artifact_prefix=${WORK_DIR}/
+          "${WORK_DIR}/corpus" "${CORPUS}"
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 get_filename_component(name "${FUZZER}" NAME)
 string(REGEX MATCH "stat::number_of_executed_units: *([0-9]+)" executed "${output}")

@@ -11,7 +11,6 @@
 // back once.
 #include <algorithm>
 #include <string>
-#include <utility>
 
 #include "NumberFuzzing.h"
 #include "NumberOracle.h"
@@ -23,67 +22,31 @@ using fuzz::Generator;
 using Field = QORCldFloatFieldExtension;
 using Ring = QORCldFloatRingExtension;
 
-struct Register {
-    Field value;
-    bool exact = true; // parts expansions of finite components, a nonzero denominator,
-                       // expected holds the value
-    mpq_class expected = 0;
-};
-
-constexpr int kRegisters = 4;
-
-// A register whose value came out of the exact range may hold anything:
-// only expansions of finite components are tracked further.
-void Track(Register& r)
-{
-    const Ring& numerator = r.value.GetNumerator();
-    const Ring& denominator = r.value.GetDenominator();
-    r.exact = fuzz::IsFiniteExpansion(numerator) && fuzz::IsFiniteExpansion(denominator) && Exact(denominator) != 0;
-    if (r.exact) r.expected = Exact(r.value);
-}
-
-using Snapshot = std::pair<fuzz::Snapshot, fuzz::Snapshot>;
-
-Snapshot Take(const Field& x)
-{
-    return {fuzz::Take(x.GetNumerator()), fuzz::Take(x.GetDenominator())};
-}
-
-class Program
+class Program : public fuzz::NumberProgram<Program, Field>
 {
 public:
-    explicit Program(Generator& g) : _G(g), _Allocator(g) {}
-
-    void Run()
-    {
-        for (int k = 0; k < kRegisters; ++k) Catching([&] { NewLeaf(_R[k]); }, k);
-        for (int step = 0; step < 16 && !_G.Exhausted(); ++step) Step();
-    }
+    using NumberProgram::NumberProgram;
 
 private:
+    friend class fuzz::NumberProgram<Program, Field>;
+
+    // A register whose value came out of the exact range may hold anything:
+    // only expansions of finite components, with a nonzero denominator, are
+    // tracked further.
+    static void Track(Register& r)
+    {
+        const Ring& numerator = r.value.GetNumerator();
+        const Ring& denominator = r.value.GetDenominator();
+        r.exact = fuzz::IsFiniteExpansion(numerator) && fuzz::IsFiniteExpansion(denominator)
+                  && Exact(denominator) != 0;
+        if (r.exact) r.expected = Exact(r.value);
+    }
+
     void NewLeaf(Register& r)
     {
         r.value = Field(fuzz::OperandDouble(_G));
         if (_G.OneIn(2)) r.value = r.value / Field(fuzz::OperandDouble(_G));
         Track(r);
-    }
-
-    // Runs op; a throw from the allocator must leave every register as it
-    // was, but for the one being assigned to, which holds some valid number.
-    template <typename Op>
-    void Catching(Op op, int target = -1)
-    {
-        Snapshot before[kRegisters];
-        for (int k = 0; k < kRegisters; ++k) before[k] = Take(_R[k].value);
-        try {
-            op();
-        } catch (const std::bad_alloc&) {
-            for (int k = 0; k < kRegisters; ++k) {
-                if (k != target && Take(_R[k].value) != before[k])
-                    fuzz::Fail("a throwing allocator changed register " + std::to_string(k));
-                Track(_R[k]);
-            }
-        }
     }
 
     // The result of an operation assigned to register d. On exact operands
@@ -121,23 +84,7 @@ private:
             CheckNormalisation(numerator, denominator, safe);
         }
         const int order = safe ? Sgn(a.expected - b.expected) : 0;
-        const struct {
-            unsigned char (Field::*compare)(const Field&) const;
-            bool expected;
-            bool unordered;
-        } comparisons[] = {{&Field::operator==, order == 0, false},
-                           {&Field::operator!=, order != 0, true},
-                           {&Field::operator<, order < 0, false},
-                           {&Field::operator>, order > 0, false}};
-        // Without the memory it needs, a comparison may answer unordered,
-        // but never claims a relation it could not compute.
-        for (const auto& c : comparisons) {
-            const long long failures = _Allocator.Failures();
-            const bool answer = (a.value.*c.compare)(b.value) != 0;
-            const bool failed = _Allocator.Failures() != failures;
-            if (safe && answer != c.expected && !(failed && answer == c.unordered))
-                fuzz::Fail("a comparison is not exact");
-        }
+        CheckComparisons(a, b, safe, order);
         const long long failures = _Allocator.Failures();
         const int sign = compare(a.value, b.value);
         const bool failed = _Allocator.Failures() != failures;
@@ -233,7 +180,7 @@ private:
                 if (safe && _Allocator.Failures() == failures && Exact(a.value) != expected)
                     fuzz::Fail("ShiftExponents changed the value");
                 Track(a);
-            }, static_cast<int>(&a - _R)); // a throw may leave one part shifted
+            }, Index(a)); // a throw may leave one part shifted
             break;
         }
         case 7: Catching([&] { Compare(a, b); }); break;
@@ -251,21 +198,11 @@ private:
         }
     }
 
-    Generator& _G;
-    fuzz::InstalledAllocator _Allocator; // outlives the registers
-    Register _R[kRegisters];
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Generator g(data, size);
-    try {
-        Program(g).Run();
-    } catch (const std::bad_alloc&) {
-        // Thrown while the registers were made (each default number holds
-        // 0/1): the program ends there, and every block must be back.
-    }
-    return 0;
+    return fuzz::RunProgram<Program>(data, size, 16);
 }

@@ -19,14 +19,6 @@ using namespace number_oracle;
 using fuzz::Generator;
 using Ring = QORCldFloatRingExtension;
 
-struct Register {
-    Ring value;
-    bool exact = true; // an expansion of finite components, and expected holds its value
-    mpq_class expected = 0;
-};
-
-constexpr int kRegisters = 4;
-
 // Empty, which reads as zero, or an expansion of finite components.
 bool IsExpansion(const Ring& x)
 {
@@ -39,50 +31,27 @@ bool Holds(const Ring& x, const mpq_class& expected)
     return IsExpansion(x) && Exact(x) == expected;
 }
 
-// A register whose value came out of the exact range may hold anything:
-// only an expansion of finite components is tracked further.
-void Track(Register& r)
-{
-    r.exact = IsExpansion(r.value);
-    if (r.exact) r.expected = Exact(r.value);
-}
-
-class Program
+class Program : public fuzz::NumberProgram<Program, Ring>
 {
 public:
-    explicit Program(Generator& g) : _G(g), _Allocator(g) {}
-
-    void Run()
-    {
-        for (int k = 0; k < kRegisters; ++k) Catching([&] { NewLeaf(_R[k]); }, k);
-        for (int step = 0; step < 24 && !_G.Exhausted(); ++step) Step();
-    }
+    using NumberProgram::NumberProgram;
 
 private:
+    friend class fuzz::NumberProgram<Program, Ring>;
+
+    // A register whose value came out of the exact range may hold anything:
+    // only an expansion of finite components is tracked further.
+    static void Track(Register& r)
+    {
+        r.exact = IsExpansion(r.value);
+        if (r.exact) r.expected = Exact(r.value);
+    }
+
     void NewLeaf(Register& r)
     {
         r.value = Ring(fuzz::OperandDouble(_G));
         if (_G.OneIn(2)) r.value = r.value + Ring(fuzz::OperandDouble(_G));
         Track(r);
-    }
-
-    // Runs op; a throw from the allocator must leave every register as it
-    // was, but for the one being assigned to, which holds some valid number
-    // (empty, or the value assigned when only the copy that = returns threw).
-    template <typename Op>
-    void Catching(Op op, int target = -1)
-    {
-        fuzz::Snapshot before[kRegisters];
-        for (int k = 0; k < kRegisters; ++k) before[k] = fuzz::Take(_R[k].value);
-        try {
-            op();
-        } catch (const std::bad_alloc&) {
-            for (int k = 0; k < kRegisters; ++k) {
-                if (k != target && fuzz::Take(_R[k].value) != before[k])
-                    fuzz::Fail("a throwing allocator changed register " + std::to_string(k));
-                Track(_R[k]);
-            }
-        }
     }
 
     // The result of an operation on exact operands that stays in the exact
@@ -113,24 +82,7 @@ private:
     {
         bool safe = a.exact && b.exact;
         if (safe) SumRange(RangeOf(a.value), RangeOf(b.value), safe);
-        const int order = safe ? Sgn(a.expected - b.expected) : 0;
-        const struct {
-            unsigned char (Ring::*compare)(const Ring&) const;
-            bool expected;
-            bool unordered;
-        } comparisons[] = {{&Ring::operator==, order == 0, false},
-                           {&Ring::operator!=, order != 0, true},
-                           {&Ring::operator<, order < 0, false},
-                           {&Ring::operator>, order > 0, false}};
-        for (const auto& c : comparisons) {
-            const long long failures = _Allocator.Failures();
-            const bool answer = (a.value.*c.compare)(b.value) != 0;
-            // Without the memory it needs, a comparison may answer unordered,
-            // but never claims a relation it could not compute.
-            const bool failed = _Allocator.Failures() != failures;
-            if (safe && answer != c.expected && !(failed && answer == c.unordered))
-                fuzz::Fail("a comparison is not exact");
-        }
+        CheckComparisons(a, b, safe, safe ? Sgn(a.expected - b.expected) : 0);
         if (a.exact) {
             if (a.value.sign() != Sgn(a.expected) || (a.value.IsZero() != 0) != (a.expected == 0)
                 || (a.value.isPositive() != 0) != (a.expected > 0)
@@ -213,16 +165,11 @@ private:
         }
     }
 
-    Generator& _G;
-    fuzz::InstalledAllocator _Allocator; // outlives the registers
-    Register _R[kRegisters];
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Generator g(data, size);
-    Program(g).Run();
-    return 0;
+    return fuzz::RunProgram<Program>(data, size, 24);
 }

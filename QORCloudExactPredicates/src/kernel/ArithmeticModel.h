@@ -31,8 +31,8 @@
 #endif
 
 // Clang defines no macro for -fassociative-math, -freciprocal-math,
-// -fno-signed-zeros or -funsafe-math-optimizations given alone; the
-// configure-time check and the differential tests catch those there.
+// -fno-signed-zeros or -funsafe-math-optimizations given alone: against
+// those there are only the configure-time check and the differential tests.
 //
 // Contraction into fused multiply-add has no macro on either compiler
 // (__FP_FAST_FMA reports the instruction, which -march=native rightly
