@@ -46,7 +46,10 @@ inline double AnyDouble(Generator& g)
         return x;
     }
     case 1: return g.Integer(-1000, 1000);
-    case 2: return std::ldexp(static_cast<double>(g.Integer(-(1 << 20), 1 << 20)), g.Integer(-1100, 1050));
+    case 2: {
+        const double numerator = g.Integer(-(1 << 20), 1 << 20);
+        return std::ldexp(numerator, g.Integer(-1100, 1050));
+    }
     default: return kSpecialDoubles[g.Index(sizeof kSpecialDoubles / sizeof *kSpecialDoubles)];
     }
 }

@@ -101,7 +101,8 @@ void CheckPredicate(const char* name, Generator& g, Case<Dimension, Count> point
 
     const int sign = exactSign(points);
     const int permutedSign = inversions % 2 ? -sign : sign;
-    if (predicate_testing::Sign(result) != sign || predicate_testing::Sign(permutedResult) != permutedSign) {
+    if (predicate_testing::Sign(result) != sign
+        || predicate_testing::Sign(permutedResult) != permutedSign) {
         char values[2][64];
         std::snprintf(values[0], sizeof values[0], "gives %a, exact sign %d", result, sign);
         std::snprintf(values[1], sizeof values[1], "gives %a, exact sign %d", permutedResult,

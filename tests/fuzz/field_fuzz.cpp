@@ -58,12 +58,14 @@ private:
         fuzz::CheckStaysSmall(d.value.GetNumerator(), what);
         fuzz::CheckStaysSmall(d.value.GetDenominator(), what);
         if (exact && _Allocator.Failures() == failuresBefore) {
-            if (!fuzz::IsFiniteExpansion(d.value.GetNumerator()) || !fuzz::IsFiniteExpansion(d.value.GetDenominator())
+            if (!fuzz::IsFiniteExpansion(d.value.GetNumerator())
+                || !fuzz::IsFiniteExpansion(d.value.GetDenominator())
                 || Exact(d.value.GetDenominator()) == 0 || Exact(d.value) != expected)
                 fuzz::Fail(std::string(what) + ": not the exact value, or a part not an expansion");
             const int exponent = d.value.GetMaxExponent();
             if (expected == 0 ? exponent != 0 : exponent < -120 || exponent > 151)
-                fuzz::Fail(std::string(what) + ": not normalised, exponent " + std::to_string(exponent));
+                fuzz::Fail(std::string(what) + ": not normalised, exponent "
+                           + std::to_string(exponent));
             if (d.value.sign() != Sgn(expected)) fuzz::Fail(std::string(what) + ": a wrong sign");
             const double approximation = to_double(d.value);
             // The quotient of the largest components has the exact sign,
@@ -88,8 +90,10 @@ private:
         const long long failures = _Allocator.Failures();
         const int sign = compare(a.value, b.value);
         const bool failed = _Allocator.Failures() != failures;
-        if (safe && sign != order && !(failed && sign == ZeroSign)) fuzz::Fail("compare is not exact");
-        if (a.exact && a.value.sign() != Sgn(a.expected)) fuzz::Fail("sign does not match the exact value");
+        if (safe && sign != order && !(failed && sign == ZeroSign))
+            fuzz::Fail("compare is not exact");
+        if (a.exact && a.value.sign() != Sgn(a.expected))
+            fuzz::Fail("sign does not match the exact value");
     }
 
     // The ranges of the parts of a op b (of -a for op 2); clears safe when
@@ -127,7 +131,8 @@ private:
         if (op <= 4) {
             // Long finite products are quadratic; the harness keeps them short.
             const auto length = [](const Field& x) {
-                return x.GetNumerator().GetComponentCount() + x.GetDenominator().GetComponentCount();
+                return x.GetNumerator().GetComponentCount()
+                       + x.GetDenominator().GetComponentCount();
             };
             if (length(a.value) * length(b.value) > 2000) return;
             bool safe = a.exact && (op == 2 || (b.exact && !(op == 4 && b.expected == 0)));

@@ -16,7 +16,8 @@ Case5 Decode(Generator& g)
     switch (g.Index(3)) {
     case 0: {
         Case5 points;
-        if (!predicate_testing::CosphericalCase(g, points)) return predicate_testing::RandomCase<3, 5>(g);
+        if (!predicate_testing::CosphericalCase(g, points))
+            return predicate_testing::RandomCase<3, 5>(g);
         if (g.OneIn(2)) predicate_testing::Disturb(g, points);
         return points;
     }

@@ -42,7 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Generator g(data, size);
     fuzz::CheckPredicate(
         "Orient2D", g, Decode(g), fuzz::ExactRange{-459, 500},
-        [](const Triangle& p) { return predicates.Orient2D(p[0].data(), p[1].data(), p[2].data()); },
-        [](const Triangle& p) { return oracle::Orient2DSign(p[0].data(), p[1].data(), p[2].data()); });
+        [](const Triangle& p) {
+            return predicates.Orient2D(p[0].data(), p[1].data(), p[2].data());
+        },
+        [](const Triangle& p) {
+            return oracle::Orient2DSign(p[0].data(), p[1].data(), p[2].data());
+        });
     return 0;
 }

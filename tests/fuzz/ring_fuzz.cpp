@@ -155,7 +155,9 @@ private:
             const int n = a.value.GetComponentCount();
             const double largest = n > 0 ? a.value.GetComponents()[n - 1] : 0.0;
             a.value.Approximate();
-            if (n > 0 && (a.value.GetComponentCount() != 1 || !SameBits(a.value.GetComponents()[0], largest)))
+            if (n > 0
+                && (a.value.GetComponentCount() != 1
+                    || !SameBits(a.value.GetComponents()[0], largest)))
                 fuzz::Fail("Approximate kept more than the largest component");
             Track(a);
             break;

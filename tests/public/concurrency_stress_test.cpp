@@ -262,11 +262,12 @@ public:
         long long steps = 0;
         for (int k = _Index; std::chrono::steady_clock::now() < deadline; ++k, ++steps) {
             const int i = k % kCasesPerKind;
+            const PredicateCases& cases = _Expected.predicateCases;
             switch (k % 6) {
-            case 0: PredicateStep(_Expected.predicateCases.orient2d[i], _Expected.orient2d[i]); break;
-            case 1: PredicateStep(_Expected.predicateCases.orient3d[i], _Expected.orient3d[i]); break;
-            case 2: PredicateStep(_Expected.predicateCases.incircle[i], _Expected.incircle[i]); break;
-            case 3: PredicateStep(_Expected.predicateCases.insphere[i], _Expected.insphere[i]); break;
+            case 0: PredicateStep(cases.orient2d[i], _Expected.orient2d[i]); break;
+            case 1: PredicateStep(cases.orient3d[i], _Expected.orient3d[i]); break;
+            case 2: PredicateStep(cases.incircle[i], _Expected.incircle[i]); break;
+            case 3: PredicateStep(cases.insphere[i], _Expected.insphere[i]); break;
             case 4: NumberStep(i); break;
             default: IntervalStep(i); break;
             }
@@ -298,7 +299,8 @@ private:
     void PredicateStep(const Points& points, double expected)
     {
         QORCldRounding::SetNearestMode();
-        Check(SameBits(Evaluate(points), expected), "a predicate differs from the single-threaded result");
+        Check(SameBits(Evaluate(points), expected),
+              "a predicate differs from the single-threaded result");
         CheckDirection(QORCldRounding::NearestMode, "a predicate changed the direction");
         OwnDirection();
     }
@@ -326,7 +328,8 @@ private:
         const IntervalResult result = IntervalWork(_Expected.numbers[i]);
         Check(result.min == _Expected.interval[i].min && result.max == _Expected.interval[i].max,
               "an interval result differs");
-        CheckDirection(QORCldRounding::MinusInfinityMode, "interval arithmetic left another direction");
+        CheckDirection(QORCldRounding::MinusInfinityMode,
+                       "interval arithmetic left another direction");
         OwnDirection();
     }
 

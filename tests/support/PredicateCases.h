@@ -92,6 +92,10 @@ public:
         for (auto n = last - first; n > 1; --n) std::swap(first[n - 1], first[Index(n)]);
     }
 
+    // The seeded engine, for the standard algorithms. Precondition: a
+    // Generator made from a seed (Shuffle draws from either kind).
+    std::mt19937_64& Engine() { return _Random; }
+
     // Whether a fuzzer's bytes have all been taken; never for an engine.
     bool Exhausted() const { return _Bytes && _Next >= _ByteCount; }
 
@@ -394,7 +398,8 @@ inline const std::vector<std::vector<lattice::Point3>>& SmallSpheres()
 {
     static const std::vector<std::vector<lattice::Point3>> spheres = [] {
         std::vector<std::vector<lattice::Point3>> found;
-        for (long long r : {3LL, 7LL, 9LL, 15LL, 25LL, 45LL, 65LL}) found.push_back(lattice::Sphere(r));
+        for (long long r : {3LL, 7LL, 9LL, 15LL, 25LL, 45LL, 65LL})
+            found.push_back(lattice::Sphere(r));
         return found;
     }();
     return spheres;
@@ -480,7 +485,8 @@ inline void Disturb(Generator& g, Case<3, 5>& points)
         double& x = points[g.Index(5)][g.Index(3)];
         if (x == 0.0) continue; // its neighbours would underflow the products
         const int ulps = static_cast<int>(g.Index(7)) - 3;
-        for (int u = 0; u < std::abs(ulps); ++u) x = std::nextafter(x, ulps > 0 ? INFINITY : -INFINITY);
+        for (int u = 0; u < std::abs(ulps); ++u)
+            x = std::nextafter(x, ulps > 0 ? INFINITY : -INFINITY);
     }
     if (g.Index(16) == 0) {
         const std::size_t target = g.Index(5), source = g.Index(5);
