@@ -7,7 +7,8 @@
 file(GLOB_RECURSE sources "${SOURCE_DIR}/QORCloudExactPredicates/src/*.cpp")
 list(LENGTH sources source_count)
 
-# One parent, reconfigured for each flag: the compiler is detected once.
+# One parent, reconfigured for each flag: the compiler is detected once, and
+# each source stops at its first error.
 set(parent "${WORK_DIR}")
 file(REMOVE_RECURSE "${parent}")
 file(WRITE "${parent}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)
@@ -20,7 +21,7 @@ foreach(flag IN LISTS FLAGS)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -S "${parent}" -B "${parent}/build" -G "Unix Makefiles"
             -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=Release
-            -DPARENT_FLAG=${flag}
+            -DCMAKE_CXX_FLAGS=-Wfatal-errors -DPARENT_FLAG=${flag}
     OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${flag}: the parent project does not configure\n${output}")
