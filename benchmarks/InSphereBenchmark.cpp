@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -43,7 +44,8 @@ std::vector<double> NearlyCosphericalCoordinates()
 std::vector<double> ExactPathCoordinates(bool shifted)
 {
     std::mt19937_64 random(77);
-    std::uniform_int_distribution<long> multiple(-(1L << 43), 1L << 43);
+    const std::int64_t range = std::int64_t{1} << 43;
+    std::uniform_int_distribution<std::int64_t> multiple(-range, range);
     const double big = 0x1p60;
     const double four[12] = {big, 1, 0, 1, big, 0, 0, 1, big, -big, 0, 1};
     // One coordinate +-2^60, the others a unit and a zero, in every arrangement.

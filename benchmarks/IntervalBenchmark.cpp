@@ -1,13 +1,26 @@
 // Interval +, * and / per operation, against the plain double operation on
-// the same data (the floor) and against the same interval operation preceded
-// by a platform call setting the direction, as an implementation without a
-// record of the direction in force would pay.
+// the same data (the floor), against the same interval operation preceded by
+// a platform call setting the direction, as an implementation without a
+// record of the direction in force would pay, and against CGAL's
+// Interval_nt<false> and Boost.Interval on the same bounds, each with the
+// direction it needs (upward) set once outside the timed loop; and a setter
+// that finds its direction in force, as every operation of the number types
+// calls it.
 #include <benchmark/benchmark.h>
 
+#include <CGAL/Interval_nt.h>
+#include <boost/numeric/interval.hpp>
+
 #include <algorithm>
-#include <cfenv>
 #include <random>
+#include <string>
 #include <vector>
+
+#if defined(_WIN32)
+#  include <float.h>
+#else
+#  include <cfenv>
+#endif
 
 #include "BenchmarkInputs.h"
 #include "QORCldInterval.h"
@@ -15,9 +28,20 @@
 
 namespace {
 
+using CgalInterval = CGAL::Interval_nt<false>;
+// Upper bounds rounded up, lower ones as negated upper ones, with the thread
+// already rounding upward: no mode change inside an operation, as in CGAL's
+// unprotected intervals and the library's own.
+namespace interval_lib = boost::numeric::interval_lib;
+using BoostInterval = boost::numeric::interval<
+    double, interval_lib::policies<interval_lib::save_state_nothing<interval_lib::rounded_arith_opp<double>>,
+                                   interval_lib::checking_base<double>>>;
+
 struct Operands {
     std::vector<QORCldInterval> a, b;
     std::vector<double> x, y; // a's and b's lower bounds, for the plain baseline
+    std::vector<CgalInterval> cgalA, cgalB;
+    std::vector<BoostInterval> boostA, boostB;
 };
 
 // kPointSets pairs: a with bounds in [-1, 1], so products meet every sign
@@ -37,10 +61,15 @@ Operands MakeOperands(bool divisor)
     };
     Operands operands;
     for (std::size_t i = 0; i < bench::kPointSets; ++i) {
-        operands.a.push_back(anyInterval());
-        operands.b.push_back(divisor ? divisorInterval() : anyInterval());
-        operands.x.push_back(operands.a.back().inf());
-        operands.y.push_back(operands.b.back().inf());
+        const QORCldInterval a = anyInterval(), b = divisor ? divisorInterval() : anyInterval();
+        operands.a.push_back(a);
+        operands.b.push_back(b);
+        operands.x.push_back(a.inf());
+        operands.y.push_back(b.inf());
+        operands.cgalA.push_back(CgalInterval(a.inf(), a.sup()));
+        operands.cgalB.push_back(CgalInterval(b.inf(), b.sup()));
+        operands.boostA.push_back(BoostInterval(a.inf(), a.sup()));
+        operands.boostB.push_back(BoostInterval(b.inf(), b.sup()));
     }
     return operands;
 }
@@ -58,61 +87,67 @@ void RunPairs(benchmark::State& state, const std::vector<Value>& a, const std::v
     QORCldRounding::SetNearestMode();
 }
 
-template <typename Operation>
-void Plain(benchmark::State& state, bool divisor, Operation operation)
+// The call the library makes on a change of direction.
+void SetDownwardByPlatformCall()
 {
-    const Operands operands = MakeOperands(divisor);
-    RunPairs(state, operands.x, operands.y, operation);
+#if defined(_WIN32)
+    unsigned int control = 0;
+    _controlfp_s(&control, _RC_DOWN, _MCW_RC);
+#else
+    std::fesetround(FE_DOWNWARD);
+#endif
 }
 
+// Registers BM_Interval_<name>_<variant> for each way of computing the same
+// operation on the same operands, built before the timed loop. The peers
+// round upward, set once around the loop and restored after it.
 template <typename Operation>
-void Library(benchmark::State& state, bool divisor, Operation operation)
+int RegisterOperation(const std::string& name, bool divisor, Operation operation)
 {
-    const Operands operands = MakeOperands(divisor);
-    RunPairs(state, operands.a, operands.b, operation);
-}
-
-template <typename Operation>
-void PlatformCallEachOp(benchmark::State& state, bool divisor, Operation operation)
-{
-    const Operands operands = MakeOperands(divisor);
-    RunPairs(state, operands.a, operands.b, [&](const QORCldInterval& a, const QORCldInterval& b) {
-        std::fesetround(FE_DOWNWARD);
-        return operation(a, b);
+    const auto add = [&](const char* variant, auto run) {
+        benchmark::RegisterBenchmark(("BM_Interval_" + name + "_" + variant).c_str(),
+                                     [divisor, run](benchmark::State& state) {
+                                         run(state, MakeOperands(divisor));
+                                     });
+    };
+    add("PlainDouble", [operation](benchmark::State& state, const Operands& operands) {
+        RunPairs(state, operands.x, operands.y, operation);
     });
+    add("Library", [operation](benchmark::State& state, const Operands& operands) {
+        RunPairs(state, operands.a, operands.b, operation);
+    });
+    add("PlatformCallEachOp", [operation](benchmark::State& state, const Operands& operands) {
+        RunPairs(state, operands.a, operands.b,
+                 [operation](const QORCldInterval& a, const QORCldInterval& b) {
+                     SetDownwardByPlatformCall();
+                     return operation(a, b);
+                 });
+    });
+    add("CgalIntervalNt", [operation](benchmark::State& state, const Operands& operands) {
+        CGAL::Protect_FPU_rounding<true> upward(CGAL_FE_UPWARD);
+        RunPairs(state, operands.cgalA, operands.cgalB, operation);
+    });
+    add("BoostInterval", [operation](benchmark::State& state, const Operands& operands) {
+        CGAL::Protect_FPU_rounding<true> upward(CGAL_FE_UPWARD);
+        RunPairs(state, operands.boostA, operands.boostB, operation);
+    });
+    return 0;
 }
+
+void BM_Rounding_SetNearestMode_InForce(benchmark::State& state)
+{
+    QORCldRounding::SetNearestMode();
+    for (auto _ : state) QORCldRounding::SetNearestMode();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Rounding_SetNearestMode_InForce);
 
 const auto kAdd = [](const auto& a, const auto& b) { return a + b; };
 const auto kMultiply = [](const auto& a, const auto& b) { return a * b; };
 const auto kDivide = [](const auto& a, const auto& b) { return a / b; };
 
-void BM_Interval_Add_PlainDouble(benchmark::State& state) { Plain(state, false, kAdd); }
-void BM_Interval_Add_Library(benchmark::State& state) { Library(state, false, kAdd); }
-void BM_Interval_Add_PlatformCallEachOp(benchmark::State& state)
-{
-    PlatformCallEachOp(state, false, kAdd);
-}
-void BM_Interval_Multiply_PlainDouble(benchmark::State& state) { Plain(state, false, kMultiply); }
-void BM_Interval_Multiply_Library(benchmark::State& state) { Library(state, false, kMultiply); }
-void BM_Interval_Multiply_PlatformCallEachOp(benchmark::State& state)
-{
-    PlatformCallEachOp(state, false, kMultiply);
-}
-void BM_Interval_Divide_PlainDouble(benchmark::State& state) { Plain(state, true, kDivide); }
-void BM_Interval_Divide_Library(benchmark::State& state) { Library(state, true, kDivide); }
-void BM_Interval_Divide_PlatformCallEachOp(benchmark::State& state)
-{
-    PlatformCallEachOp(state, true, kDivide);
-}
-
-BENCHMARK(BM_Interval_Add_PlainDouble);
-BENCHMARK(BM_Interval_Add_Library);
-BENCHMARK(BM_Interval_Add_PlatformCallEachOp);
-BENCHMARK(BM_Interval_Multiply_PlainDouble);
-BENCHMARK(BM_Interval_Multiply_Library);
-BENCHMARK(BM_Interval_Multiply_PlatformCallEachOp);
-BENCHMARK(BM_Interval_Divide_PlainDouble);
-BENCHMARK(BM_Interval_Divide_Library);
-BENCHMARK(BM_Interval_Divide_PlatformCallEachOp);
+const int kRegistered = RegisterOperation("Add", false, kAdd)
+                        + RegisterOperation("Multiply", false, kMultiply)
+                        + RegisterOperation("Divide", true, kDivide);
 
 } // namespace

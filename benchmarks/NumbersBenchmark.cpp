@@ -1,6 +1,6 @@
 // The exact number types against GMP rationals on the same work: exact sums
-// of doubles, products of expansions, a 3x3 determinant, and comparisons of
-// quotients.
+// of doubles, products of expansions, a 3x3 determinant, and comparisons,
+// sums and products of quotients.
 #include <benchmark/benchmark.h>
 #include <gmpxx.h>
 
@@ -111,28 +111,51 @@ std::vector<Number> Quotients()
     return quotients;
 }
 
-template <typename Number, typename Compare>
-void RunComparisons(benchmark::State& state, Compare compareSign)
+// Times operation(a, b) on consecutive quotients.
+template <typename Number, typename Operation>
+void RunQuotientPairs(benchmark::State& state, Operation operation)
 {
     const std::vector<Number> quotients = Quotients<Number>();
     std::size_t k = 0;
     for (auto _ : state) {
         const std::size_t i = k++ & (bench::kPointSets - 1);
         benchmark::DoNotOptimize(
-            compareSign(quotients[i], quotients[(i + 1) & (bench::kPointSets - 1)]));
+            operation(quotients[i], quotients[(i + 1) & (bench::kPointSets - 1)]));
     }
     state.SetItemsProcessed(state.iterations());
 }
 
 void BM_FieldCompare(benchmark::State& state)
 {
-    RunComparisons<Field>(state, [](const Field& a, const Field& b) { return compare(a, b); });
+    RunQuotientPairs<Field>(state, [](const Field& a, const Field& b) { return compare(a, b); });
 }
 
 void BM_FieldCompare_Gmp(benchmark::State& state)
 {
-    RunComparisons<mpq_class>(state,
-                              [](const mpq_class& a, const mpq_class& b) { return cmp(a, b); });
+    RunQuotientPairs<mpq_class>(state,
+                                [](const mpq_class& a, const mpq_class& b) { return cmp(a, b); });
+}
+
+void BM_FieldSum(benchmark::State& state)
+{
+    RunQuotientPairs<Field>(state, [](const Field& a, const Field& b) { return (a + b).sign(); });
+}
+
+void BM_FieldSum_Gmp(benchmark::State& state)
+{
+    RunQuotientPairs<mpq_class>(state,
+                                [](const mpq_class& a, const mpq_class& b) { return sgn(a + b); });
+}
+
+void BM_FieldProduct(benchmark::State& state)
+{
+    RunQuotientPairs<Field>(state, [](const Field& a, const Field& b) { return (a * b).sign(); });
+}
+
+void BM_FieldProduct_Gmp(benchmark::State& state)
+{
+    RunQuotientPairs<mpq_class>(state,
+                                [](const mpq_class& a, const mpq_class& b) { return sgn(a * b); });
 }
 
 BENCHMARK(BM_RingSum)->DenseRange(2, 8, 2);
@@ -143,5 +166,9 @@ BENCHMARK(BM_RingDeterminant3);
 BENCHMARK(BM_RingDeterminant3_Gmp);
 BENCHMARK(BM_FieldCompare);
 BENCHMARK(BM_FieldCompare_Gmp);
+BENCHMARK(BM_FieldSum);
+BENCHMARK(BM_FieldSum_Gmp);
+BENCHMARK(BM_FieldProduct);
+BENCHMARK(BM_FieldProduct_Gmp);
 
 } // namespace

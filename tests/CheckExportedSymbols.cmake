@@ -1,12 +1,55 @@
-# Reads the dynamic symbol table of the shared library (LIBRARY) and fails if
-# it exposes any internal name or lacks an exported one.
-find_program(NM NAMES nm REQUIRED)
-execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
-  OUTPUT_VARIABLE raw RESULT_VARIABLE status)
-execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
-  OUTPUT_VARIABLE demangled)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+# Reads the symbols that the shared library (LIBRARY) exports and fails if it
+# exposes any internal name or lacks an exported one. An ELF library is read
+# with nm (its dynamic symbol table); a Windows DLL, given OBJDUMP and CXXFILT,
+# with objdump -p (its export table, demangled with c++filt), which also shows
+# the DLLs it imports: Windows' own only, the GCC runtime being linked in.
+if(OBJDUMP)
+  execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "objdump failed on ${LIBRARY}")
+  endif()
+  # The export name table: a heading, one "[ n] name" line per name, then a
+  # blank line. (Brackets would keep a CMake list from splitting: strip them.)
+  set(heading "[Ordinal/Name Pointer] Table\n")
+  string(FIND "${headers}" "${heading}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "no export table in ${LIBRARY}\n${headers}")
+  endif()
+  string(LENGTH "${heading}" length)
+  math(EXPR at "${at} + ${length}")
+  string(SUBSTRING "${headers}" ${at} -1 raw)
+  string(FIND "${raw}" "\n\n" end)
+  string(SUBSTRING "${raw}" 0 ${end} raw)
+  string(REGEX REPLACE "[ \t]*\\[ *[0-9]+\\] " "" raw "${raw}")
+  string(REPLACE "\n" ";" names "${raw}")
+  set(raw "\n${raw}\n")
+  execute_process(COMMAND ${CXXFILT} ${names} OUTPUT_VARIABLE demangled RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "c++filt failed")
+  endif()
+  set(marker_pattern "\nVELTANE_WORKS_KORA_INTERNAL_QORCloudExactPredicates\n")
+  # Win64 is LLP64: std::size_t is unsigned long long.
+  set(size_type "unsigned long long")
+
+  string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+  foreach(import IN LISTS imports)
+    string(SUBSTRING "${import}" 10 -1 dll)
+    string(TOLOWER "${dll}" dll)
+    if(NOT dll MATCHES "^(kernel32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\\.dll$")
+      message(FATAL_ERROR "imports a DLL that is not Windows' own: ${dll}\n${imports}")
+    endif()
+  endforeach()
+else()
+  find_program(NM NAMES nm REQUIRED)
+  execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+    OUTPUT_VARIABLE raw RESULT_VARIABLE status)
+  execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
+    OUTPUT_VARIABLE demangled)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${LIBRARY}")
+  endif()
+  set(marker_pattern "[ \t]T VELTANE_WORKS_KORA_INTERNAL_QORCloudExactPredicates\n")
+  set(size_type "unsigned long")
 endif()
 
 foreach(internal IN ITEMS QORCldExactKernel _PredicatesKernel _RingKernel "qorcld::"
@@ -24,8 +67,8 @@ foreach(required IN ITEMS
     "QORCldExactPredicates::InSphere(double*, double*, double*, double*, double*)"
     "QORCldExactPredicates::Orient2D(double const*, double const*, double const*) const"
     "QORCldExactPredicates::InSphere(double const*, double const*, double const*, double const*, double const*) const"
-    "QORCldExactPredicates::Orient2D(double const*, double const*, double const*, unsigned long, unsigned long, double*) const"
-    "QORCldExactPredicates::InSphere(double const*, double const*, double const*, double const*, double const*, unsigned long, unsigned long, double*) const"
+    "QORCldExactPredicates::Orient2D(double const*, double const*, double const*, ${size_type}, ${size_type}, double*) const"
+    "QORCldExactPredicates::InSphere(double const*, double const*, double const*, double const*, double const*, ${size_type}, ${size_type}, double*) const"
     "QORCldFloatRingExtension::QORCldFloatRingExtension(double)"
     "QORCldFloatRingExtension::operator*(QORCldFloatRingExtension const&) const"
     "QORCldFloatRingExtension::SetMemoryAllocator(QORMoxAllocatorForFloatRingExtension*)"
@@ -56,6 +99,6 @@ foreach(required IN ITEMS
 endforeach()
 
 # The marker has C linkage: its name appears unmangled.
-if(NOT raw MATCHES "[ \t]T VELTANE_WORKS_KORA_INTERNAL_QORCloudExactPredicates\n")
+if(NOT raw MATCHES "${marker_pattern}")
   message(FATAL_ERROR "unmangled marker missing\n${raw}")
 endif()

@@ -119,11 +119,17 @@ public:
     const QORCldFloatRingExtension& GetDenominator() const { return _Denominator; }
 
 private:
-    // result := this + other, or this - other when subtract is set.
-    void _AddOrSubtract(const QORCldFloatFieldExtension& other, bool subtract,
-                        QORCldFloatFieldExtension& result) const;
+    // The normalised quotient of copies of the given parts (count 0: empty).
+    QORCldFloatFieldExtension(int numeratorCount, const double* numerator, int denominatorCount,
+                              const double* denominator);
+    // this + other, or this - other when subtract is set.
+    QORCldFloatFieldExtension _AddOrSubtract(const QORCldFloatFieldExtension& other,
+                                             bool subtract) const;
     // Multiplies both parts by factor with the ring extension's product.
     void _MultiplyParts(double factor);
+    // Whether the parts' largest components alone show that normalisation
+    // leaves this number as it is.
+    bool _ExponentCertainlyInRange() const;
 
     QORCldFloatRingExtension _Numerator;
     QORCldFloatRingExtension _Denominator;

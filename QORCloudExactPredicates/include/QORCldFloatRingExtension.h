@@ -7,6 +7,9 @@
 #include "QORCldExport.h"
 
 class QORMoxAllocatorForFloatRingExtension;
+namespace qorcld {
+class RingAccess;
+}
 
 /// An exact number: a sum of doubles held as a floating-point expansion.
 ///
@@ -27,7 +30,10 @@ class QORMoxAllocatorForFloatRingExtension;
 /// the rounding mode.
 ///
 /// Memory: a buffer of k components is a request for 8k bytes from the
-/// installed allocator (SetMemoryAllocator), else from the default heap. When
+/// installed allocator (SetMemoryAllocator), else from the default heap.
+/// Temporaries that never reach the caller (a product's partial products, the
+/// difference a comparison reads) use the stack up to 64 components and
+/// requests only beyond. When
 /// a request fails, or 8k does not fit in an int, the number being made (a
 /// constructed number, an assigned one, or an operator's result) is empty: no
 /// error is reported and nothing leaks. When the allocator throws instead, the
@@ -124,20 +130,34 @@ public:
     const double* GetComponents() const { return GetComponentCount() > 0 ? _Components : nullptr; }
 
 private:
-    // n >= 1 components, n - 1 zeros then d; empty when no buffer can be obtained.
-    QORCldFloatRingExtension(int n, double d);
-    void Release();
-    // Obtains a buffer of componentCount components for this empty number;
-    // false, leaving it empty, when none can be obtained.
-    bool _ObtainBuffer(long long componentCount);
-    // Gives the buffer back, if any, and leaves the number empty.
-    void _GiveBackBuffer();
-    // Fills this empty number from other, as the copy constructor describes.
-    void _FillFrom(const QORCldFloatRingExtension& other);
+    // The library's own code (the ring's and the field's arithmetic) handles
+    // buffers through it.
+    friend class qorcld::RingAccess;
+
+    // Adopts components, a block from _ObtainComponents holding count >= 1
+    // components. Makes no request, so no path between obtaining a block and
+    // handing it to its number can lose it.
+    QORCldFloatRingExtension(double* components, int count)
+        : _Components(components), _ComponentCount(count)
+    {
+    }
+    // A block of componentCount components from the installed allocator, else
+    // the default heap; null when none can be obtained, or when its byte count
+    // does not fit in an int (no smaller one is requested in its place).
+    static double* _ObtainComponents(long long componentCount);
+    // Gives back a block from _ObtainComponents; null is ignored.
+    static void _GiveBackComponents(double* components);
+    // Gives this number's buffer back, then copies count components into a
+    // buffer of its own (count < 1, or no buffer, leaves it empty). The
+    // components must not lie in this number's buffer.
+    void _Assign(int count, const double* components);
+    // Forms this - other as operator- does, in scratch space, and reads its
+    // components 0 and count - 1; false when no space could be obtained.
+    bool _ReadDifference(const QORCldFloatRingExtension& other, double& first,
+                         double& largest) const;
 
     double* _Components;
     int _ComponentCount;
-    int _OwnerCount;
 
     static QORMoxAllocatorForFloatRingExtension* _Allocator;
 };

@@ -21,6 +21,15 @@ namespace {
 using predicate_testing::Case;
 using predicate_testing::Generator;
 
+// v exactly: mpz_class converts from long, which has 32 bits on Windows.
+mpz_class FromInt64(std::int64_t v)
+{
+    const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : v;
+    mpz_class x;
+    mpz_import(x.get_mpz_t(), 1, 1, sizeof magnitude, 0, 0, &magnitude);
+    return v < 0 ? mpz_class(-x) : x;
+}
+
 // The oracle's 4x4 expansion against its general cofactor recursion.
 TEST(InSphereDifferential, OracleExpansionsAgree)
 {
@@ -28,7 +37,8 @@ TEST(InSphereDifferential, OracleExpansionsAgree)
     for (int n = 0; n < 2000; ++n) {
         oracle::Matrix m(4, std::vector<mpz_class>(4));
         for (auto& row : m)
-            for (mpz_class& x : row) x = static_cast<long>(random() >> 1) - (1L << 62);
+            for (mpz_class& x : row)
+                x = FromInt64(static_cast<std::int64_t>(random() >> 1) - (std::int64_t{1} << 62));
         EXPECT_EQ(oracle::Determinant4(m), oracle::Determinant(m));
     }
 }

@@ -3,7 +3,6 @@
 // the rounding direction each operation leaves behind.
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -12,6 +11,7 @@
 
 #include "QORCldInterval.h"
 #include "QORCldRounding.h"
+#include "ThreadRounding.h"
 #include "rounding/RoundingPlatform.h"
 #include "rounding/RoundingRecord.h"
 
@@ -198,7 +198,7 @@ TEST_F(Interval, UnaryMinusSwapsTheBoundsWithoutRounding)
     ExpectBounds(-a, -2, -1);
     ExpectBounds(-QORCldInterval(), 0.0, -0.0); // the stored fields swap
     EXPECT_EQ(qorcld::PlatformCallCount(), calls);
-    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_TRUE(rounding::ThreadRoundsIn(QORCldRounding::NearestMode));
 }
 
 // Every arithmetic operation but unary minus leaves the thread rounding toward
@@ -213,7 +213,7 @@ TEST_F(Interval, ArithmeticLeavesTheThreadRoundingDownward)
         QORCldInterval result = operation.apply(a, b);
         for (int i = 0; i < 100; ++i) result = operation.apply(result, b);
         EXPECT_EQ(qorcld::PlatformCallCount() - before, 1u);
-        EXPECT_EQ(std::fegetround(), FE_DOWNWARD);
+        EXPECT_TRUE(rounding::ThreadRoundsIn(QORCldRounding::MinusInfinityMode));
         EXPECT_EQ(qorcld::CurrentRoundingRecord(), QORCldRounding::MinusInfinityMode);
     }
 }
@@ -227,7 +227,7 @@ TEST_F(Interval, QueriesAndComparisonsLeaveTheDirectionAlone)
     EXPECT_EQ(to_double(a), 1.5);
     EXPECT_EQ(sum, 1 + 1 + 0 + 1 + 0 + 1 + 0 - 1);
     EXPECT_EQ(qorcld::PlatformCallCount(), calls);
-    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_TRUE(rounding::ThreadRoundsIn(QORCldRounding::NearestMode));
 }
 
 TEST_F(Interval, MidpointRoundsInTheDirectionInForce)
@@ -239,7 +239,7 @@ TEST_F(Interval, MidpointRoundsInTheDirectionInForce)
     EXPECT_EQ(to_double(a), 1 + 0x1p-52);
     QORCldRounding::SetMinusInfinityMode();
     EXPECT_EQ(to_double(a), 1.0);
-    EXPECT_EQ(std::fegetround(), FE_DOWNWARD);
+    EXPECT_TRUE(rounding::ThreadRoundsIn(QORCldRounding::MinusInfinityMode));
 }
 
 struct SignCase {
@@ -370,6 +370,9 @@ TEST_F(Interval, NaNBoundsAreHarmless)
     EXPECT_EQ(printed, "");
     ExpectBounds(RunTime(1, 2) / RunTime(kNaN, 1), -DBL_MAX, DBL_MAX);
     ExpectBounds(RunTime(1, 2) / RunTime(kNaN, kNaN), -DBL_MAX, DBL_MAX);
+    // 0 * NaN is no 0 * inf: the NaN stays.
+    EXPECT_TRUE(std::isnan((RunTime(kNaN, 1) * RunTime(0, 0)).inf()));
+    EXPECT_TRUE(std::isnan((RunTime(0, 0) * RunTime(-1, kNaN)).sup()));
 }
 
 } // namespace

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cfenv>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "QORCldRounding.h"
-#include "rounding/RoundingBarrier.h"
+#include "ThreadRounding.h"
 #include "rounding/RoundingPlatform.h"
 #include "rounding/RoundingRecord.h"
 
@@ -21,24 +20,15 @@ using Mode = QORCldRounding::RoundingMode;
 struct Direction {
     const char* name;
     Mode mode;
-    int fenv;
     void (*set)();
 };
 
 const Direction kDirections[] = {
-    {"nearest", QORCldRounding::NearestMode, FE_TONEAREST, &QORCldRounding::SetNearestMode},
-    {"toward zero", QORCldRounding::TowardZeroMode, FE_TOWARDZERO,
-     &QORCldRounding::SetTowardZeroMode},
-    {"minus infinity", QORCldRounding::MinusInfinityMode, FE_DOWNWARD,
-     &QORCldRounding::SetMinusInfinityMode},
-    {"plus infinity", QORCldRounding::PlusInfinityMode, FE_UPWARD,
-     &QORCldRounding::SetPlusInfinityMode},
+    {"nearest", QORCldRounding::NearestMode, &QORCldRounding::SetNearestMode},
+    {"toward zero", QORCldRounding::TowardZeroMode, &QORCldRounding::SetTowardZeroMode},
+    {"minus infinity", QORCldRounding::MinusInfinityMode, &QORCldRounding::SetMinusInfinityMode},
+    {"plus infinity", QORCldRounding::PlusInfinityMode, &QORCldRounding::SetPlusInfinityMode},
 };
-
-const Direction& DirectionOf(Mode mode)
-{
-    return kDirections[mode];
-}
 
 // Platform calls made by the calling thread since the counter was taken.
 class PlatformCalls
@@ -51,36 +41,12 @@ private:
     unsigned long long _start;
 };
 
-// Operands read at run time, so no sum below can be folded.
-volatile double gOne = 1.0;
-volatile double gThreeQuarterUlp = 0x3p-54; // exact 1 + 3 * 2^-54 lies 3/4 of the way up
-
-// a + b rounded in the thread's current direction. The barriers keep the
-// addition after the mode change before it and ahead of any later one.
-double RoundedSum(double a, double b)
-{
-    qorcld::RoundingBarrier(a);
-    qorcld::RoundingBarrier(b);
-    double sum = a + b;
-    qorcld::RoundingBarrier(sum);
-    return sum;
-}
-
-// The direction the hardware actually rounds in, told apart by the roundings
-// of 1 + 3 * 2^-54 and of its negation.
-Mode ObservedDirection()
-{
-    const double one = gOne, quarter = gThreeQuarterUlp;
-    const bool positiveUp = RoundedSum(one, quarter) != 1.0;
-    const bool negativeDown = RoundedSum(-one, -quarter) != -1.0;
-    if (positiveUp) return negativeDown ? QORCldRounding::NearestMode : QORCldRounding::PlusInfinityMode;
-    return negativeDown ? QORCldRounding::MinusInfinityMode : QORCldRounding::TowardZeroMode;
-}
-
+// The direction three ways, the arithmetic's, the platform's word and the
+// library's record.
 void ExpectThreadState(Mode direction, Mode record)
 {
-    EXPECT_EQ(ObservedDirection(), direction);
-    EXPECT_EQ(std::fegetround(), DirectionOf(direction).fenv);
+    EXPECT_EQ(rounding::ObservedDirection(), direction);
+    EXPECT_EQ(rounding::PlatformDirection(), direction);
     EXPECT_EQ(qorcld::CurrentRoundingRecord(), record);
 }
 
@@ -93,7 +59,7 @@ protected:
 
     static void ResetToNearest()
     {
-        std::fesetround(FE_TONEAREST);
+        rounding::SetPlatformDirection(QORCldRounding::NearestMode);
         QORCldRounding resynchronise;
     }
 };
@@ -131,7 +97,7 @@ TEST_F(RoundingControl, GuardReadsEachDirectionAndRestoresIt)
     for (const Direction& saved : kDirections) {
         for (const Direction& changed : kDirections) {
             SCOPED_TRACE(std::string(saved.name) + ", changed to " + changed.name);
-            std::fesetround(saved.fenv);
+            rounding::SetPlatformDirection(saved.mode);
             PlatformCalls construction;
             auto guard = std::make_unique<QORCldRounding>();
             EXPECT_EQ(construction.Made(), 1u);
@@ -220,7 +186,7 @@ TEST_F(RoundingControl, AssignmentReplacesTheSavedDirection)
 
 TEST_F(RoundingControl, StaleRecordIsTrustedUntilAGuardIsConstructed)
 {
-    std::fesetround(FE_UPWARD); // behind the class's back
+    rounding::SetPlatformDirection(QORCldRounding::PlusInfinityMode); // behind the class's back
     PlatformCalls skipped;
     QORCldRounding::SetNearestMode();
     EXPECT_EQ(skipped.Made(), 0u);
@@ -236,7 +202,7 @@ TEST_F(RoundingControl, GuardJudgesByTheStaleRecord)
 {
     {
         QORCldRounding guard; // saves nearest
-        std::fesetround(FE_DOWNWARD);
+        rounding::SetPlatformDirection(QORCldRounding::MinusInfinityMode);
         PlatformCalls calls;
         guard.ResetOriginalMode();
         EXPECT_EQ(calls.Made(), 0u);
@@ -250,7 +216,7 @@ TEST_F(RoundingControl, GuardJudgesByTheStaleRecord)
 TEST_F(RoundingControl, NewThreadFillsItsRecordFromItsOwnDirection)
 {
     std::thread([] {
-        std::fesetround(FE_UPWARD);
+        rounding::SetPlatformDirection(QORCldRounding::PlusInfinityMode);
         EXPECT_EQ(qorcld::CurrentRoundingRecord(), qorcld::kUnreadRoundingMode);
         PlatformCalls first;
         QORCldRounding::SetPlusInfinityMode();
@@ -260,7 +226,7 @@ TEST_F(RoundingControl, NewThreadFillsItsRecordFromItsOwnDirection)
         ExpectThreadState(QORCldRounding::NearestMode, QORCldRounding::NearestMode);
     }).join();
     std::thread([] {
-        std::fesetround(FE_DOWNWARD);
+        rounding::SetPlatformDirection(QORCldRounding::MinusInfinityMode);
         QORCldRounding guard; // saves minus infinity
         QORCldRounding::SetNearestMode();
     }).join();

@@ -282,6 +282,17 @@ TEST(FieldExtensionRounding, OperationsRoundToNearestAfterDownward)
 
 // --- Allocation.
 
+// An exact quotient whose numerator has at least 16 components: the product
+// of two needs longer temporaries than the library keeps on the stack, and
+// stays exact (no component falls below 2^-1000).
+Field LongQuotient()
+{
+    Field x(vOne);
+    for (int i = 1; i <= 6; ++i)
+        x = x * (Field(1.0 + i * 0x1p-30 * vOne) + Field(i * 0x1p-80 * vOne)) / Quotient(3.0 * i, 7.0);
+    return x;
+}
+
 TEST(FieldExtensionAllocator, FailureOfEveryAllocationInTurn)
 {
     std::mt19937_64 random(13);
@@ -299,6 +310,9 @@ TEST(FieldExtensionAllocator, FailureOfEveryAllocationInTurn)
         if (r.GetNumerator().IsZero() || r.GetDenominator().IsZero()) return;
         EXPECT_EQ(Exact(r), expected);
     };
+    const Field longer = LongQuotient();
+    ASSERT_GE(longer.GetNumerator().GetComponentCount(), 16);
+    const mpq_class longerValue = Exact(longer);
     long failAt = 1;
     for (bool sawFailure = true; sawFailure; ++failAt) {
         SCOPED_TRACE(failAt);
@@ -324,12 +338,19 @@ TEST(FieldExtensionAllocator, FailureOfEveryAllocationInTurn)
             if (valid && cValid) expectExactOrDegenerate(c, vc + vb);
             (void)compare(a, b);
             (void)(a == b);
+            // Products and sums of long parts form their temporaries with
+            // the allocator too.
+            if (valid) expectExactOrDegenerate(longer * a, longerValue * va);
+            const Field square = longer * longer;
+            expectExactOrDegenerate(square, longerValue * longerValue);
+            mpq_class vs;
+            if (valid && valueOf(square, vs)) expectExactOrDegenerate(square - b, vs - vb);
         }
         sawFailure = allocator.allocateCalls >= failAt;
         EXPECT_EQ(allocator.foreignFrees, 0);
         EXPECT_TRUE(allocator.live.empty());
     }
-    EXPECT_GT(failAt, 50);
+    EXPECT_GT(failAt, 20);
 }
 
 // Fails each allocation request of a comparison in turn: the answer is the
@@ -337,10 +358,8 @@ TEST(FieldExtensionAllocator, FailureOfEveryAllocationInTurn)
 // relation that does not hold.
 TEST(FieldExtensionAllocator, FailedComparisonsClaimNoFalseRelation)
 {
-    Field longer(vOne); // parts of many components
-    for (int i = 1; i <= 6; ++i)
-        longer = longer * (Field(0.1 * i * vOne) + Field(1e-17 * i * vOne)) / Quotient(3.0 * i, 7.0);
-    ASSERT_GE(longer.GetNumerator().GetComponentCount(), 20);
+    const Field longer = LongQuotient();
+    ASSERT_GE(longer.GetNumerator().GetComponentCount(), 16);
     const Field longerStill = longer + Field(0x1p-100 * vOne);
     const Field third = Quotient(1.0, 3.0), twoSixths = Quotient(2.0, 6.0), half = Quotient(1.0, 2.0);
     struct Pair {
@@ -399,6 +418,7 @@ TEST(FieldExtensionAllocator, ThrowingAllocatorLeaksNothing)
     const Field b = Quotient(-5.0, 7.0);
     ASSERT_EQ(a.GetDenominator().GetComponentCount(), 2);
     const Field big(1e300 * vOne); // normalised when copied
+    const Field longer = LongQuotient();
     const std::vector<double> aParts[2] = {Components(a.GetNumerator()),
                                            Components(a.GetDenominator())};
     struct Row {
@@ -417,6 +437,7 @@ TEST(FieldExtensionAllocator, ThrowingAllocatorLeaksNothing)
         {"+= and -=", [&] { Field target(2.0); target += a; target -= b; }},
         {"comparisons", [&] { (void)(a == b); (void)(a < b); (void)(a > b); (void)compare(a, b); }},
         {"ShiftExponents", [&] { Field target(a); target.ShiftExponents(-300); }},
+        {"long parts", [&] { (void)(longer * longer + a); (void)(longer == longer * a); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -248,32 +248,45 @@ TEST(RingExtensionNonFinite, ResultsCollapseToOneComponent)
 
 // --- The allocator rule.
 
+// An exact product of ten two-component numbers, of more than 32 components:
+// its products and comparisons need longer temporaries than the library
+// keeps off the heap (64 components).
+Ring ManyComponents()
+{
+    Ring x(vOne);
+    for (int i = 1; i <= 10; ++i) x = x * (Ring(0.1 * i * vOne) + Ring(std::ldexp(i * vOne, -70)));
+    return x;
+}
+
+// A product requests its result's buffer alone, which the result keeps
+// without a copy; its partial products live on the stack, or for a long left
+// factor in a block given back before the product returns.
 TEST(RingExtensionAllocator, ProductBuffersAndTheirRelease)
 {
     const double one = vOne, tiny = vTwoPowMinus60;
     const Ring two = Ring(one) + Ring(tiny);                     // 2 components
     const Ring three = Ring(one) + Ring(tiny) + Ring(tiny * tiny); // 3 components
+    const Ring many = ManyComponents();
     ASSERT_EQ(two.GetComponentCount(), 2);
     ASSERT_EQ(three.GetComponentCount(), 3);
+    ASSERT_GT(many.GetComponentCount(), 32);
     CountingAllocator allocator;
     {
         ScopedAllocator installed(&allocator);
         {
             const Ring product = two * three;
-            // The accumulator of 2 * 2 * 3 + 1 components, then the partial
-            // products' 2 * 2 + 1, given back at once; the result keeps the
-            // accumulator without a copy.
-            EXPECT_EQ(allocator.allocateCalls, 2);
-            EXPECT_EQ(allocator.lastByteCount, 5 * 8);
-            EXPECT_EQ(allocator.freeCalls, 1);
+            EXPECT_EQ(allocator.allocateCalls, 1);
+            EXPECT_EQ(allocator.freeCalls, 0);
+            EXPECT_EQ(product.GetComponents(), *allocator.live.begin());
             EXPECT_LE(product.GetComponentCount(), 12);
             EXPECT_EQ(Exact(product), Exact(two) * Exact(three));
         }
-        EXPECT_EQ(allocator.freeCalls, 2);
+        EXPECT_EQ(allocator.freeCalls, 1);
         {
-            const Ring product = three * Ring(3.0);
-            EXPECT_EQ(allocator.allocateCalls, 4); // the factor, then one accumulator
-            EXPECT_EQ(allocator.lastByteCount, (2 * 3 * 1 + 1) * 8);
+            const Ring product = many * two;
+            EXPECT_EQ(allocator.allocateCalls, 3);
+            EXPECT_EQ(allocator.freeCalls, 2); // the partial products' block
+            EXPECT_EQ(Exact(product), Exact(many) * Exact(two));
         }
     }
     EXPECT_EQ(allocator.foreignFrees, 0);
@@ -302,16 +315,21 @@ TEST(RingExtensionAllocator, FirstProductBufferHas13Components)
     EXPECT_TRUE(allocator.live.empty());
 }
 
-// Each buffer has one component more than the primitives can write: n + m + 1
-// for a sum or difference, n for a negation, 2nm + 1 and 2n + 1 for a
-// product; a copy and an assignment request the source's count, and the value
-// an assignment returns is one more such copy.
+// Each buffer that reaches the caller has one component more than the
+// primitives can write: n + m + 1 for a sum or difference, n for a negation,
+// 2nm + 1 for a product; a copy and an assignment request the source's count,
+// and the value an assignment returns is one more such copy. Temporaries (the
+// partial products, 2n; a comparison's difference, n + m + 1) come from the
+// allocator only beyond 64 components.
 TEST(RingExtensionAllocator, CapacitiesOfEveryRequest)
 {
     const double one = vOne, tiny = vTwoPowMinus60;
     const Ring two = Ring(one) + Ring(tiny);
     const Ring three = Ring(one) + Ring(tiny) + Ring(tiny * tiny);
     const Ring empty;
+    const Ring many = ManyComponents();
+    const int n = many.GetComponentCount();
+    ASSERT_GT(n, 32);
     struct Row {
         const char* name;
         std::function<void()> compute;
@@ -323,7 +341,11 @@ TEST(RingExtensionAllocator, CapacitiesOfEveryRequest)
         {"two - empty", [&] { (void)(two - empty); }, {3}},
         {"empty + three", [&] { (void)(empty + three); }, {4}},
         {"-three", [&] { (void)(-three); }, {3}},
-        {"three * two", [&] { (void)(three * two); }, {13, 7}},
+        {"three * two", [&] { (void)(three * two); }, {13}},
+        {"many * two", [&] { (void)(many * two); }, {4 * n + 1, 2 * n}},
+        {"two * many", [&] { (void)(two * many); }, {4 * n + 1}},
+        {"three == two, three < two", [&] { (void)(three == two); (void)(three < two); }, {}},
+        {"many > many", [&] { (void)(many > many); }, {2 * n + 1}},
         {"copy of three", [&] { const Ring copy(three); }, {3}},
         {"assignment of three", [&] { Ring target; (void)(target = three); }, {3, 3}},
     };
@@ -415,9 +437,7 @@ TEST(RingExtensionAllocator, FailedComparisonsAnswerUnordered)
 {
     const double one = vOne, tiny = vTwoPowMinus60;
     const Ring small = Ring(one) + Ring(tiny), large = Ring(2.0 * one) - Ring(tiny);
-    Ring longer(one); // a product of many components
-    for (int i = 1; i <= 10; ++i) longer = longer * (Ring(0.1 * i * one) + Ring(1e-17 * i * one));
-    ASSERT_GE(longer.GetComponentCount(), 60);
+    const Ring longer = ManyComponents();
     const Ring longerStill = longer + Ring(0x1p-1000 * one);
     struct Pair {
         const char* name;
@@ -468,6 +488,7 @@ TEST(RingExtensionAllocator, ThrowingAllocatorLeaksNothing)
     const Ring three = Ring(one) + Ring(tiny) + Ring(tiny * tiny);
     const std::vector<double> twoComponents = Components(two);
     const std::vector<double> threeComponents = Components(three);
+    const Ring many = ManyComponents();
     struct Row {
         const char* name;
         std::function<void()> compute;
@@ -481,6 +502,8 @@ TEST(RingExtensionAllocator, ThrowingAllocatorLeaksNothing)
         {"copy", [&] { const Ring copy(three); }},
         {"assignment", [&] { Ring target(one); (void)(target = three); }},
         {"comparisons", [&] { (void)(three == two); (void)(three < two); (void)(two > three); }},
+        {"many * two", [&] { (void)(many * two); }},
+        {"many < many", [&] { (void)(many < many); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -7,7 +7,6 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +24,7 @@
 #include "QORCldRounding.h"
 #include "QORMoxAllocatorForFloatRingExtension.h"
 #include "TestScale.h"
+#include "ThreadRounding.h"
 
 namespace ringtest {
 
@@ -149,7 +149,7 @@ inline void LeaveThreadRoundingDownward()
 
 inline bool ThreadRoundsToNearest()
 {
-    return std::fegetround() == FE_TONEAREST;
+    return rounding::ThreadRoundsIn(QORCldRounding::NearestMode);
 }
 
 } // namespace ringtest

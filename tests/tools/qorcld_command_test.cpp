@@ -3,8 +3,13 @@
 // and message on bad input.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/wait.h>
+#endif
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -20,9 +25,11 @@ struct ToolRun {
     std::string err;
 };
 
-std::string Slurp(const std::string& path)
+// The tool's output and messages are text, whose lines end in CR LF on
+// Windows: read them in text mode, and a binary file in binary mode.
+std::string Slurp(const std::string& path, std::ios::openmode mode = std::ios::in)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, mode);
     std::ostringstream contents;
     contents << file.rdbuf();
     return contents.str();
@@ -37,13 +44,29 @@ std::string WriteFile(const std::string& name, const std::string& contents)
     return path;
 }
 
+#if defined(_WIN32)
+// On Windows every program of the build sits beside the DLL, the tool beside
+// this test; the build machine's path to it would name nothing for a test
+// that runs under Wine. std::system gives the command's exit status itself.
+std::string ToolPath()
+{
+    char path[MAX_PATH];
+    const std::string test(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
+    return test.substr(0, test.find_last_of("\\/") + 1) + "qorcld.exe";
+}
+
+int ExitStatus(int raw) { return raw; }
+#else
+std::string ToolPath() { return QORCLD_TOOL_PATH; }
+
+int ExitStatus(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
+#endif
+
 ToolRun RunTool(const std::string& arguments)
 {
     const std::string out = TempPath("stdout"), err = TempPath("stderr");
-    const std::string command =
-        std::string(QORCLD_TOOL_PATH) + " " + arguments + " >" + out + " 2>" + err;
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+    const std::string command = ToolPath() + " " + arguments + " >" + out + " 2>" + err;
+    return {ExitStatus(std::system(command.c_str())), Slurp(out), Slurp(err)};
 }
 
 void ExpectRun(const std::string& arguments, int status, const std::string& out,
@@ -121,7 +144,7 @@ TEST(QorcldCommand, WritesALabelledPly)
     const std::string output = TempPath("labelled.ply");
     const ToolRun run = RunTool("classify --sphere 1,0,0 0,0,0 0,1,0 0,0,1 " + file + " -o " + output);
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string written = Slurp(output);
+    const std::string written = Slurp(output, std::ios::in | std::ios::binary);
     const qorcld_tool::PointCloud cloud = qorcld_tool::ParsePointFile(output, written, 3);
     EXPECT_EQ(cloud.coordinates, (std::vector<double>{0, 0, 0, 10, 10, 10, 1, 1, 1}));
     // Each record of 25 bytes ends with its label: on the sphere, outside, on it.
@@ -138,13 +161,16 @@ TEST(QorcldCommand, BadInputGetsAMessageAndStatusOne)
                                    "end_header\n0123456789");
     const std::string text = WriteFile("text.xyz", "1 2 3\n4 5 six\n");
     const std::string nan = WriteFile("nan.xyz", "1 2 3\n4 nan 6\n");
+    // In the temporary directory: on Windows "/name" would read as an option.
+    const std::string missing = TempPath("missing.xyz");
+    std::remove(missing.c_str());
     const struct {
         const char* name;
         std::string arguments;
         std::string message;
     } rows[] = {
-        {"missing file", "classify --plane 0,0,0 1,0,0 0,1,0 /nonexistent.xyz",
-         "qorcld: /nonexistent.xyz: cannot open the file: No such file or directory\n"},
+        {"missing file", "classify --plane 0,0,0 1,0,0 0,1,0 " + missing,
+         "qorcld: " + missing + ": cannot open the file: No such file or directory\n"},
         {"non-numeric field", "classify --plane 0,0,0 1,0,0 0,1,0 " + text,
          "qorcld: " + text + ":2: field 3 'six' is not a number\n"},
         {"NaN coordinate", "classify --plane 0,0,0 1,0,0 0,1,0 " + nan,

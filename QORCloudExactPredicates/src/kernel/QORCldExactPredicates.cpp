@@ -1,6 +1,8 @@
-// The exported facade: forwards each predicate to the predicates' kernel.
+// The exported facade: forwards each predicate to the predicates' kernel, and
+// each batch form to the fastest batch path on that kernel.
 #include "QORCldExactPredicates.h"
 
+#include "kernel/BatchPredicates.h"
 #include "kernel/QORCldExactKernel.h"
 
 double QORCldExactPredicates::Orient2D(double* const a, double* const b, double* const c)
@@ -53,32 +55,32 @@ void QORCldExactPredicates::Orient2D(const double* a, const double* b, const dou
                                      std::size_t count, std::size_t stride,
                                      double* results) const
 {
-    for (std::size_t i = 0; i < count; ++i)
-        results[i] = _PredicatesKernel.Orient2D(a, b, points + i * stride);
+    qorcld::BatchOrient2D(qorcld::FastestBatchPath(), _PredicatesKernel, a, b, points, count,
+                          stride, results);
 }
 
 void QORCldExactPredicates::Orient3D(const double* a, const double* b, const double* c,
                                      const double* points, std::size_t count,
                                      std::size_t stride, double* results) const
 {
-    for (std::size_t i = 0; i < count; ++i)
-        results[i] = _PredicatesKernel.Orient3D(a, b, c, points + i * stride);
+    qorcld::BatchOrient3D(qorcld::FastestBatchPath(), _PredicatesKernel, a, b, c, points, count,
+                          stride, results);
 }
 
 void QORCldExactPredicates::InCircle(const double* a, const double* b, const double* c,
                                      const double* points, std::size_t count,
                                      std::size_t stride, double* results) const
 {
-    for (std::size_t i = 0; i < count; ++i)
-        results[i] = _PredicatesKernel.InCircle(a, b, c, points + i * stride);
+    qorcld::BatchInCircle(qorcld::FastestBatchPath(), _PredicatesKernel, a, b, c, points, count,
+                          stride, results);
 }
 
 void QORCldExactPredicates::InSphere(const double* a, const double* b, const double* c,
                                      const double* d, const double* points, std::size_t count,
                                      std::size_t stride, double* results) const
 {
-    for (std::size_t i = 0; i < count; ++i)
-        results[i] = _PredicatesKernel.InSphere(a, b, c, d, points + i * stride);
+    qorcld::BatchInSphere(qorcld::FastestBatchPath(), _PredicatesKernel, a, b, c, d, points,
+                          count, stride, results);
 }
 
 extern "C" int VELTANE_WORKS_KORA_INTERNAL_QORCloudExactPredicates()

@@ -6,13 +6,20 @@
 // switch to round-to-nearest and read their operands after it.
 #include "QORCldFloatFieldExtension.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "QORCldRounding.h"
-#include "kernel/ArithmeticModel.h"
+#include "numbers/CrossProductSign.h"
+#include "numbers/RingArithmetic.h"
+#include "numbers/RingBuffers.h"
 
 namespace {
+
+using qorcld::kUnorderedSign;
 
 // GetLog2 truncated toward zero. Only an infinite or NaN largest component
 // gives a log2 outside the int range, where a plain conversion is undefined;
@@ -35,6 +42,111 @@ double PowerOfTwo(int k)
     return f;
 }
 
+// A part's components as the ring's arithmetic reads them (count 0: empty).
+struct Expansion {
+    int count;
+    const double* components;
+};
+
+Expansion Of(const QORCldFloatRingExtension& x)
+{
+    return Expansion{x.GetComponentCount(), x.GetComponents()};
+}
+
+// What a part of a result is formed from: x * y, x + y or x - y, or -x, each
+// as the ring's operator forms it.
+struct ProductOf {
+    Expansion x, y;
+};
+struct SumOf {
+    Expansion x, y;
+    bool subtract;
+};
+struct NegationOf {
+    Expansion x;
+};
+
+// A part of a result while it is formed, in scratch space (on the stack when
+// it is short); empty when that space could not be obtained.
+class FormedPart
+{
+public:
+    explicit FormedPart(const ProductOf& product)
+        : _Room(qorcld::RingProductCapacity(product.x.count, product.y.count)), _Count(0)
+    {
+        const Expansion& x = product.x;
+        const Expansion& y = product.y;
+        qorcld::ScratchBuffer<> partial(y.count > 1 ? qorcld::RingPartialCapacity(x.count) : 0);
+        if (!_Room.Components() || !partial.Components()) return;
+        _Count = qorcld::RingProduct(x.count, x.components, y.count, y.components,
+                                     _Room.Components(), partial.Components());
+    }
+    // Left empty unless formed is set.
+    explicit FormedPart(const SumOf& sum, bool formed = true)
+        : _Room(formed ? qorcld::RingSumCapacity(sum.x.count, sum.y.count) : 0), _Count(0)
+    {
+        if (!formed || !_Room.Components()) return;
+        _Count = sum.subtract ? qorcld::RingDifference(sum.x.count, sum.x.components, sum.y.count,
+                                                       sum.y.components, _Room.Components())
+                              : qorcld::RingSum(sum.x.count, sum.x.components, sum.y.count,
+                                                sum.y.components, _Room.Components());
+    }
+    // The components negated in their order, as the ring's unary minus does.
+    explicit FormedPart(const NegationOf& negation) : _Room(negation.x.count), _Count(0)
+    {
+        if (!_Room.Components()) return;
+        for (int i = 0; i < negation.x.count; ++i) _Room.Components()[i] = -negation.x.components[i];
+        _Count = negation.x.count;
+    }
+
+    Expansion View() const { return Expansion{_Count, _Room.Components()}; }
+
+private:
+    qorcld::ScratchBuffer<> _Room;
+    int _Count;
+};
+
+bool HasOrdinaryParts(const QORCldFloatFieldExtension& a, const QORCldFloatFieldExtension& b)
+{
+    return qorcld::IsOrdinaryExpansion(a.GetNumerator())
+           && qorcld::IsOrdinaryExpansion(a.GetDenominator())
+           && qorcld::IsOrdinaryExpansion(b.GetNumerator())
+           && qorcld::IsOrdinaryExpansion(b.GetDenominator());
+}
+
+// The sign of a.numerator * b.denominator - b.numerator * a.denominator, or
+// kUnorderedSign; the parts must be ordinary.
+int CrossSign(const QORCldFloatFieldExtension& a, const QORCldFloatFieldExtension& b)
+{
+    const int estimated = qorcld::EstimatedCrossSign(a.GetNumerator(), b.GetDenominator(),
+                                                     b.GetNumerator(), a.GetDenominator());
+    if (estimated != 0) return estimated;
+    return qorcld::ExactCrossSign(a.GetNumerator(), b.GetDenominator(), b.GetNumerator(),
+                                  a.GetDenominator());
+}
+
+// compare's answer, or kUnorderedSign when it could not be computed. The
+// thread must round to nearest.
+//
+// compare is the sign of a - b formed and normalised by operator-. When every
+// part is ordinary that sign is known without forming it: operator- forms
+// either (an - bn) / ad, when the denominators are equal, or
+// (an bd - bn ad) / (ad bd), exactly in both cases (see IsOrdinaryExpansion),
+// and normalisation multiplies both parts by one power of two 2^s. The
+// difference's parts are multiples of 2^-504 below 2^420, so their largest
+// components lie within [2^-505, 2^425], the shift s is at least 150 - 425,
+// and both parts stay normal and exact. Its sign is therefore
+// sign(an bd - bn ad) sign(ad) sign(bd) in either case (with ad = bd, the
+// first equals sign(an - bn) sign(ad)), and 0 when a denominator is zero.
+int OrderOf(const QORCldFloatFieldExtension& a, const QORCldFloatFieldExtension& b)
+{
+    if (!HasOrdinaryParts(a, b)) return (a - b).sign();
+    const int denominators = a.GetDenominator().sign() * b.GetDenominator().sign();
+    if (denominators == 0) return 0;
+    const int cross = CrossSign(a, b);
+    return cross == kUnorderedSign ? kUnorderedSign : cross * denominators;
+}
+
 } // namespace
 
 QORCldFloatFieldExtension::QORCldFloatFieldExtension() : _Numerator(0.0), _Denominator(1.0) {}
@@ -43,10 +155,21 @@ QORCldFloatFieldExtension::QORCldFloatFieldExtension(double x) : _Numerator(x), 
 {
 }
 
-QORCldFloatFieldExtension::QORCldFloatFieldExtension(const QORCldFloatFieldExtension& other)
-    : _Numerator(other._Numerator), _Denominator(other._Denominator)
+QORCldFloatFieldExtension::QORCldFloatFieldExtension(int numeratorCount, const double* numerator,
+                                                     int denominatorCount,
+                                                     const double* denominator)
 {
+    qorcld::RingAccess::Assign(_Numerator, numeratorCount, numerator);
+    qorcld::RingAccess::Assign(_Denominator, denominatorCount, denominator);
     Normalize();
+}
+
+QORCldFloatFieldExtension::QORCldFloatFieldExtension(const QORCldFloatFieldExtension& other)
+    : QORCldFloatFieldExtension(other._Numerator.GetComponentCount(),
+                                other._Numerator.GetComponents(),
+                                other._Denominator.GetComponentCount(),
+                                other._Denominator.GetComponents())
+{
 }
 
 QORCldFloatFieldExtension::~QORCldFloatFieldExtension() {}
@@ -54,98 +177,106 @@ QORCldFloatFieldExtension::~QORCldFloatFieldExtension() {}
 QORCldFloatFieldExtension QORCldFloatFieldExtension::operator=(
     const QORCldFloatFieldExtension& other)
 {
-    _Numerator = other._Numerator;
-    _Denominator = other._Denominator;
+    if (&other != this) {
+        qorcld::RingAccess::Assign(_Numerator, other._Numerator.GetComponentCount(),
+                                   other._Numerator.GetComponents());
+        qorcld::RingAccess::Assign(_Denominator, other._Denominator.GetComponentCount(),
+                                   other._Denominator.GetComponents());
+    }
     Normalize();
     return QORCldFloatFieldExtension(*this);
 }
 
-void QORCldFloatFieldExtension::_AddOrSubtract(const QORCldFloatFieldExtension& other,
-                                               bool subtract,
-                                               QORCldFloatFieldExtension& result) const
-{
-    // The ring's == reads a difference that could not obtain its buffer as
-    // zero; the shortcut is taken only when the denominators are proven equal,
-    // since the cross products are right in either case.
-    const QORCldFloatRingExtension denominatorDifference = _Denominator - other._Denominator;
-    if (denominatorDifference.GetComponentCount() == 1 && denominatorDifference.IsZero()) {
-        result._Denominator = _Denominator;
-        result._Numerator =
-            subtract ? _Numerator - other._Numerator : _Numerator + other._Numerator;
-        return;
-    }
-    result._Denominator = _Denominator * other._Denominator;
-    const QORCldFloatRingExtension t1 = _Numerator * other._Denominator;
-    const QORCldFloatRingExtension t2 = other._Numerator * _Denominator;
-    // A cross product that could not obtain its buffer is empty and would
-    // enter the sum as zero, giving a wrong value: the result reads as zero.
-    if (t1.GetComponentCount() == 0 || t2.GetComponentCount() == 0) {
-        result._Numerator = QORCldFloatRingExtension();
-        return;
-    }
-    result._Numerator = subtract ? t1 - t2 : t1 + t2;
-}
+// Each arithmetic operator forms the parts of its result by the ring's steps
+// in scratch space and returns their normalised quotient: only the two parts
+// of the result obtain buffers, sized to their counts as copies are.
 
-// Each arithmetic operator builds a local result and returns a copy of it,
-// which the copy constructor normalises.
+QORCldFloatFieldExtension QORCldFloatFieldExtension::_AddOrSubtract(
+    const QORCldFloatFieldExtension& other, bool subtract) const
+{
+    const Expansion an = Of(_Numerator), ad = Of(_Denominator);
+    const Expansion bn = Of(other._Numerator), bd = Of(other._Denominator);
+    // Equal denominators (proven so: a difference that could not be formed
+    // does not count) need only the sum of the numerators.
+    const FormedPart denominatorDifference(SumOf{ad, bd, true});
+    const Expansion difference = denominatorDifference.View();
+    if (difference.count == 1 && difference.components[0] == 0.0) {
+        const FormedPart numerator(SumOf{an, bn, subtract});
+        return QORCldFloatFieldExtension(numerator.View().count, numerator.View().components,
+                                         ad.count, ad.components);
+    }
+    const FormedPart denominator(ProductOf{ad, bd});
+    const FormedPart t1(ProductOf{an, bd}), t2(ProductOf{bn, ad});
+    // A cross product that could not be formed would enter the sum as zero
+    // and give a wrong value: the numerator is then left empty, zero.
+    const bool formed = t1.View().count > 0 && t2.View().count > 0;
+    const FormedPart numerator(SumOf{t1.View(), t2.View(), subtract}, formed);
+    return QORCldFloatFieldExtension(numerator.View().count, numerator.View().components,
+                                     denominator.View().count, denominator.View().components);
+}
 
 QORCldFloatFieldExtension QORCldFloatFieldExtension::operator+(
     const QORCldFloatFieldExtension& other) const
 {
     QORCldRounding::SetNearestMode();
-    QORCldFloatFieldExtension result;
-    _AddOrSubtract(other, false, result);
-    return QORCldFloatFieldExtension(result);
+    return _AddOrSubtract(other, false);
 }
 
 QORCldFloatFieldExtension QORCldFloatFieldExtension::operator-(
     const QORCldFloatFieldExtension& other) const
 {
     QORCldRounding::SetNearestMode();
-    QORCldFloatFieldExtension result;
-    _AddOrSubtract(other, true, result);
-    return QORCldFloatFieldExtension(result);
+    return _AddOrSubtract(other, true);
 }
 
 QORCldFloatFieldExtension QORCldFloatFieldExtension::operator-() const
 {
     QORCldRounding::SetNearestMode();
-    QORCldFloatFieldExtension result;
-    result._Denominator = _Denominator;
-    result._Numerator = -_Numerator;
-    return QORCldFloatFieldExtension(result);
+    const FormedPart numerator(NegationOf{Of(_Numerator)});
+    return QORCldFloatFieldExtension(numerator.View().count, numerator.View().components,
+                                     _Denominator.GetComponentCount(),
+                                     _Denominator.GetComponents());
 }
 
 QORCldFloatFieldExtension QORCldFloatFieldExtension::operator*(
     const QORCldFloatFieldExtension& other) const
 {
     QORCldRounding::SetNearestMode();
-    QORCldFloatFieldExtension result;
-    result._Denominator = _Denominator * other._Denominator;
-    result._Numerator = _Numerator * other._Numerator;
-    return QORCldFloatFieldExtension(result);
+    const FormedPart denominator(ProductOf{Of(_Denominator), Of(other._Denominator)});
+    const FormedPart numerator(ProductOf{Of(_Numerator), Of(other._Numerator)});
+    return QORCldFloatFieldExtension(numerator.View().count, numerator.View().components,
+                                     denominator.View().count, denominator.View().components);
 }
 
 QORCldFloatFieldExtension QORCldFloatFieldExtension::operator/(
     const QORCldFloatFieldExtension& other) const
 {
     QORCldRounding::SetNearestMode();
-    QORCldFloatFieldExtension result;
-    result._Denominator = _Denominator * other._Numerator;
-    result._Numerator = _Numerator * other._Denominator;
-    return QORCldFloatFieldExtension(result);
+    const FormedPart denominator(ProductOf{Of(_Denominator), Of(other._Numerator)});
+    const FormedPart numerator(ProductOf{Of(_Numerator), Of(other._Denominator)});
+    return QORCldFloatFieldExtension(numerator.View().count, numerator.View().components,
+                                     denominator.View().count, denominator.View().components);
 }
 
+// this = this + other would copy the sum into this and return one more copy;
+// taking the sum's parts over and normalising them, as the assignment does,
+// gives the same number.
 void QORCldFloatFieldExtension::operator+=(const QORCldFloatFieldExtension& other)
 {
     QORCldRounding::SetNearestMode();
-    *this = *this + other;
+    QORCldFloatFieldExtension sum = *this + other;
+    qorcld::RingAccess::Swap(_Numerator, sum._Numerator);
+    qorcld::RingAccess::Swap(_Denominator, sum._Denominator);
+    Normalize();
 }
 
 void QORCldFloatFieldExtension::operator-=(const QORCldFloatFieldExtension& other)
 {
     QORCldRounding::SetNearestMode();
-    *this = *this - other;
+    QORCldFloatFieldExtension difference = *this - other;
+    qorcld::RingAccess::Swap(_Numerator, difference._Numerator);
+    qorcld::RingAccess::Swap(_Denominator, difference._Denominator);
+    Normalize();
 }
 
 Sign QORCldFloatFieldExtension::sign() const
@@ -169,6 +300,9 @@ unsigned char QORCldFloatFieldExtension::isNegative() const
 unsigned char QORCldFloatFieldExtension::operator==(const QORCldFloatFieldExtension& other) const
 {
     QORCldRounding::SetNearestMode();
+    // Ordinary parts make both cross products exact: equal exactly when
+    // their difference is zero.
+    if (HasOrdinaryParts(*this, other)) return CrossSign(*this, other) == 0;
     const QORCldFloatRingExtension left = _Numerator * other._Denominator;
     const QORCldFloatRingExtension right = other._Numerator * _Denominator;
     return left.GetComponentCount() > 0 && right.GetComponentCount() > 0 && left == right;
@@ -182,13 +316,13 @@ unsigned char QORCldFloatFieldExtension::operator!=(const QORCldFloatFieldExtens
 unsigned char QORCldFloatFieldExtension::operator<(const QORCldFloatFieldExtension& other) const
 {
     QORCldRounding::SetNearestMode();
-    return compare(*this, other) == NegativeSign;
+    return OrderOf(*this, other) == NegativeSign;
 }
 
 unsigned char QORCldFloatFieldExtension::operator>(const QORCldFloatFieldExtension& other) const
 {
     QORCldRounding::SetNearestMode();
-    return compare(*this, other) == PositiveSign;
+    return OrderOf(*this, other) == PositiveSign;
 }
 
 int QORCldFloatFieldExtension::GetMaxExponent() const
@@ -213,20 +347,51 @@ void QORCldFloatFieldExtension::ShiftExponents(int k)
     if (first != k) _MultiplyParts(PowerOfTwo(k - first));
 }
 
+// Each part times the one-component number factor, as the ring's product
+// forms it.
 void QORCldFloatFieldExtension::_MultiplyParts(double factor)
 {
-    const QORCldFloatRingExtension scale(factor);
-    _Numerator = _Numerator * scale;
-    _Denominator = _Denominator * scale;
+    const Expansion scale{1, &factor};
+    const FormedPart numerator(ProductOf{Of(_Numerator), scale});
+    const FormedPart denominator(ProductOf{Of(_Denominator), scale});
+    qorcld::RingAccess::Assign(_Numerator, numerator.View().count, numerator.View().components);
+    qorcld::RingAccess::Assign(_Denominator, denominator.View().count,
+                               denominator.View().components);
+}
+
+// Normalisation rescales only when the larger truncated log2 of the parts'
+// largest components, E, leaves -120..150. That log2, log(|c|) / log(2.0),
+// lies within a few units in the last place of the exact log2 |c|, which is
+// in [k, k + 1) for k the binary exponent of c; its truncation toward zero is
+// therefore in [k - 1, k + 2], and E in [K - 1, K + 2] for K the larger k of
+// the nonzero parts. K within -119..148 thus proves E in range without a
+// logarithm. A zero or empty part counts -100000000 and is never the larger
+// (both zero count as 0); a subnormal, infinite or NaN largest component
+// takes the logarithms.
+bool QORCldFloatFieldExtension::_ExponentCertainlyInRange() const
+{
+    int largest = INT_MIN;
+    for (const QORCldFloatRingExtension* part : {&_Numerator, &_Denominator}) {
+        const int count = part->GetComponentCount();
+        if (count == 0 || part->GetComponents()[count - 1] == 0.0) continue;
+        std::uint64_t bits;
+        std::memcpy(&bits, &part->GetComponents()[count - 1], sizeof bits);
+        const int exponentField = static_cast<int>((bits >> 52) & 0x7FF);
+        if (exponentField == 0 || exponentField == 0x7FF) return false;
+        largest = std::max(largest, exponentField - 1023);
+    }
+    return largest == INT_MIN || (largest >= -119 && largest <= 148);
 }
 
 void QORCldFloatFieldExtension::Normalize()
 {
     QORCldRounding::SetNearestMode();
     if (_Numerator.IsZero()) {
-        _Numerator = QORCldFloatRingExtension(0.0);
-        _Denominator = QORCldFloatRingExtension(1.0);
+        const double zero = 0.0, one = 1.0;
+        qorcld::RingAccess::Assign(_Numerator, 1, &zero);
+        qorcld::RingAccess::Assign(_Denominator, 1, &one);
     }
+    if (_ExponentCertainlyInRange()) return;
     int exponent = GetMaxExponent();
     // Both parts zero (or not finite): nothing to rescale.
     if (static_cast<double>(exponent) < -1000000.0) exponent = 0;
@@ -246,8 +411,8 @@ void QORCldFloatFieldExtension::Approximate()
 Sign compare(const QORCldFloatFieldExtension& a, const QORCldFloatFieldExtension& b)
 {
     QORCldRounding::SetNearestMode();
-    const QORCldFloatFieldExtension d = a - b;
-    return d.sign();
+    const int order = OrderOf(a, b);
+    return order == kUnorderedSign ? ZeroSign : static_cast<Sign>(order);
 }
 
 double to_double(const QORCldFloatFieldExtension& a)

@@ -40,11 +40,12 @@ inline double RoundedQuotient(double a, double b)
 // x * y rounded down as a bound of a product interval: a zero bound times an
 // infinite one counts as 0, the product of the members that the zero bound
 // stands for, signed as a zero times a finite number would be (IEEE gives NaN,
-// which bounds nothing).
+// which bounds nothing). A NaN bound stays NaN.
 inline double BoundProduct(double x, double y)
 {
     const double product = RoundedProduct(x, y);
-    if (QORCLD_UNLIKELY(product != product) && (x == 0.0 || y == 0.0))
+    if (QORCLD_UNLIKELY(product != product)
+        && ((x == 0.0 && std::isinf(y)) || (std::isinf(x) && y == 0.0)))
         return std::signbit(x) != std::signbit(y) ? -0.0 : 0.0;
     return product;
 }

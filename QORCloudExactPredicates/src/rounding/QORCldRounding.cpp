@@ -4,29 +4,24 @@
 #include "rounding/RoundingPlatform.h"
 #include "rounding/RoundingRecord.h"
 
-namespace qorcld {
-// It is trusted: the setters consult it alone before touching the platform.
-QORCLD_THREAD_LOCAL QORCldRounding::RoundingMode _CurrentRoundingMode = kUnreadRoundingMode;
-} // namespace qorcld
-
+// The thread's record (qorcld::RecordedRoundingMode) is trusted: the setters
+// consult it alone before touching the platform.
 namespace {
-
-using qorcld::_CurrentRoundingMode;
 
 // Whether the record names mode; a thread's first look fills its record.
 // A record that names mode costs the one comparison.
 inline bool RecordNames(QORCldRounding::RoundingMode mode)
 {
-    if (_CurrentRoundingMode == mode) return true;
-    return _CurrentRoundingMode == qorcld::kUnreadRoundingMode
-           && qorcld::ReadRoundingRecord() == mode;
+    const QORCldRounding::RoundingMode recorded = qorcld::RecordedRoundingMode();
+    if (recorded == mode) return true;
+    return recorded == qorcld::kUnreadRoundingMode && qorcld::ReadRoundingRecord() == mode;
 }
 
 // The record is set whether or not the platform call succeeded.
 inline void SetAndRecord(QORCldRounding::RoundingMode mode)
 {
     qorcld::PlatformSetRoundingMode(mode);
-    _CurrentRoundingMode = mode;
+    qorcld::RecordRoundingMode(mode);
 }
 
 } // namespace
@@ -35,21 +30,22 @@ namespace qorcld {
 
 QORCldRounding::RoundingMode ReadRoundingRecord()
 {
-    _CurrentRoundingMode = PlatformGetRoundingMode();
-    return _CurrentRoundingMode;
+    const QORCldRounding::RoundingMode mode = PlatformGetRoundingMode();
+    RecordRoundingMode(mode);
+    return mode;
 }
 
 QORCldRounding::RoundingMode CurrentRoundingRecord()
 {
-    return _CurrentRoundingMode;
+    return RecordedRoundingMode();
 }
 
 } // namespace qorcld
 
 QORCldRounding::QORCldRounding()
 {
-    _CurrentRoundingMode = _GetRoundingMode();
-    _OriginalRoundingMode = _CurrentRoundingMode;
+    _OriginalRoundingMode = _GetRoundingMode();
+    qorcld::RecordRoundingMode(_OriginalRoundingMode);
 }
 
 QORCldRounding::QORCldRounding(const QORCldRounding& other)

@@ -1,5 +1,6 @@
-// Rounding-direction access for each supported platform: the Windows runtime's
-// abstract control word, or the C99 floating-point environment.
+// Rounding-direction access for each supported platform, the Windows runtime's
+// abstract control word or the C99 floating-point environment, and the storage
+// of the rounding layer's per-thread state.
 #include "rounding/RoundingPlatform.h"
 
 #if defined(_WIN32)
@@ -16,15 +17,69 @@
 
 namespace qorcld {
 
+#if defined(_WIN32)
+ThreadSlot _CurrentRoundingMode;
+
+namespace {
+ThreadSlot _PlatformCallCount;
+
+void CountPlatformCall()
+{
+    _PlatformCallCount.Set(_PlatformCallCount.Get() + 1);
+}
+} // namespace
+
+unsigned long long PlatformCallCount()
+{
+    return _PlatformCallCount.Get();
+}
+
+void CreateThreadStorage()
+{
+    _CurrentRoundingMode.Create();
+    _PlatformCallCount.Create();
+}
+
+void ReleaseThreadStorage()
+{
+    _CurrentRoundingMode.Release();
+    _PlatformCallCount.Release();
+}
+#else
+QORCLD_THREAD_LOCAL QORCldRounding::RoundingMode _CurrentRoundingMode = kUnreadRoundingMode;
+
+namespace {
+QORCLD_THREAD_LOCAL unsigned long long _PlatformCallCount = 0;
+
+void CountPlatformCall()
+{
+    ++_PlatformCallCount;
+}
+} // namespace
+
+unsigned long long PlatformCallCount()
+{
+    return _PlatformCallCount;
+}
+
+void CreateThreadStorage() {}
+void ReleaseThreadStorage() {}
+#endif
+
 namespace {
 
-QORCLD_THREAD_LOCAL unsigned long long _PlatformCallCount = 0;
+// A program that links the library's objects statically may leave out the
+// load-time initialisers of LibraryEntry.cpp; this one comes with the
+// storage itself.
+const bool _ThreadStorageCreated = (CreateThreadStorage(), true);
 
 #if defined(_WIN32)
 // The rounding-control field of the runtime's control word, indexed by
 // RoundingMode. The field's order differs from the enumeration's.
-constexpr unsigned int kRoundingControlMask = 0x300;
-constexpr unsigned int kRoundingControlField[] = {0x000, 0x300, 0x100, 0x200};
+constexpr unsigned int kRoundingControlField[] = {_RC_NEAR, _RC_CHOP, _RC_DOWN, _RC_UP};
+static_assert(_MCW_RC == 0x300 && _RC_NEAR == 0x000 && _RC_CHOP == 0x300 && _RC_DOWN == 0x100
+                  && _RC_UP == 0x200,
+              "the runtime's rounding-control field");
 #else
 constexpr int kFenvDirection[] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, FE_UPWARD};
 #endif
@@ -33,15 +88,15 @@ constexpr int kFenvDirection[] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, FE_U
 
 QORCldRounding::RoundingMode PlatformGetRoundingMode()
 {
-    ++_PlatformCallCount;
+    CountPlatformCall();
 #if defined(_WIN32)
     unsigned int control = 0;
     _controlfp_s(&control, 0, 0); // mask 0: reads, changes nothing
-    switch (control & kRoundingControlMask) {
-    case 0x100: return QORCldRounding::MinusInfinityMode;
-    case 0x200: return QORCldRounding::PlusInfinityMode;
-    case 0x300: return QORCldRounding::TowardZeroMode;
-    default: return QORCldRounding::NearestMode; // 0x000, the field's last value
+    switch (control & _MCW_RC) {
+    case _RC_DOWN: return QORCldRounding::MinusInfinityMode;
+    case _RC_UP: return QORCldRounding::PlusInfinityMode;
+    case _RC_CHOP: return QORCldRounding::TowardZeroMode;
+    default: return QORCldRounding::NearestMode; // _RC_NEAR, the field's last value
     }
 #else
     const int direction = std::fegetround();
@@ -56,18 +111,13 @@ QORCldRounding::RoundingMode PlatformGetRoundingMode()
 
 void PlatformSetRoundingMode(QORCldRounding::RoundingMode mode)
 {
-    ++_PlatformCallCount;
+    CountPlatformCall();
 #if defined(_WIN32)
     unsigned int control = 0;
-    _controlfp_s(&control, kRoundingControlField[mode], kRoundingControlMask);
+    _controlfp_s(&control, kRoundingControlField[mode], _MCW_RC);
 #else
     std::fesetround(kFenvDirection[mode]);
 #endif
-}
-
-unsigned long long PlatformCallCount()
-{
-    return _PlatformCallCount;
 }
 
 } // namespace qorcld

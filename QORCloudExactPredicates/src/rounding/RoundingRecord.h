@@ -8,15 +8,6 @@
 
 namespace qorcld {
 
-// Not a direction: the record of a thread that has not read its direction
-// yet. Such a record is filled from the thread's direction before it is
-// first consulted.
-constexpr QORCldRounding::RoundingMode kUnreadRoundingMode =
-    static_cast<QORCldRounding::RoundingMode>(-1);
-
-// The direction QORCldRounding last set or read in the calling thread.
-extern QORCLD_THREAD_LOCAL QORCldRounding::RoundingMode _CurrentRoundingMode;
-
 // Marks the mode change as the rare path, so that the common one, a run of
 // operations in the same direction, saves no registers for the call.
 #if defined(__GNUC__)
@@ -29,7 +20,7 @@ extern QORCLD_THREAD_LOCAL QORCldRounding::RoundingMode _CurrentRoundingMode;
 // the interval operations: a run of them costs no call.
 inline void SetMinusInfinityMode()
 {
-    if (QORCLD_UNLIKELY(_CurrentRoundingMode != QORCldRounding::MinusInfinityMode)) {
+    if (QORCLD_UNLIKELY(RecordedRoundingMode() != QORCldRounding::MinusInfinityMode)) {
         QORCldRounding::SetMinusInfinityMode();
     }
 }

@@ -1,0 +1,38 @@
+// Run-time choice of the batch predicates' vector path.
+#include "kernel/CpuFeatures.h"
+
+#include "kernel/ArithmeticModel.h"
+
+namespace qorcld {
+
+bool BatchPathRuns(BatchPath path)
+{
+    switch (path) {
+    case BatchPath::Portable: return true;
+    case BatchPath::Sse2:
+#if defined(QORCLD_BATCH_SSE2)
+        return true;
+#else
+        return false;
+#endif
+    case BatchPath::Avx2:
+#if defined(QORCLD_BATCH_AVX2)
+        // True only when the operating system also saves the 256-bit registers.
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+BatchPath FastestBatchPath()
+{
+    static const BatchPath fastest = BatchPathRuns(BatchPath::Avx2)   ? BatchPath::Avx2
+                                     : BatchPathRuns(BatchPath::Sse2) ? BatchPath::Sse2
+                                                                      : BatchPath::Portable;
+    return fastest;
+}
+
+} // namespace qorcld

@@ -1,0 +1,20 @@
+# Reads the symbol table of the object compiled with -mavx2 (OBJECT; empty
+# when the build has no AVX2 path) and fails if it defines any function that
+# other objects can link to: a shared inline function compiled there could be
+# the copy the linker keeps for every caller, which would then run AVX2
+# instructions on processors without them. Data (the table of entry points,
+# sanitizer records) carries no instructions and may be shared.
+if(OBJECT STREQUAL "")
+  return()
+endif()
+find_program(NM NAMES nm REQUIRED)
+execute_process(COMMAND ${NM} --defined-only --extern-only -C ${OBJECT}
+  OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${OBJECT}")
+endif()
+string(REGEX MATCHALL "[^\n]* [TWi] [^\n]*" functions "${symbols}")
+if(functions)
+  string(REPLACE ";" "\n" functions "${functions}")
+  message(FATAL_ERROR "the AVX2 object defines shared functions:\n${functions}")
+endif()
