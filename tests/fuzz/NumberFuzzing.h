@@ -19,6 +19,7 @@
 #include "BitPatterns.h"
 #include "ExpansionChecks.h"
 #include "FuzzTarget.h"
+#include "NumberOracle.h"
 #include "QORCldFloatFieldExtension.h"
 #include "QORCldFloatRingExtension.h"
 #include "QORMoxAllocatorForFloatRingExtension.h"
@@ -96,9 +97,7 @@ using Snapshot = std::vector<std::uint64_t>;
 
 inline Snapshot Take(const QORCldFloatRingExtension& x)
 {
-    Snapshot bits;
-    for (int i = 0; i < x.GetComponentCount(); ++i) bits.push_back(Bits(x.GetComponents()[i]));
-    return bits;
+    return number_oracle::ComponentBits(x);
 }
 
 inline std::pair<Snapshot, Snapshot> Take(const QORCldFloatFieldExtension& x)

@@ -5,7 +5,6 @@
 // bounds. Each operation on proper intervals gives the expected bounds and
 // contains every member's result, the compound forms give what the plain
 // ones give, and every operation leaves the thread rounding downward.
-#include <cfenv>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "IntervalOracle.h"
 #include "QORCldInterval.h"
 #include "QORCldRounding.h"
+#include "ThreadRounding.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ void Check(Generator& g, Op op, const Bounds& a, const Bounds& b)
 {
     const QORCldInterval x(a.min, a.max), y(b.min, b.max);
     const QORCldInterval result = Compute(op, x, y);
-    if (std::fegetround() != FE_DOWNWARD)
+    if (!rounding::ThreadRoundsIn(QORCldRounding::MinusInfinityMode))
         fuzz::Fail(Describe(op, a, b) + " left the thread rounding otherwise than downward");
     if (op == Op::Add || op == Op::Subtract) {
         QORCldInterval compound = x;

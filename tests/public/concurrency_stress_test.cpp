@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cfenv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "BitPatterns.h"
+#include "NumberOracle.h"
 #include "PredicateCases.h"
 #include "QORCldExactPredicates.h"
 #include "QORCldFloatFieldExtension.h"
@@ -27,6 +27,7 @@
 #include "QORCldInterval.h"
 #include "QORCldRounding.h"
 #include "QORMoxAllocatorForFloatRingExtension.h"
+#include "ThreadRounding.h"
 
 namespace {
 
@@ -79,13 +80,7 @@ private:
 };
 
 using Components = std::vector<std::uint64_t>;
-
-Components BitsOf(const QORCldFloatRingExtension& x)
-{
-    Components bits;
-    for (int i = 0; i < x.GetComponentCount(); ++i) bits.push_back(Bits(x.GetComponents()[i]));
-    return bits;
-}
+using number_oracle::ComponentBits;
 
 // The work of one step of each kind, and its single-threaded result.
 struct PredicateCases {
@@ -149,7 +144,7 @@ FieldResult FieldWork(const NumberInput& in)
 {
     const QORCldFloatFieldExtension a(in.v[0]), b(in.v[1]), c(in.v[2]), d(in.v[3]), e(in.v[4]);
     const QORCldFloatFieldExtension q = (a / b + c / d) * e - a / (b - e);
-    return {BitsOf(q.GetNumerator()), BitsOf(q.GetDenominator()),
+    return {ComponentBits(q.GetNumerator()), ComponentBits(q.GetDenominator()),
             compare(q, a), to_double(q)};
 }
 
@@ -169,8 +164,6 @@ IntervalResult IntervalWork(const NumberInput& in)
     return {Bits(r.inf()), Bits(r.sup())};
 }
 
-const int kDirections[4] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, FE_UPWARD};
-
 void SetDirection(int mode)
 {
     switch (mode) {
@@ -181,16 +174,6 @@ void SetDirection(int mode)
     }
 }
 
-volatile double gOne = 1.0, gThree = 3.0;
-
-// One third rounded in the direction in force: which direction that is,
-// seen through arithmetic.
-std::uint64_t ThirdInDirectionInForce()
-{
-    const volatile double third = gOne / gThree;
-    return Bits(third);
-}
-
 struct Expected {
     PredicateCases predicateCases;
     std::vector<double> orient2d, orient3d, incircle, insphere;
@@ -198,7 +181,6 @@ struct Expected {
     std::vector<Components> ring;
     std::vector<FieldResult> field;
     std::vector<IntervalResult> interval;
-    std::uint64_t third[4];
 };
 
 Expected SingleThreaded()
@@ -218,13 +200,9 @@ Expected SingleThreaded()
             if (g.OneIn(2)) x = -x;
         }
         e.numbers.push_back(in);
-        e.ring.push_back(BitsOf(RingWork(in)));
+        e.ring.push_back(ComponentBits(RingWork(in)));
         e.field.push_back(FieldWork(in));
         e.interval.push_back(IntervalWork(in));
-    }
-    for (int mode = 0; mode < 4; ++mode) {
-        SetDirection(mode);
-        e.third[mode] = ThirdInDirectionInForce();
     }
     QORCldRounding::SetNearestMode();
     return e;
@@ -280,19 +258,17 @@ private:
     {
         if (!ok) _Failures.Add("thread " + std::to_string(_Index) + ": " + what);
     }
+    // The direction in force by the platform's word and in the arithmetic.
     void CheckDirection(int mode, const char* after)
     {
-        Check(std::fegetround() == kDirections[mode], after);
+        Check(rounding::ThreadRoundsIn(static_cast<rounding::Mode>(mode)), after);
     }
 
-    // The thread's own direction, seen through the environment and through
-    // arithmetic; other threads change theirs all the while.
+    // The thread's own direction; other threads change theirs all the while.
     void OwnDirection()
     {
         SetDirection(_Mode);
         CheckDirection(_Mode, "its own direction is not in force");
-        Check(ThirdInDirectionInForce() == _Expected.third[_Mode],
-              "arithmetic does not round in its own direction");
     }
 
     template <typename Points>
@@ -310,7 +286,7 @@ private:
     void NumberStep(int i)
     {
         const NumberInput& in = _Expected.numbers[i];
-        Check(BitsOf(RingWork(in)) == _Expected.ring[i], "a ring result differs");
+        Check(ComponentBits(RingWork(in)) == _Expected.ring[i], "a ring result differs");
         CheckDirection(QORCldRounding::NearestMode, "ring arithmetic left another direction");
         OwnDirection();
         const FieldResult field = FieldWork(in);

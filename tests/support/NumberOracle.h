@@ -8,7 +8,10 @@
 #include <gmpxx.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
+#include "BitPatterns.h"
 #include "ExpansionChecks.h"
 #include "QORCldFloatFieldExtension.h"
 #include "QORCldFloatRingExtension.h"
@@ -28,6 +31,14 @@ inline mpq_class Exact(const QORCldFloatFieldExtension& x)
 }
 
 inline int Sgn(const mpq_class& x) { return sgn(x) > 0 ? 1 : (sgn(x) < 0 ? -1 : 0); }
+
+// The components bit for bit, held outside any allocator of the library's.
+inline std::vector<std::uint64_t> ComponentBits(const QORCldFloatRingExtension& x)
+{
+    std::vector<std::uint64_t> bits;
+    for (int i = 0; i < x.GetComponentCount(); ++i) bits.push_back(Bits(x.GetComponents()[i]));
+    return bits;
+}
 
 // The range of set-bit exponents of a value's components: an upper bound
 // of every component's highest bit and a lower bound of every lowest bit.
