@@ -185,6 +185,21 @@ void Duplicate(Generator& g, Case<Dimension, Count>& points)
     points[g.Integer(0, count)] = points[g.Integer(0, count)];
 }
 
+// Some zero coordinates of the first three points replaced by small
+// multiples of r 2^-130 to r 2^-50, so that only the differences of those
+// coordinates round, then every coordinate scaled by a power of two.
+template <std::size_t Dimension>
+void TinyTailsThenScale(Generator& g, Case<Dimension, 4>& points, double r)
+{
+    const double unit = r * g.PowerOfTwo(-130, -50);
+    for (int i = 0; i < 3; ++i)
+        for (double& x : points[i])
+            if (x == 0.0 && g.OneIn(2)) x = g.Integer(-7, 7) * unit;
+    const double scale = g.PowerOfTwo(-20, 20);
+    for (Point<Dimension>& point : points)
+        for (double& x : point) x *= scale;
+}
+
 // ---------------------------------------------------------------------------
 // Orient2D: points on or next to a line.
 
@@ -286,13 +301,7 @@ inline Case<3, 4> AxisPlaneCase(Generator& g)
     const double p = g.Integer(1, 1 << 20), q = g.Integer(1, 1 << 20);
     Case<3, 4> points{Point<3>{r, 0, 0}, Point<3>{0, r, 0}, Point<3>{0, 0, r},
                       Point<3>{p, q, r - p - q}};
-    const double unit = r * g.PowerOfTwo(-130, -50);
-    for (int i = 0; i < 3; ++i)
-        for (double& x : points[i])
-            if (x == 0.0 && g.OneIn(2)) x = g.Integer(-7, 7) * unit;
-    const double scale = g.PowerOfTwo(-20, 20);
-    for (Point<3>& point : points)
-        for (double& x : point) x *= scale;
+    TinyTailsThenScale(g, points, r);
     return points;
 }
 
@@ -364,13 +373,7 @@ inline Case<2, 4> SparseTailCase(Generator& g)
     for (int i = 0, k = 0; i < 4; ++i)
         if (i != skipped) points[k++] = axes[i];
     points[3] = d;
-    const double unit = r * g.PowerOfTwo(-130, -50);
-    for (int i = 0; i < 3; ++i)
-        for (double& x : points[i])
-            if (x == 0.0 && g.OneIn(2)) x = g.Integer(-7, 7) * unit;
-    const double scale = g.PowerOfTwo(-20, 20);
-    for (Point<2>& point : points)
-        for (double& x : point) x *= scale;
+    TinyTailsThenScale(g, points, r);
     return points;
 }
 
