@@ -7,7 +7,11 @@
 if(OBJECT STREQUAL "")
   return()
 endif()
-find_program(NM NAMES nm REQUIRED)
+# NM is the toolchain's own (CMAKE_NM), which reads its objects: under Clang's
+# -flto they are bitcode, where GNU nm calls every symbol T.
+if(NOT NM)
+  find_program(NM NAMES nm REQUIRED)
+endif()
 execute_process(COMMAND ${NM} --defined-only --extern-only -C ${OBJECT}
   OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

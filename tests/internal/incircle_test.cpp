@@ -11,6 +11,7 @@
 #include "AllocationCounter.h"
 #include "kernel/ErrorFreeTransformations.h"
 #include "ExactOracle.h"
+#include "KernelTesting.h"
 #include "PredicateTesting.h"
 #include "kernel/QORCldExactKernel.h"
 #include "QORCldExactPredicates.h"
@@ -25,7 +26,7 @@ using Case4 = Case<2, 4>;
 const QORCldExactKernel& kKernel = _PredicatesKernel;
 
 // Radius of the lattice circle of the generated inputs.
-const double kRadius = 5525;
+const double kRadius = kLatticeCircleRadius;
 
 double InCircle(const Case4& points)
 {
@@ -104,14 +105,6 @@ double StageCAsWritten(const Case4& points)
                       * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail));
     const double C2 = ((cdx * cdxtail + cdy * cdytail) * 2.0) * (adx * bdy - ady * bdx);
     return (((A1 + A2) + (B1 + B2)) + (C1 + C2)) + StageBValue(points);
-}
-
-// A copy of the predicates' kernel with one constant replaced.
-QORCldExactKernel KernelWith(double QORCldExactKernel::*field, double value)
-{
-    QORCldExactKernel kernel = _PredicatesKernel;
-    kernel.*field = value;
-    return kernel;
 }
 
 double InCircle(const QORCldExactKernel& kernel, const Case4& points)
@@ -282,23 +275,10 @@ TEST(InCircle, StageDWithOnlySomeTails)
 
 TEST(InCircle, NonFiniteCoordinatesEndWithoutFault)
 {
-    const double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double specials[] = {inf, -inf, nan, 0x1p1000, -0x1p1000, 0x1p-1070};
-    // Every special value in every coordinate of a nearly cocircular set
-    // whose differences all round, so that the finite parts reach stage D.
-    const Case4 base{P2{5, 0x1p-80}, P2{0x1p-90, 5}, P2{-5, 0x1p-85}, P2{0x1p-70, -5}};
-    for (double special : specials)
-        for (int slot = 0; slot < 8; ++slot) {
-            Case4 points = base;
-            points[slot / 2][slot % 2] = special;
-            (void)InCircle(points);
-        }
-    for (double special : specials) {
-        const P2 p{special, special};
-        (void)InCircle(p, p, p, p);
-        (void)InCircle(p, base[1], base[2], base[3]);
-    }
+    // A nearly cocircular set whose differences all round, so that the
+    // finite parts reach stage D.
+    CallWithOutOfRangeCoordinates(Case4{P2{5, 0x1p-80}, P2{0x1p-90, 5}, P2{-5, 0x1p-85}, P2{0x1p-70, -5}},
+                                  [](const Case4& points) { return InCircle(points); });
 }
 
 TEST(InCircle, NeverAllocates)
@@ -308,97 +288,16 @@ TEST(InCircle, NeverAllocates)
         {P2{1, 0}, P2{0, 1}, P2{-1, 0}, P2{0, -1}},
         {P2{5, 0x1p-80}, P2{0x1p-90, 5}, P2{-5, 0x1p-85}, P2{0x1p-70, -5}},
     };
-    std::array<std::array<double, 8>, 3> coordinates;
-    for (int i = 0; i < 3; ++i) coordinates[i] = RunTimeCopy(inputs[i]);
-    QORCldExactPredicates predicates;
-    const long before = allocation::Count();
     double sum = 0;
-    for (auto& p : coordinates)
-        sum += predicates.InCircle(p.data(), p.data() + 2, p.data() + 4, p.data() + 6);
-    EXPECT_EQ(allocation::Count(), before);
+    EXPECT_EQ(allocation::CallsDuring([&] {
+                  for (const Case4& points : inputs) sum += InCircle(points);
+              }),
+              0);
     EXPECT_TRUE(std::isfinite(sum));
 }
 
 // ---------------------------------------------------------------------------
 // Differential test against the exact oracle.
-
-// The integer points of the circle x^2 + y^2 = 5525^2 (5525 = 5^2 13 17 has
-// many representations as a sum of two squares): every Pythagorean triple
-// with that hypotenuse, in every octant.
-const std::vector<P2>& LatticeCircle()
-{
-    static const std::vector<P2> points = [] {
-        const long r = static_cast<long>(kRadius);
-        std::vector<P2> found;
-        for (long x = -r; x <= r; ++x) {
-            const long rest = r * r - x * x;
-            const long y = std::lround(std::sqrt(static_cast<double>(rest)));
-            if (y * y != rest) continue;
-            found.push_back(P2{double(x), double(y)});
-            if (y != 0) found.push_back(P2{double(x), double(-y)});
-        }
-        return found;
-    }();
-    return points;
-}
-
-Case4 RandomCase(Generator& g)
-{
-    Case4 points;
-    for (P2& p : points)
-        for (double& x : p) x = g.Uniform(-1, 1);
-    return points;
-}
-
-// Four lattice points of the circle, scaled by a power of two about a dyadic
-// centre: exactly cocircular, then shifted by large offsets (the coordinates
-// round), or anchored next to the origin (the differences round), and moved
-// by a few ulps.
-Case4 CocircularCase(Generator& g)
-{
-    const std::vector<P2>& circle = LatticeCircle();
-    const double scale = g.PowerOfTwo(-40, 20);
-    const P2 centre{g.Integer(-(1 << 20), 1 << 20) * scale, g.Integer(-(1 << 20), 1 << 20) * scale};
-    Case4 points;
-    for (P2& p : points) {
-        const P2& q = circle[g.Integer(0, static_cast<int>(circle.size()) - 1)];
-        p = {centre[0] + q[0] * scale, centre[1] + q[1] * scale};
-    }
-    if (g.OneIn(3)) {
-        AnchorNearOrigin(g, points, g.Integer(0, 3));
-    } else {
-        const double ox = g.Offset(), oy = g.Offset();
-        for (P2& p : points) p = {p[0] + ox, p[1] + oy};
-    }
-    if (g.OneIn(2)) NudgeAll(g, points, g.Integer(1, 3));
-    return points;
-}
-
-// Three of the axis points (r, 0), (0, r), (-r, 0), (0, -r) and a lattice
-// point d, with some of the zero coordinates replaced by tiny values: only
-// the differences of those coordinates round, so that the adaptive stages
-// run with only some tails non-zero, in every role once the points are
-// permuted.
-Case4 SparseTailCase(Generator& g)
-{
-    const std::vector<P2>& circle = LatticeCircle();
-    P2 d{0, 0};
-    while (d[0] == 0 || d[1] == 0) d = circle[g.Integer(0, static_cast<int>(circle.size()) - 1)];
-    const P2 axes[4] = {P2{kRadius, 0}, P2{0, kRadius}, P2{-kRadius, 0}, P2{0, -kRadius}};
-    const int skipped = g.Integer(0, 3);
-    Case4 points;
-    for (int i = 0, k = 0; i < 4; ++i)
-        if (i != skipped) points[k++] = axes[i];
-    points[3] = d;
-    const double unit = kRadius * g.PowerOfTwo(-130, -50);
-    for (int i = 0; i < 3; ++i)
-        for (double& x : points[i])
-            if (x == 0.0 && g.OneIn(2)) x = g.Integer(-7, 7) * unit;
-    const double scale = g.PowerOfTwo(-20, 20);
-    for (P2& point : points)
-        for (double& x : point) x *= scale;
-    return points;
-}
 
 TEST(InCircleDifferential, SignsAgreeWithExactArithmetic)
 {
@@ -409,10 +308,10 @@ TEST(InCircleDifferential, SignsAgreeWithExactArithmetic)
     for (long k = 0; k < rounds; ++k) {
         CheckEveryOrdering(CocircularCase(g), predicate, ExactSign, result);
         CheckEveryOrdering(SparseTailCase(g), predicate, ExactSign, result);
-        if (k % 4 == 0) CheckEveryOrdering(RandomCase(g), predicate, ExactSign, result);
+        if (k % 4 == 0) CheckEveryOrdering(RandomCase<2, 4>(g), predicate, ExactSign, result);
         if (k % 4 == 1) {
             Case4 points = CocircularCase(g);
-            points[g.Integer(0, 3)] = points[g.Integer(0, 3)];
+            Duplicate(g, points);
             CheckEveryOrdering(points, predicate, ExactSign, result);
         }
     }

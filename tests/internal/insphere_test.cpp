@@ -5,12 +5,14 @@
 #include <pthread.h>
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BitPatterns.h"
 #include "ExactOracle.h"
+#include "KernelTesting.h"
+#include "PredicateTesting.h"
 #include "kernel/QORCldExactKernel.h"
 #include "QORCldExactPredicates.h"
 
@@ -52,18 +54,7 @@ int OracleSign(const Input& in)
     return oracle::InSphereSign(in.p[0], in.p[1], in.p[2], in.p[3], in.p[4]);
 }
 
-int SignOf(double x) { return x > 0.0 ? 1 : (x < 0.0 ? -1 : 0); }
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// A copy of the predicates' kernel with one constant replaced, to open or
-// close an exit: a NaN bound never accepts, a bound of -inf always does.
-QORCldExactKernel KernelWith(double QORCldExactKernel::*field, double value)
-{
-    QORCldExactKernel kernel = _PredicatesKernel;
-    kernel.*field = value;
-    return kernel;
-}
+using predicate_testing::Sign;
 
 constexpr double kBig = 0x1p60;
 
@@ -129,8 +120,8 @@ TEST(InSphereKnownCases, SignValueAndFacade)
         SCOPED_TRACE(row.name);
         Input in = AtRunTime(row.input);
         const double result = InSphere(_PredicatesKernel, in);
-        EXPECT_EQ(SignOf(result), row.sign);
-        EXPECT_EQ(SignOf(result), OracleSign(in));
+        EXPECT_EQ(Sign(result), row.sign);
+        EXPECT_EQ(Sign(result), OracleSign(in));
         if (row.value) {
             EXPECT_EQ(result, *row.value);
         }
@@ -147,12 +138,12 @@ TEST(InSphereExchanges, EachOfTheTenReversesTheSign)
     for (const KnownCase& row : KnownCases()) {
         SCOPED_TRACE(row.name);
         Input in = AtRunTime(row.input);
-        const int sign = SignOf(InSphere(_PredicatesKernel, in));
+        const int sign = Sign(InSphere(_PredicatesKernel, in));
         for (int i = 0; i < 5; ++i)
             for (int j = i + 1; j < 5; ++j) {
                 SCOPED_TRACE(testing::Message() << "exchange " << i << " and " << j);
                 Input exchanged = Exchanged(in, i, j);
-                EXPECT_EQ(SignOf(InSphere(_PredicatesKernel, exchanged)), -sign);
+                EXPECT_EQ(Sign(InSphere(_PredicatesKernel, exchanged)), -sign);
             }
     }
 }
@@ -205,7 +196,7 @@ TEST(InSphereExits, EachStageDecidesTheInputsItCan)
         SCOPED_TRACE(row.name);
         Input in = AtRunTime(row.input);
         const double result = InSphere(_PredicatesKernel, in);
-        EXPECT_EQ(SignOf(result), OracleSign(in));
+        EXPECT_EQ(Sign(result), OracleSign(in));
         EXPECT_FALSE(SameBits(result, InSphere(KernelWith(row.bound, row.value), in)));
     }
     // The exact stage returns the top component of the exact determinant.
@@ -228,7 +219,7 @@ TEST(InSphereExits, TailTestReturnsStageBWhenTheDifferencesAreExact)
     const double stageB = Adapt(_PredicatesKernel, in, 0.0);
     EXPECT_TRUE(SameBits(Adapt(_PredicatesKernel, in, INFINITY), stageB));
     EXPECT_FALSE(SameBits(stageB, Exact(_PredicatesKernel, in)));
-    EXPECT_EQ(SignOf(stageB), OracleSign(in));
+    EXPECT_EQ(Sign(stageB), OracleSign(in));
 }
 
 // With a stage A bound of exactly 1 the bound is the permanent itself, which
@@ -312,9 +303,11 @@ TEST(InSphereHeap, NoStageAllocates)
     inputs.push_back(AtRunTime(nan));
     std::vector<double> results(inputs.size());
 
-    const long before = allocation::Count();
-    for (std::size_t i = 0; i < inputs.size(); ++i) results[i] = InSphere(_PredicatesKernel, inputs[i]);
-    EXPECT_EQ(allocation::Count(), before);
+    EXPECT_EQ(allocation::CallsDuring([&] {
+                  for (std::size_t i = 0; i < inputs.size(); ++i)
+                      results[i] = InSphere(_PredicatesKernel, inputs[i]);
+              }),
+              0);
     EXPECT_EQ(results[0], 0.5625);
 }
 
@@ -350,7 +343,7 @@ TEST(InSphereStack, ExactPathRunsOnA512KStack)
     ASSERT_EQ(run.results.size(), run.inputs.size());
     for (std::size_t i = 0; i < run.inputs.size(); ++i) {
         EXPECT_TRUE(SameBits(run.results[i], InSphere(_PredicatesKernel, run.inputs[i])));
-        EXPECT_EQ(SignOf(run.results[i]), OracleSign(run.inputs[i]));
+        EXPECT_EQ(Sign(run.results[i]), OracleSign(run.inputs[i]));
     }
 }
 

@@ -1,8 +1,7 @@
 // The kernel's constants, bit for bit, in both load-time instances.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include "BitPatterns.h"
 #include "kernel/QORCldExactKernel.h"
 
 namespace {
@@ -30,11 +29,6 @@ const ConstantRow kConstants[] = {
     {"_InSphereErrBoundB", &QORCldExactKernel::_InSphereErrBoundB, 0x1.4000000000009p-51},
     {"_InSphereErrBoundC", &QORCldExactKernel::_InSphereErrBoundC, 0x1.1c0000000000bp-100},
 };
-
-bool SameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 void ExpectTableValues(const QORCldExactKernel& kernel)
 {

@@ -10,6 +10,7 @@
 #include "AllocationCounter.h"
 #include "kernel/ErrorFreeTransformations.h"
 #include "ExactOracle.h"
+#include "KernelTesting.h"
 #include "PredicateTesting.h"
 #include "kernel/QORCldExactKernel.h"
 #include "QORCldExactPredicates.h"
@@ -106,14 +107,6 @@ double StageCAsWritten(const Case4& points)
     const double T3 = cdz * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail))
                       + cdztail * (adx * bdy - ady * bdx);
     return ((T1 + T2) + T3) + StageBValue(points);
-}
-
-// A copy of the predicates' kernel with one constant replaced.
-QORCldExactKernel KernelWith(double QORCldExactKernel::*field, double value)
-{
-    QORCldExactKernel kernel = _PredicatesKernel;
-    kernel.*field = value;
-    return kernel;
 }
 
 TEST(Orient3D, SmallCases)
@@ -252,23 +245,11 @@ TEST(Orient3D, StageCBoundIsInclusive)
 
 TEST(Orient3D, NonFiniteCoordinatesEndWithoutFault)
 {
-    const double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double specials[] = {inf, -inf, nan, 0x1p1000, -0x1p1000, 0x1p-1070};
-    // Every special value in every coordinate of a nearly coplanar set whose
-    // differences all round, so that the finite parts reach stage D.
-    const Case4 base{P3{1, 0x1p-80, 3}, P3{0x1p-90, 2, 5}, P3{7, 5, 0x1p-85}, P3{0x1p-70, 0x1p-75, 0x1p-72}};
-    for (double special : specials)
-        for (int slot = 0; slot < 12; ++slot) {
-            Case4 points = base;
-            points[slot / 3][slot % 3] = special;
-            (void)Orient3D(points);
-        }
-    for (double special : specials) {
-        const P3 p{special, special, special};
-        (void)Orient3D(p, p, p, p);
-        (void)Orient3D(p, base[1], base[2], base[3]);
-    }
+    // A nearly coplanar set whose differences all round, so that the finite
+    // parts reach stage D.
+    CallWithOutOfRangeCoordinates(
+        Case4{P3{1, 0x1p-80, 3}, P3{0x1p-90, 2, 5}, P3{7, 5, 0x1p-85}, P3{0x1p-70, 0x1p-75, 0x1p-72}},
+        [](const Case4& points) { return Orient3D(points); });
 }
 
 TEST(Orient3D, NeverAllocates)
@@ -278,75 +259,16 @@ TEST(Orient3D, NeverAllocates)
         {P3{0.5 + 0x1p-52, 0.5, 0}, P3{12, 12, 0}, P3{24, 24, 0}, P3{0.1, 0.3, 1}},
         {P3{1, 0x1p-80, 3}, P3{0x1p-90, 2, 5}, P3{7, 5, 0x1p-85}, P3{0x1p-70, 0x1p-75, 0x1p-72}},
     };
-    std::array<std::array<double, 12>, 3> coordinates;
-    for (int i = 0; i < 3; ++i) coordinates[i] = RunTimeCopy(inputs[i]);
-    QORCldExactPredicates predicates;
-    const long before = allocation::Count();
     double sum = 0;
-    for (auto& p : coordinates)
-        sum += predicates.Orient3D(p.data(), p.data() + 3, p.data() + 6, p.data() + 9);
-    EXPECT_EQ(allocation::Count(), before);
+    EXPECT_EQ(allocation::CallsDuring([&] {
+                  for (const Case4& points : inputs) sum += Orient3D(points);
+              }),
+              0);
     EXPECT_TRUE(std::isfinite(sum));
 }
 
 // ---------------------------------------------------------------------------
 // Differential test against the exact oracle.
-
-Case4 RandomCase(Generator& g)
-{
-    Case4 points;
-    for (P3& p : points)
-        for (double& x : p) x = g.Uniform(-1, 1);
-    return points;
-}
-
-// Integer combinations of two dyadic directions from a dyadic base point:
-// exactly coplanar, then shifted by large offsets (the coordinates round),
-// or anchored next to the origin (the differences round), and moved by a
-// few ulps.
-Case4 CoplanarCase(Generator& g)
-{
-    const double scale = g.PowerOfTwo(-30, 10);
-    P3 base, u, v;
-    for (int k = 0; k < 3; ++k) {
-        base[k] = g.Integer(-(1 << 20), 1 << 20) * scale;
-        u[k] = g.Integer(-1000, 1000) * scale;
-        v[k] = g.Integer(-1000, 1000) * scale;
-    }
-    Case4 points;
-    for (P3& p : points) {
-        const int s = g.Integer(-64, 64), t = g.Integer(-64, 64);
-        for (int k = 0; k < 3; ++k) p[k] = base[k] + s * u[k] + t * v[k];
-    }
-    if (g.OneIn(3)) {
-        AnchorNearOrigin(g, points, g.Integer(0, 3));
-    } else {
-        const P3 offset{g.Offset(), g.Offset(), g.Offset()};
-        for (P3& p : points)
-            for (int k = 0; k < 3; ++k) p[k] += offset[k];
-    }
-    if (g.OneIn(2)) NudgeAll(g, points, g.Integer(1, 3));
-    return points;
-}
-
-// The plane x + y + z = r through (r, 0, 0), (0, r, 0), (0, 0, r) and a
-// fourth integer point, with some of the zero coordinates replaced by tiny
-// values: only the differences of those coordinates round, so that the
-// adaptive stages run with some of the tails zero.
-Case4 AxisPlaneCase(Generator& g)
-{
-    const double r = g.Integer(1, 1 << 20);
-    const double p = g.Integer(1, 1 << 20), q = g.Integer(1, 1 << 20);
-    Case4 points{P3{r, 0, 0}, P3{0, r, 0}, P3{0, 0, r}, P3{p, q, r - p - q}};
-    const double unit = r * g.PowerOfTwo(-130, -50);
-    for (int i = 0; i < 3; ++i)
-        for (double& x : points[i])
-            if (x == 0.0 && g.OneIn(2)) x = g.Integer(-7, 7) * unit;
-    const double scale = g.PowerOfTwo(-20, 20);
-    for (P3& point : points)
-        for (double& x : point) x *= scale;
-    return points;
-}
 
 TEST(Orient3DDifferential, SignsAgreeWithExactArithmetic)
 {
@@ -357,10 +279,10 @@ TEST(Orient3DDifferential, SignsAgreeWithExactArithmetic)
     for (long k = 0; k < rounds; ++k) {
         CheckEveryOrdering(CoplanarCase(g), predicate, ExactSign, result);
         CheckEveryOrdering(AxisPlaneCase(g), predicate, ExactSign, result);
-        if (k % 4 == 0) CheckEveryOrdering(RandomCase(g), predicate, ExactSign, result);
+        if (k % 4 == 0) CheckEveryOrdering(RandomCase<3, 4>(g), predicate, ExactSign, result);
         if (k % 4 == 1) {
             Case4 points = CoplanarCase(g);
-            points[g.Integer(0, 3)] = points[g.Integer(0, 3)];
+            Duplicate(g, points);
             CheckEveryOrdering(points, predicate, ExactSign, result);
         }
     }

@@ -4,22 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
+#include "BitPatterns.h"
 #include "QORCldExactPredicates.h"
 
 namespace {
-
-std::uint64_t Bits(double x)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 // Points of dimension `dimension` laid out with `stride` doubles apart: most
 // exactly on the fixed object's plane z = 0 or line y = x (or close to it by

@@ -454,40 +454,6 @@ struct Tracked {
     mpq_class exact;
 };
 
-BitRange Union(const BitRange& a, const BitRange& b)
-{
-    if (a.zero) return b;
-    if (b.zero) return a;
-    return BitRange{false, std::min(a.low, b.low), std::max(a.high, b.high)};
-}
-
-// Ranges of the parts of a + b or a - b under either quotient rule (equal
-// denominators, cross products); clears safe when either is unsure.
-void SumRanges(const Field& a, const Field& b, bool& safe, BitRange& numerator,
-               BitRange& denominator)
-{
-    const BitRange an = RangeOf(a.GetNumerator()), ad = RangeOf(a.GetDenominator());
-    const BitRange bn = RangeOf(b.GetNumerator()), bd = RangeOf(b.GetDenominator());
-    const BitRange crossNumerator =
-        SumRange(ProductRange(an, bd, safe), ProductRange(bn, ad, safe), safe);
-    numerator = Union(SumRange(an, bn, safe), crossNumerator);
-    denominator = Union(ad, ProductRange(ad, bd, safe));
-}
-
-// Clears safe when the rescaling of a result with these parts may overflow
-// or underflow a component.
-void CheckNormalisation(const BitRange& numerator, const BitRange& denominator, bool& safe)
-{
-    if (numerator.zero) return;
-    int exponent = numerator.high;
-    if (!denominator.zero) exponent = std::max(exponent, denominator.high);
-    if (exponent >= -120 && exponent <= 150) return;
-    const int shift = std::min(1000, std::max(-1000, 150 - exponent));
-    const BitRange factor{false, shift - 1, shift + 1};
-    ProductRange(numerator, factor, safe);
-    ProductRange(denominator, factor, safe);
-}
-
 // Applies one random operation to pool members when it stays exact and
 // checks it, comparisons included, against the oracle.
 void ApplyRandomOperation(std::mt19937_64& random, std::vector<Tracked>& pool)

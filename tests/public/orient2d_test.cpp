@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 #include "ExactOracle.h"
 #include "PredicateTesting.h"
@@ -15,7 +14,6 @@ namespace {
 
 using namespace predicate_testing;
 using Point = predicate_testing::Point<2>;
-using Triangle = Case<2, 3>;
 
 double Orient2D(const Triangle& points)
 {
@@ -125,83 +123,14 @@ TEST(Orient2D, EachExitReturnsItsOwnValue)
 
 TEST(Orient2D, NonFiniteCoordinatesEndWithoutFault)
 {
-    const double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double specials[] = {inf, -inf, nan, 0x1p1000, -0x1p1000, 0x1p-1070};
-    // Every special value in every coordinate, next to nearly collinear
-    // points so that the other products need the adaptive stages.
-    for (double special : specials)
-        for (int slot = 0; slot < 6; ++slot) {
-            double p[6] = {0.5 + 0x1p-52, 0.5, 12, 12, 24, 24};
-            p[slot] = special;
-            (void)Orient2D({p[0], p[1]}, {p[2], p[3]}, {p[4], p[5]});
-        }
-    (void)Orient2D({inf, inf}, {inf, inf}, {inf, inf});
-    (void)Orient2D({nan, nan}, {nan, nan}, {nan, nan});
+    // Nearly collinear points, so that the other products need the adaptive
+    // stages.
+    CallWithOutOfRangeCoordinates(Triangle{Point{0.5 + 0x1p-52, 0.5}, Point{12, 12}, Point{24, 24}},
+                                  [](const Triangle& points) { return Orient2D(points); });
 }
 
 // ---------------------------------------------------------------------------
 // Differential test against the exact oracle.
-
-// Points on a line through a dyadic base point with a dyadic direction:
-// exactly collinear unless the shift rounds them, then moved by a few ulps.
-Triangle CollinearCase(Generator& g)
-{
-    const double scale = std::ldexp(1.0, g.Integer(-30, 10));
-    const double dx = g.Integer(-1000, 1000) * scale, dy = g.Integer(-1000, 1000) * scale;
-    const double baseX = g.Offset() + g.Integer(-(1 << 20), 1 << 20) * scale;
-    const double baseY = g.Offset() + g.Integer(-(1 << 20), 1 << 20) * scale;
-    Triangle points;
-    for (Point& p : points) {
-        const int t = g.Integer(-64, 64);
-        p = {baseX + t * dx, baseY + t * dy};
-    }
-    NudgeAll(g, points, g.Integer(0, 3));
-    return points;
-}
-
-// Points near a line through random real points: rounding leaves them a few
-// ulps off it, in the direction the rounding chose.
-Triangle NearLineCase(Generator& g)
-{
-    const double offsetX = g.Offset(), offsetY = g.Offset();
-    const double ax = offsetX + g.Uniform(-1, 1), ay = offsetY + g.Uniform(-1, 1);
-    const double ux = g.Uniform(-1, 1), uy = g.Uniform(-1, 1);
-    Triangle points;
-    for (Point& p : points) {
-        const double t = g.Uniform(-4, 4);
-        p = {ax + t * ux, ay + t * uy};
-    }
-    return points;
-}
-
-// Small integer points a, b = a + t (l, m) against c = 2^k (l, m), far away:
-// every difference rounds, the rounded products cancel exactly, and the sign
-// of the small determinant t (ax m - ay l) rests on the products of the
-// tails alone.
-Triangle SecondOrderCase(Generator& g)
-{
-    int l = 0, m = 0;
-    while (l == 0 && m == 0) {
-        l = g.Integer(-3, 3);
-        m = g.Integer(-3, 3);
-    }
-    const double far = std::ldexp(1.0, g.Integer(58, 72));
-    const double scale = std::ldexp(1.0, g.Integer(-20, 20));
-    const double ax = g.Integer(-1000, 1000), ay = g.Integer(-1000, 1000);
-    const int t = g.Integer(-8, 8);
-    Triangle points{Point{ax, ay}, Point{ax + t * l + g.Integer(-1, 1), ay + t * m}, Point{far * l, far * m}};
-    for (Point& p : points)
-        for (double& x : p) x *= scale;
-    return points;
-}
-
-Triangle RandomCase(Generator& g)
-{
-    Triangle points;
-    for (Point& p : points) p = {g.Uniform(-1, 1), g.Uniform(-1, 1)};
-    return points;
-}
 
 // Two points equal, in one of the three positions.
 Triangle DuplicateCase(Generator& g)
@@ -241,7 +170,7 @@ TEST(Orient2DDifferential, SignsAgreeWithExactArithmetic)
         Check(CollinearCase(g), result);
         if (k % 4 == 0) Check(NearLineCase(g), result);
         if (k % 4 == 1) Check(SecondOrderCase(g), result);
-        if (k % 8 == 0) Check(RandomCase(g), result);
+        if (k % 8 == 0) Check(RandomCase<2, 3>(g), result);
         if (k % 16 == 0) Check(DuplicateCase(g), result);
     }
     EXPECT_EQ(result.disagreements, 0);

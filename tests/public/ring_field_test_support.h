@@ -1,25 +1,24 @@
-// Shared by the ring and field extension tests: exact values in GMP
-// rationals, the expansion invariants, a counting allocator that can fail on
-// request, and random operands whose exactness domain is tracked.
+// Shared by the ring and field extension tests: the number oracle, the
+// expansion invariants, a counting allocator that can fail on request, and
+// random operands.
 #ifndef QORCLD_TEST_RING_FIELD_SUPPORT_H
 #define QORCLD_TEST_RING_FIELD_SUPPORT_H
 
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "BitPatterns.h"
 #include "ExpansionChecks.h"
+#include "NumberOracle.h"
 #include "QORCldFloatFieldExtension.h"
 #include "QORCldFloatRingExtension.h"
 #include "QORCldRounding.h"
@@ -29,23 +28,8 @@
 
 namespace ringtest {
 
+using namespace number_oracle;
 using testscale::Cases;
-
-inline bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// The exact value; every component must be finite.
-inline mpq_class Exact(const QORCldFloatRingExtension& x)
-{
-    return expansion::ExactValue(x.GetComponentCount(), x.GetComponents());
-}
-
-// Precondition: a nonzero denominator.
-inline mpq_class Exact(const QORCldFloatFieldExtension& x)
-{
-    return Exact(x.GetNumerator()) / Exact(x.GetDenominator());
-}
-
-inline int Sgn(const mpq_class& x) { return sgn(x) > 0 ? 1 : (sgn(x) < 0 ? -1 : 0); }
 
 // Nonoverlapping, increasing magnitude, no zero component but a lone zero.
 inline ::testing::AssertionResult IsExpansion(const QORCldFloatRingExtension& x)
@@ -154,49 +138,6 @@ inline double RandomDouble(std::mt19937_64& random, int lowExponent, int highExp
     const double significand = static_cast<double>((random() >> 11) | (std::uint64_t{1} << 52));
     const double magnitude = std::ldexp(significand, exponent(random) - 52);
     return (random() & 1) ? magnitude : -magnitude;
-}
-
-// The range of set-bit exponents of a value's components: an upper bound
-// of every component's highest bit and a lower bound of every lowest bit.
-struct BitRange {
-    bool zero = true;
-    int low = 0;
-    int high = 0;
-};
-
-inline BitRange RangeOf(const QORCldFloatRingExtension& x)
-{
-    BitRange range;
-    for (int i = 0; i < x.GetComponentCount(); ++i) {
-        const double c = x.GetComponents()[i];
-        if (c == 0.0) continue;
-        const int low = expansion::LowestBit(c), high = expansion::HighestBit(c);
-        range.low = range.zero ? low : std::min(range.low, low);
-        range.high = range.zero ? high : std::max(range.high, high);
-        range.zero = false;
-    }
-    return range;
-}
-
-// The operators are exact on these ranges only while no intermediate
-// overflows (products are split with a factor of about 2^27) and no product's
-// roundoff underflows. Each helper clears safe when that is not certain.
-inline BitRange SumRange(const BitRange& a, const BitRange& b, bool& safe)
-{
-    if (a.zero) return b;
-    if (b.zero) return a;
-    BitRange sum{false, std::min(a.low, b.low), std::max(a.high, b.high) + 1};
-    if (sum.high > 960) safe = false;
-    return sum;
-}
-
-inline BitRange ProductRange(const BitRange& a, const BitRange& b, bool& safe)
-{
-    if (a.zero || b.zero) return BitRange{};
-    if (a.high > 960 || b.high > 960) safe = false;
-    BitRange product{false, a.low + b.low, a.high + b.high + 1};
-    if (product.high > 960 || product.low < -1074) safe = false;
-    return product;
 }
 
 // Puts the thread in downward rounding through the library's record, as

@@ -7,7 +7,6 @@
 #ifndef QORCLD_BATCH_LANES_H
 #define QORCLD_BATCH_LANES_H
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -75,7 +74,10 @@ std::size_t RunLanes(const double* points, std::size_t count, std::size_t stride
     std::size_t done = 0;
     while (count - done >= width) {
         const std::size_t start = done;
-        const std::size_t end = start + std::min(chunk, (count - start) / width * width);
+        // Not std::min: unoptimised, its instantiation here would be an
+        // out-of-line function of the AVX2 object that other objects may link.
+        const std::size_t whole = (count - start) / width * width;
+        const std::size_t end = start + (whole < chunk ? whole : chunk);
         std::uint64_t undecided = 0; // bit i set: stage A left point start + i undecided
         double scale[chunk];
         for (; done < end; done += width) {

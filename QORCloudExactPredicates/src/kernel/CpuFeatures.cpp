@@ -1,6 +1,8 @@
 // Run-time choice of the batch predicates' vector path.
 #include "kernel/CpuFeatures.h"
 
+#include "kernel/ArithmeticModel.h"
+
 namespace qorcld {
 
 bool BatchPathRuns(BatchPath path)

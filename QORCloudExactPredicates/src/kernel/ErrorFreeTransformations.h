@@ -3,8 +3,7 @@
 //
 // Each is exact only when every operation is rounded to binary64, to nearest,
 // as written: no fused multiply-add (the build passes -ffp-contract=off), no
-// extended precision (FLT_EVAL_METHOD must be 0, checked in
-// QORCldExactKernel.h), no reassociation (the build refuses fast-math flags).
+// extended precision and no reassociation (ArithmeticModel.h refuses both).
 // In exact algebra every roundoff below is zero; only step-by-step rounding
 // makes it the error.
 //
@@ -14,6 +13,8 @@
 // least significant.
 #ifndef QORCLD_ERROR_FREE_TRANSFORMATIONS_H
 #define QORCLD_ERROR_FREE_TRANSFORMATIONS_H
+
+#include "kernel/ArithmeticModel.h"
 
 #if defined(_MSC_VER)
 #  define QORCLD_FORCE_INLINE __forceinline

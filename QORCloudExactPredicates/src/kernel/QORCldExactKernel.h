@@ -4,14 +4,9 @@
 #ifndef QORCLD_EXACT_KERNEL_H
 #define QORCLD_EXACT_KERNEL_H
 
-#include <cfloat>
 #include <cmath>
 
-// Every error-free transformation needs each operation rounded to binary64 at
-// once; x87 extended intermediates would break them without any warning.
-#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
-#error "QORCloudExactPredicates needs FLT_EVAL_METHOD == 0 (SSE2 binary64 arithmetic, no x87)"
-#endif
+#include "kernel/ArithmeticModel.h"
 
 namespace qorcld {
 // |x| for the error bounds, without a branch. It differs from "x when x >= 0,

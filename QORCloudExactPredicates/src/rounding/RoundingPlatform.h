@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "QORCldRounding.h"
+#include "kernel/ArithmeticModel.h"
 
 #if defined(_WIN32)
 #  ifndef NOMINMAX

@@ -1,0 +1,117 @@
+// The differential check shared by the four predicate targets: a case decoded
+// from the input, often scaled to the edges of the range where the signs are
+// promised exact or given an out-of-range coordinate, then the predicate's
+// sign on it and on a permutation of its points against the exact sign.
+#ifndef QORCLD_FUZZ_PREDICATE_FUZZING_H
+#define QORCLD_FUZZ_PREDICATE_FUZZING_H
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+#include "FuzzTarget.h"
+#include "PredicateCases.h"
+
+namespace fuzz {
+
+using predicate_testing::Case;
+using predicate_testing::Point;
+
+// The exponents (ilogb) a nonzero coordinate may have for the sign to be
+// exact. A predicate of degree d works on a grid of 2^(d (lowest - 52)) and
+// below 2^(d (highest + 2)) in magnitude, give or take the few bits of a sum,
+// so nothing it computes overflows, underflows or leaves the range of the
+// splitting products.
+struct ExactRange {
+    int lowestExponent;
+    int highestExponent;
+};
+
+template <std::size_t Dimension, std::size_t Count>
+bool InExactRange(const Case<Dimension, Count>& points, ExactRange range)
+{
+    for (const Point<Dimension>& p : points)
+        for (double x : p) {
+            if (!std::isfinite(x)) return false;
+            if (x == 0.0) continue;
+            const int exponent = std::ilogb(x);
+            if (exponent < range.lowestExponent || exponent > range.highestExponent) return false;
+        }
+    return true;
+}
+
+// Every coordinate any double.
+template <std::size_t Dimension, std::size_t Count>
+Case<Dimension, Count> AnyCase(Generator& g)
+{
+    Case<Dimension, Count> points;
+    for (Point<Dimension>& p : points)
+        for (double& x : p) x = AnyDouble(g);
+    return points;
+}
+
+// Every coordinate times 2^k, which keeps every sign (the determinants are
+// homogeneous), with k chosen to put the largest or the smallest nonzero
+// coordinate a few exponents inside an edge of the range, or just outside it.
+template <std::size_t Dimension, std::size_t Count>
+void ScaleTowardAnEdge(Generator& g, Case<Dimension, Count>& points, ExactRange range)
+{
+    int highest = INT_MIN, lowest = INT_MAX;
+    for (const Point<Dimension>& p : points)
+        for (double x : p)
+            if (x != 0.0 && std::isfinite(x)) {
+                highest = std::max(highest, std::ilogb(x));
+                lowest = std::min(lowest, std::ilogb(x));
+            }
+    if (highest == INT_MIN) return;
+    const int inside = g.Integer(-2, 8);
+    const int k = g.OneIn(2) ? range.highestExponent - inside - highest
+                             : range.lowestExponent + inside - lowest;
+    for (Point<Dimension>& p : points)
+        for (double& x : p) x = std::ldexp(x, k);
+}
+
+template <std::size_t Dimension, std::size_t Count, typename Predicate, typename ExactSign>
+void CheckPredicate(const char* name, Generator& g, Case<Dimension, Count> points,
+                    ExactRange range, Predicate predicate, ExactSign exactSign)
+{
+    switch (g.Index(8)) {
+    case 0: ScaleTowardAnEdge(g, points, range); break;
+    case 1: predicate_testing::Duplicate(g, points); break;
+    case 2: points[g.Index(Count)][g.Index(Dimension)] = AnyDouble(g); break;
+    default: break;
+    }
+    std::array<std::size_t, Count> order;
+    std::iota(order.begin(), order.end(), 0);
+    g.Shuffle(order.begin(), order.end());
+    Case<Dimension, Count> permuted;
+    int inversions = 0;
+    for (std::size_t i = 0; i < Count; ++i) {
+        permuted[i] = points[order[i]];
+        for (std::size_t j = i + 1; j < Count; ++j) inversions += order[i] > order[j];
+    }
+
+    // Outside the range the results are unspecified: the calls must return,
+    // without a sanitizer's report.
+    const double result = predicate(points);
+    const double permutedResult = predicate(permuted);
+    if (!InExactRange(points, range)) return;
+
+    const int sign = exactSign(points);
+    const int permutedSign = inversions % 2 ? -sign : sign;
+    if (predicate_testing::Sign(result) != sign
+        || predicate_testing::Sign(permutedResult) != permutedSign) {
+        char values[2][64];
+        std::snprintf(values[0], sizeof values[0], "gives %a, exact sign %d", result, sign);
+        std::snprintf(values[1], sizeof values[1], "gives %a, exact sign %d", permutedResult,
+                      permutedSign);
+        Fail(std::string(name) + " of " + predicate_testing::Describe(points) + values[0]
+             + "; of " + predicate_testing::Describe(permuted) + values[1]);
+    }
+}
+
+} // namespace fuzz
+
+#endif
