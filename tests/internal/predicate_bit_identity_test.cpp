@@ -20,6 +20,7 @@
 #include <limits>
 #include <vector>
 
+#include "LatticePoints.h"
 #include "PredicateTesting.h"
 #include "ReferencePredicates.h"
 #include "TestScale.h"
@@ -44,25 +45,17 @@ bool SameDouble(double a, double b)
 
 // Integer points (x, y[, z]) at distance r from the origin.
 template <std::size_t Dimension>
-std::vector<Point<Dimension>> LatticeSphere(long r)
+std::vector<Point<Dimension>> LatticeSphere(long long r)
 {
     std::vector<Point<Dimension>> points;
-    const long zLimit = Dimension == 3 ? r : 0;
-    for (long x = -r; x <= r; ++x)
-        for (long z = -zLimit; z <= zLimit; ++z) {
-            const long rest = r * r - x * x - z * z;
-            if (rest < 0) continue;
-            const long y = std::lround(std::sqrt(static_cast<double>(rest)));
-            if (y * y != rest) continue;
-            for (const long sign : {1L, -1L}) {
-                Point<Dimension> p;
-                p[0] = static_cast<double>(x);
-                p[1] = static_cast<double>(sign * y);
-                if constexpr (Dimension == 3) p[2] = static_cast<double>(z);
-                points.push_back(p);
-                if (y == 0) break;
-            }
-        }
+    if constexpr (Dimension == 2) {
+        for (const lattice::Point2& q : lattice::Circle(r * r))
+            points.push_back({static_cast<double>(q[0]), static_cast<double>(q[1])});
+    } else {
+        for (const lattice::Point3& q : lattice::Sphere(r))
+            points.push_back({static_cast<double>(q[0]), static_cast<double>(q[1]),
+                              static_cast<double>(q[2])});
+    }
     return points;
 }
 
@@ -74,9 +67,10 @@ class Inputs
 public:
     explicit Inputs(unsigned seed) : _G(seed)
     {
-        const std::vector<long> radii = Dimension == 2 ? std::vector<long>{5, 25, 65, 325, 1105}
-                                                       : std::vector<long>{3, 9, 15, 25, 45};
-        for (const long r : radii) _Spheres.push_back(LatticeSphere<Dimension>(r));
+        const std::vector<long long> radii = Dimension == 2
+                                                 ? std::vector<long long>{5, 25, 65, 325, 1105}
+                                                 : std::vector<long long>{3, 9, 15, 25, 45};
+        for (const long long r : radii) _Spheres.push_back(LatticeSphere<Dimension>(r));
     }
 
     Case<Dimension, Count> Next()
@@ -502,7 +496,7 @@ TEST(PredicateBitIdentity, InSphere)
         // A -0 needs all twelve double products of stage B to be -0, which
         // underflow gives about once in ten thousand cases here: too rarely
         // for the tenth of the cases that sanitizer builds run.
-        testscale::kDivisor == 1);
+        testscale::Divisor() == 1);
 }
 
 } // namespace
