@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <random>
 #include <string>
@@ -91,6 +92,13 @@ void Run(benchmark::State& state, std::vector<double> coordinates, std::size_t c
 
 using Inputs = std::vector<double> (*)();
 
+// The fastest repetition: on a machine shared with other work, the figure
+// least disturbed by it.
+inline double Minimum(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
 // Registers BM_<predicate>_<variant>_<input>, timing function over the point
 // sets that inputs() builds before the timed loop. Pass a lambda, whose own
 // type lets the loop inline it; a function pointer would cost an indirect
@@ -102,7 +110,8 @@ void Register(const std::string& predicate, const std::string& variant, const st
     benchmark::RegisterBenchmark(("BM_" + predicate + "_" + variant + "_" + input).c_str(),
                                  [=](benchmark::State& state) {
                                      Run(state, inputs(), coordinatesPerCall, function);
-                                 });
+                                 })
+        ->ComputeStatistics("min", Minimum);
 }
 
 // The naive determinant and the library on the same inputs, side by side.

@@ -1,10 +1,12 @@
-// InCircle through the facade against the naive double determinant.
+// InCircle through the facade against the naive double determinant and
+// CGAL's Epick predicate.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <random>
 
 #include "BenchmarkInputs.h"
+#include "CgalPredicates.h"
 #include "QORCldExactPredicates.h"
 
 namespace {
@@ -52,12 +54,36 @@ const auto Library = [](double* p) {
     return predicates.InCircle(p, p + 2, p + 4, p + 6);
 };
 
+// Four points of the 300 x 300 integer grid on one circle: the corners of a
+// square c + (u, v), c + (-v, u), c + (-u, -v), c + (v, -u) in a random
+// order. Exactly cocircular.
+std::vector<double> CocircularGridCoordinates()
+{
+    std::mt19937_64 random(301);
+    std::uniform_int_distribution<int> grid(10, 289), step(-6, 6);
+    std::vector<double> coordinates;
+    for (std::size_t k = 0; k < bench::kPointSets; ++k) {
+        const int x = grid(random), y = grid(random), u = step(random), v = step(random);
+        int corners[4][2] = {{x + u, y + v}, {x - v, y + u}, {x - u, y - v}, {x + v, y - u}};
+        std::shuffle(std::begin(corners), std::end(corners), random);
+        for (const auto& corner : corners) coordinates.insert(coordinates.end(), corner, corner + 2);
+    }
+    return coordinates;
+}
+
 std::vector<double> RandomCoordinates() { return bench::RandomCoordinates(4, 2); }
+
+const auto Cgal = [](double* p) { return cgal_peer::InCircle(p, p + 2, p + 4, p + 6); };
 
 const bool kRegistered = [] {
     bench::RegisterComparison("InCircle", "Random", RandomCoordinates, 8, Naive, Library);
     bench::RegisterComparison("InCircle", "NearlyCocircular", NearlyCocircularCoordinates, 8, Naive, Library);
     bench::Register("InCircle", "Library", "StageD", StageDCoordinates, 8, Library);
+    bench::Register("InCircle", "Library", "CocircularGrid", CocircularGridCoordinates, 8, Library);
+    bench::Register("InCircle", "CGAL", "Random", RandomCoordinates, 8, Cgal);
+    bench::Register("InCircle", "CGAL", "NearlyCocircular", NearlyCocircularCoordinates, 8, Cgal);
+    bench::Register("InCircle", "CGAL", "StageD", StageDCoordinates, 8, Cgal);
+    bench::Register("InCircle", "CGAL", "CocircularGrid", CocircularGridCoordinates, 8, Cgal);
     return true;
 }();
 

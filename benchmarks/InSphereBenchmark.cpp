@@ -1,8 +1,9 @@
-// InSphere through the facade against the naive double determinant, on random
-// points, on points nearly on a sphere, and on inputs only the exact stage
-// decides.
+// InSphere through the facade against the naive double determinant and CGAL's
+// Epick predicate, on random points, on points nearly on a sphere, on inputs
+// only the exact stage decides, and on cospherical points of an integer grid.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "BenchmarkInputs.h"
+#include "CgalPredicates.h"
 #include "QORCldExactPredicates.h"
 
 namespace {
@@ -93,7 +95,30 @@ const auto Library = [](double* p) {
     return predicates.InSphere(p, p + 3, p + 6, p + 9, p + 12);
 };
 
+// Five of the eight corners of a box in the 30 x 30 x 30 integer grid, in a
+// random order: exactly cospherical.
+std::vector<double> CosphericalGridCoordinates()
+{
+    std::mt19937_64 random(31);
+    std::uniform_int_distribution<int> grid(0, 24), side(1, 5);
+    std::vector<double> coordinates;
+    for (std::size_t k = 0; k < bench::kPointSets; ++k) {
+        const int o[3] = {grid(random), grid(random), grid(random)};
+        const int size[3] = {side(random), side(random), side(random)};
+        int corners[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+        std::shuffle(std::begin(corners), std::end(corners), random);
+        for (int i = 0; i < 5; ++i)
+            for (int axis = 0; axis < 3; ++axis)
+                coordinates.push_back(o[axis] + ((corners[i] >> axis) & 1) * size[axis]);
+    }
+    return coordinates;
+}
+
 std::vector<double> RandomCoordinates() { return bench::RandomCoordinates(5, 3); }
+
+const auto Cgal = [](double* p) {
+    return cgal_peer::InSphere(p, p + 3, p + 6, p + 9, p + 12);
+};
 
 const bool kRegistered = [] {
     bench::RegisterComparison("InSphere", "Random", RandomCoordinates, 15, Naive, Library);
@@ -101,6 +126,12 @@ const bool kRegistered = [] {
                               Naive, Library);
     bench::Register("InSphere", "Library", "ExactPath", ExactPath, 15, Library);
     bench::Register("InSphere", "Library", "ExactPathShifted", ExactPathShifted, 15, Library);
+    bench::Register("InSphere", "Library", "CosphericalGrid", CosphericalGridCoordinates, 15, Library);
+    bench::Register("InSphere", "CGAL", "Random", RandomCoordinates, 15, Cgal);
+    bench::Register("InSphere", "CGAL", "NearlyCospherical", NearlyCosphericalCoordinates, 15, Cgal);
+    bench::Register("InSphere", "CGAL", "ExactPath", ExactPath, 15, Cgal);
+    bench::Register("InSphere", "CGAL", "ExactPathShifted", ExactPathShifted, 15, Cgal);
+    bench::Register("InSphere", "CGAL", "CosphericalGrid", CosphericalGridCoordinates, 15, Cgal);
     return true;
 }();
 

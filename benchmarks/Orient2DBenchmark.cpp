@@ -1,7 +1,11 @@
-// Orient2D through the facade against the naive double determinant.
+// Orient2D through the facade against the naive double determinant and
+// CGAL's Epick predicate.
 #include <benchmark/benchmark.h>
 
+#include <random>
+
 #include "BenchmarkInputs.h"
+#include "CgalPredicates.h"
 #include "QORCldExactPredicates.h"
 
 namespace {
@@ -20,6 +24,24 @@ std::vector<double> NearlyCollinearCoordinates()
     return coordinates;
 }
 
+// Three points of one line through a point of the 300 x 300 integer grid:
+// exactly collinear.
+std::vector<double> CollinearGridCoordinates()
+{
+    std::mt19937_64 random(300);
+    std::uniform_int_distribution<int> grid(0, 299), step(-3, 3), along(-20, 20);
+    std::vector<double> coordinates;
+    for (std::size_t k = 0; k < bench::kPointSets; ++k) {
+        const int x = grid(random), y = grid(random), u = step(random), v = step(random);
+        for (int i = 0; i < 3; ++i) {
+            const int t = along(random);
+            coordinates.push_back(x + t * u);
+            coordinates.push_back(y + t * v);
+        }
+    }
+    return coordinates;
+}
+
 std::vector<double> RandomCoordinates() { return bench::RandomCoordinates(3, 2); }
 
 const auto Naive = [](double* p) { return bench::NaiveOrient2D(p, p + 2, p + 4); };
@@ -29,10 +51,16 @@ const auto Library = [](double* p) {
     return predicates.Orient2D(p, p + 2, p + 4);
 };
 
+const auto Cgal = [](double* p) { return cgal_peer::Orient2D(p, p + 2, p + 4); };
+
 const bool kRegistered = [] {
     bench::RegisterComparison("Orient2D", "Random", RandomCoordinates, 6, Naive, Library);
     bench::RegisterComparison("Orient2D", "NearlyCollinear", NearlyCollinearCoordinates, 6, Naive,
                               Library);
+    bench::Register("Orient2D", "Library", "CollinearGrid", CollinearGridCoordinates, 6, Library);
+    bench::Register("Orient2D", "CGAL", "Random", RandomCoordinates, 6, Cgal);
+    bench::Register("Orient2D", "CGAL", "NearlyCollinear", NearlyCollinearCoordinates, 6, Cgal);
+    bench::Register("Orient2D", "CGAL", "CollinearGrid", CollinearGridCoordinates, 6, Cgal);
     return true;
 }();
 

@@ -1,10 +1,12 @@
-// Orient3D through the facade against the naive double determinant.
+// Orient3D through the facade against the naive double determinant and
+// CGAL's Epick predicate.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <random>
 
 #include "BenchmarkInputs.h"
+#include "CgalPredicates.h"
 #include "QORCldExactPredicates.h"
 
 namespace {
@@ -53,12 +55,41 @@ const auto Library = [](double* p) {
     return predicates.Orient3D(p, p + 3, p + 6, p + 9);
 };
 
+// Four points of one plane through a point of the 30 x 30 x 30 integer grid,
+// spanned by two short grid vectors: exactly coplanar.
+std::vector<double> CoplanarGridCoordinates()
+{
+    std::mt19937_64 random(30);
+    std::uniform_int_distribution<int> grid(0, 29), step(-2, 2), along(-5, 5);
+    std::vector<double> coordinates;
+    for (std::size_t k = 0; k < bench::kPointSets; ++k) {
+        int o[3], u[3], v[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            o[axis] = grid(random);
+            u[axis] = step(random);
+            v[axis] = step(random);
+        }
+        for (int i = 0; i < 4; ++i) {
+            const int s = along(random), t = along(random);
+            for (int axis = 0; axis < 3; ++axis) coordinates.push_back(o[axis] + s * u[axis] + t * v[axis]);
+        }
+    }
+    return coordinates;
+}
+
 std::vector<double> RandomCoordinates() { return bench::RandomCoordinates(4, 3); }
+
+const auto Cgal = [](double* p) { return cgal_peer::Orient3D(p, p + 3, p + 6, p + 9); };
 
 const bool kRegistered = [] {
     bench::RegisterComparison("Orient3D", "Random", RandomCoordinates, 12, Naive, Library);
     bench::RegisterComparison("Orient3D", "NearlyCoplanar", NearlyCoplanarCoordinates, 12, Naive, Library);
     bench::Register("Orient3D", "Library", "StageD", StageDCoordinates, 12, Library);
+    bench::Register("Orient3D", "Library", "CoplanarGrid", CoplanarGridCoordinates, 12, Library);
+    bench::Register("Orient3D", "CGAL", "Random", RandomCoordinates, 12, Cgal);
+    bench::Register("Orient3D", "CGAL", "NearlyCoplanar", NearlyCoplanarCoordinates, 12, Cgal);
+    bench::Register("Orient3D", "CGAL", "StageD", StageDCoordinates, 12, Cgal);
+    bench::Register("Orient3D", "CGAL", "CoplanarGrid", CoplanarGridCoordinates, 12, Cgal);
     return true;
 }();
 

@@ -26,7 +26,7 @@
 ///    crash;
 ///  - the calling thread's stack holds the temporaries of the exact stages:
 ///    a few kilobytes for Orient2D and Orient3D, about 25 KB for InCircle and
-///    about 213 KB for InSphere when their input is nearly degenerate.
+///    about 214 KB for InSphere when their input is nearly degenerate.
 ///
 /// A point is a pointer to consecutive coordinates (x, y) in the plane or
 /// (x, y, z) in space; points are only read. The predicates allocate nothing,
@@ -80,7 +80,7 @@ public:
     /// when e lies inside their sphere, negative outside, zero on it.
     /// Negatively oriented a, b, c, d reverse the sign. Exchanging any two of
     /// the five points negates it.
-    /// Needs about 213 KB of the calling thread's stack when the input is nearly
+    /// Needs about 214 KB of the calling thread's stack when the input is nearly
     /// cospherical.
     double InSphere(double* const a, double* const b, double* const c, double* const d,
                     double* const e);

@@ -108,7 +108,9 @@ std::size_t Orient2DLanes(const QORCldExactKernel& kernel, const double* pa, con
         const Vector detleft = (ax - cx) * (by - cy);
         const Vector detright = (ay - cy) * (bx - cx);
         const Vector det = detleft - detright;
-        const Vector detsum = Lanes::Absolute(detleft + detright);
+        // As the single call's stage A: |detleft| + |detright|, which returns
+        // det for products of opposite signs even when they are infinities.
+        const Vector detsum = Lanes::Absolute(detleft) + Lanes::Absolute(detright);
         const Vector errbound = boundA * detsum;
         return LaneStageA<Lanes>{det, detsum, Lanes::AtLeast(Lanes::Absolute(det), errbound)};
     };

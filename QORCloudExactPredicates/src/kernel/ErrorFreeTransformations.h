@@ -83,6 +83,19 @@ QORCLD_FORCE_INLINE void TwoProductPresplit(double splitter, double a, double b,
     x = product;
 }
 
+// (ahi, alo) must be Split(a) and (bhi, blo) Split(b): TwoProductPresplit
+// with a's split done once for several products.
+QORCLD_FORCE_INLINE void TwoProductPresplitBoth(double a, double ahi, double alo, double b,
+                                                double bhi, double blo, double& x, double& y)
+{
+    const double product = a * b;
+    const double err1 = product - ahi * bhi;
+    const double err2 = err1 - alo * bhi;
+    const double err3 = err2 - ahi * blo;
+    y = alo * blo - err3;
+    x = product;
+}
+
 QORCLD_FORCE_INLINE void TwoProduct(double splitter, double a, double b, double& x, double& y)
 {
     double bhi, blo;

@@ -2,6 +2,7 @@
 #include "kernel/QORCldExactKernel.h"
 
 #include "kernel/ErrorFreeTransformations.h"
+#include "kernel/ExpansionPrimitives.h"
 
 using namespace qorcld;
 
@@ -90,32 +91,12 @@ private:
     double _FNow;
 };
 
-// Appends x to h unless it is zero (-0.0 included).
-inline void AppendNonzero(double x, double* h, int& hindex)
-{
-    if (x != 0.0) h[hindex++] = x;
-}
-
 } // namespace
 
 int QORCldExactKernel::FastExpansionSumZeroElim(int elen, const double* e, int flen,
                                                 const double* f, double* h) const
 {
-    MergeCursor next(elen, e, flen, f);
-    double Q = next.Next();
-    double hh;
-    int hindex = 0;
-    if (next.BothLeft()) {
-        // The second smallest component is at least as large as Q.
-        FastTwoSum(next.Next(), Q, Q, hh);
-        AppendNonzero(hh, h, hindex);
-    }
-    while (next.AnyLeft()) {
-        TwoSum(Q, next.Next(), Q, hh);
-        AppendNonzero(hh, h, hindex);
-    }
-    if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
-    return hindex;
+    return qorcld::FastExpansionSumZeroElim<Skip::ByBranch>(elen, e, flen, f, h);
 }
 
 int QORCldExactKernel::FastExpansionSum(int elen, const double* e, int flen, const double* f,
@@ -157,10 +138,10 @@ int QORCldExactKernel::LinearExpansionSumZeroElim(int elen, const double* e, int
     int hindex = 0;
     while (next.AnyLeft()) {
         FastTwoSum(next.Next(), q, R, hh);
-        AppendNonzero(hh, h, hindex);
+        AppendNonzero<Skip::ByBranch>(hh, h, hindex);
         TwoSum(Q, R, Q, q);
     }
-    AppendNonzero(q, h, hindex);
+    AppendNonzero<Skip::ByBranch>(q, h, hindex);
     if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
     return hindex;
 }
@@ -168,22 +149,7 @@ int QORCldExactKernel::LinearExpansionSumZeroElim(int elen, const double* e, int
 int QORCldExactKernel::ScaleExpansionZeroElim(int elen, const double* e, double b,
                                               double* h) const
 {
-    double bhi, blo;
-    Split(_Splitter, b, bhi, blo);
-    double Q, hh;
-    TwoProductPresplit(_Splitter, e[0], b, bhi, blo, Q, hh);
-    int hindex = 0;
-    AppendNonzero(hh, h, hindex);
-    for (int eindex = 1; eindex < elen; eindex++) {
-        double product1, product0, sum;
-        TwoProductPresplit(_Splitter, e[eindex], b, bhi, blo, product1, product0);
-        TwoSum(Q, product0, sum, hh);
-        AppendNonzero(hh, h, hindex);
-        FastTwoSum(product1, sum, Q, hh);
-        AppendNonzero(hh, h, hindex);
-    }
-    if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
-    return hindex;
+    return qorcld::ScaleExpansionZeroElim<Skip::ByBranch>(_Splitter, elen, e, b, h);
 }
 
 int QORCldExactKernel::ScaleExpansion(int elen, const double* e, double b, double* h) const
@@ -218,7 +184,7 @@ int QORCldExactKernel::GrowExpansionZeroElim(int elen, const double* e, double b
     int hindex = 0;
     for (int eindex = 0; eindex < elen; eindex++) {
         TwoSum(Q, e[eindex], Q, hh);
-        AppendNonzero(hh, h, hindex);
+        AppendNonzero<Skip::ByBranch>(hh, h, hindex);
     }
     if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
     return hindex;
@@ -261,7 +227,7 @@ int QORCldExactKernel::ExpansionSumZeroElimPerPass(int elen, const double* e, in
     int k = 0;
     for (int i = 0; i < elen; i++) {
         TwoSum(Q, e[i], Q, hh);
-        AppendNonzero(hh, h, k);
+        AppendNonzero<Skip::ByBranch>(hh, h, k);
     }
     h[k] = Q;
     int last = k;
@@ -270,7 +236,7 @@ int QORCldExactKernel::ExpansionSumZeroElimPerPass(int elen, const double* e, in
         k = 0;
         for (int i = 0; i <= last; i++) {
             TwoSum(Q, h[i], Q, hh);
-            AppendNonzero(hh, h, k);
+            AppendNonzero<Skip::ByBranch>(hh, h, k);
         }
         h[k] = Q;
         last = k;

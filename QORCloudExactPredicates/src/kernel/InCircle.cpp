@@ -3,6 +3,7 @@
 
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExpansionCapacity.h"
+#include "kernel/SmallLattice.h"
 
 using namespace qorcld;
 
@@ -13,16 +14,31 @@ namespace {
 // second-order groups: 96 + 6 x 48 + 3 x (144 + 112) = 1152.
 using FinalSum = RunningSum<1152>;
 
-// term = (dx^2 + dy^2) minor, exactly.
+// term = (dx^2 + dy^2) minor, exactly: minor dx dx + minor dy dy, the two
+// products formed side by side, zero roundoffs left out in the form S.
+template <Skip S>
 int LiftedTerm(const QORCldExactKernel& kernel, const double (&minor)[4], double dx, double dy,
                double (&term)[32])
 {
-    double xminor[8], xxminor[16], yminor[8], yyminor[16];
-    const int xlen = Scale(kernel, 4, minor, dx, xminor);
-    const int xxlen = Scale(kernel, xlen, xminor, dx, xxminor);
-    const int ylen = Scale(kernel, 4, minor, dy, yminor);
-    const int yylen = Scale(kernel, ylen, yminor, dy, yyminor);
-    return Sum(kernel, xxlen, xxminor, yylen, yyminor, term);
+    double once[2][8], twice[2][16];
+    int oncelen[2], twicelen[2];
+    ScaleMinorEach<S>(kernel, {minor, minor}, {dx, dy}, once, oncelen);
+    ScaleEach<S>(kernel, oncelen, {once[0], once[1]}, {dx, dy}, twice, twicelen);
+    return Sum<S>(twicelen[0], twice[0], twicelen[1], twice[1], term);
+}
+
+// fin1 = (adx^2 + ady^2) bc + (bdx^2 + bdy^2) ca + (cdx^2 + cdy^2) ab exactly.
+template <Skip S>
+int StageBDeterminant(const QORCldExactKernel& kernel, const double (&bc)[4], const double (&ca)[4],
+                      const double (&ab)[4], double adx, double ady, double bdx, double bdy,
+                      double cdx, double cdy, double (&fin1)[1152])
+{
+    double adet[32], bdet[32], cdet[32], abdet[64];
+    const int alen = LiftedTerm<S>(kernel, bc, adx, ady, adet);
+    const int blen = LiftedTerm<S>(kernel, ca, bdx, bdy, bdet);
+    const int clen = LiftedTerm<S>(kernel, ab, cdx, cdy, cdet);
+    const int ablen = Sum<S>(alen, adet, blen, bdet, abdet);
+    return Sum<S>(ablen, abdet, clen, cdet, fin1);
 }
 
 // One of the points a, b, c in stage D. The rows take the same roles in
@@ -61,9 +77,9 @@ int AddFirstOrderBlock(const QORCldExactKernel& kernel, FinalSum& fin, double t,
     const int temp16blen = Scale(kernel, temp8len, temp8, factor2, temp16b);
     temp8len = Scale(kernel, 4, square3, t, temp8);
     const int temp16clen = Scale(kernel, temp8len, temp8, factor3, temp16c);
-    const int temp32alen = Sum(kernel, temp16alen, temp16a, temp16blen, temp16b, temp32a);
-    const int temp48len = Sum(kernel, temp16clen, temp16c, temp32alen, temp32a, temp48);
-    fin.Add(kernel, temp48len, temp48);
+    const int temp32alen = Sum(temp16alen, temp16a, temp16blen, temp16b, temp32a);
+    const int temp48len = Sum(temp16clen, temp16c, temp32alen, temp32a, temp48);
+    fin.Add(temp48len, temp48);
     return Plen;
 }
 
@@ -100,23 +116,23 @@ void AddSecondOrderTail(const QORCldExactKernel& kernel, FinalSum& fin, double t
     int temp16alen = Scale(kernel, Plen, P, t, temp16a);
     const int PXlen = Scale(kernel, Xlen, X, t, PX);
     int temp32alen = Scale(kernel, PXlen, PX, 2.0 * c, temp32a);
-    const int temp48len = Sum(kernel, temp16alen, temp16a, temp32alen, temp32a, temp48);
-    fin.Add(kernel, temp48len, temp48);
+    const int temp48len = Sum(temp16alen, temp16a, temp32alen, temp32a, temp48);
+    fin.Add(temp48len, temp48);
 
     for (int i = 0; i < extraCount; ++i) {
         if (extras[i].secondTail == 0.0) continue;
         const int temp8len = Scale(kernel, 4, extras[i].square, extras[i].firstTail, temp8);
         temp16alen = Scale(kernel, temp8len, temp8, extras[i].secondTail, temp16a);
-        fin.Add(kernel, temp16alen, temp16a);
+        fin.Add(temp16alen, temp16a);
     }
 
     temp32alen = Scale(kernel, PXlen, PX, t, temp32a);
     const int PXXlen = Scale(kernel, XXlen, XX, t, PXX);
     temp16alen = Scale(kernel, PXXlen, PXX, 2.0 * c, temp16a);
     const int temp16blen = Scale(kernel, PXXlen, PXX, t, temp16b);
-    const int temp32blen = Sum(kernel, temp16alen, temp16a, temp16blen, temp16b, temp32b);
-    const int temp64len = Sum(kernel, temp32alen, temp32a, temp32blen, temp32b, temp64);
-    fin.Add(kernel, temp64len, temp64);
+    const int temp32blen = Sum(temp16alen, temp16a, temp16blen, temp16b, temp32b);
+    const int temp64len = Sum(temp32alen, temp32a, temp32blen, temp32b, temp64);
+    fin.Add(temp64len, temp64);
 }
 
 // Every term of row's group with a tail of row and at least one more tail,
@@ -138,7 +154,7 @@ void AddSecondOrderGroup(const QORCldExactKernel& kernel, FinalSum& fin, const R
         TwoProduct(splitter, previous.dxtail, negdy, p1, p0);
         TwoProduct(splitter, previous.dx, negdytail, q1, q0);
         TwoTwoSum(p1, p0, q1, q0, v);
-        Xlen = Sum(kernel, 4, u, 4, v, X);
+        Xlen = Sum(4, u, 4, v, X);
         ExactMinor(splitter, next.dxtail, previous.dytail, previous.dxtail, next.dytail, XX);
         XXlen = 4;
     }
@@ -160,31 +176,57 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
 {
     const double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
     const double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
-
-    // Stage B: the exact determinant of the rounded differences.
-    double bc[4], ca[4], ab[4];
-    double adet[32], bdet[32], cdet[32];
-    double abdet[64];
-    ExactMinor(_Splitter, bdx, cdy, cdx, bdy, bc);
-    const int alen = LiftedTerm(*this, bc, adx, ady, adet);
-    ExactMinor(_Splitter, cdx, ady, adx, cdy, ca);
-    const int blen = LiftedTerm(*this, ca, bdx, bdy, bdet);
-    ExactMinor(_Splitter, adx, bdy, bdx, ady, ab);
-    const int clen = LiftedTerm(*this, ab, cdx, cdy, cdet);
-    const int ablen = Sum(*this, alen, adet, blen, bdet, abdet);
-    FinalSum fin;
-    fin.finlength = Sum(*this, ablen, abdet, clen, cdet, fin.fin1);
-
-    double det = Estimate(fin.finlength, fin.fin1);
-    double errbound = _InCircleErrBoundB * permanent;
-    if (det >= errbound || -det >= errbound) return det;
-
     const double adxtail = TwoDiffTail(pa[0], pd[0], adx);
     const double adytail = TwoDiffTail(pa[1], pd[1], ady);
     const double bdxtail = TwoDiffTail(pb[0], pd[0], bdx);
     const double bdytail = TwoDiffTail(pb[1], pd[1], bdy);
     const double cdxtail = TwoDiffTail(pc[0], pd[0], cdx);
     const double cdytail = TwoDiffTail(pc[1], pd[1], cdy);
+
+    // Exact differences on a small lattice (12 bits: |determinant| < 12 M^4
+    // for |difference| < M q): the plain determinant is exact, and so is
+    // every term of stage B, each one component. Stage B then returns this
+    // determinant, or the tail test does. A zero comes out as the sum of the
+    // six terms minor dx dx, ...: a zero minor dx is +0 (the minor's second
+    // component is zero and dx has at most 26 bits, so its low half is +0,
+    // which makes the running sum of ScaleExpansionZeroElim +0), and scaled
+    // by dx again it takes the sign of dx. The sum is -0 only when every term
+    // is -0: every difference has its sign bit set and every term is zero.
+    const double differences[6] = {adx, bdx, cdx, ady, bdy, cdy};
+    const double tails[6] = {adxtail, bdxtail, cdxtail, adytail, bdytail, cdytail};
+    if (OnSmallLattice(_Splitter, differences, tails, 12)) {
+        const double bc = bdx * cdy - cdx * bdy;
+        const double ca = cdx * ady - adx * cdy;
+        const double ab = adx * bdy - bdx * ady;
+        const double alift = adx * adx + ady * ady;
+        const double blift = bdx * bdx + bdy * bdy;
+        const double clift = cdx * cdx + cdy * cdy;
+        const double det = (bc * alift + ca * blift) + ab * clift;
+        if (det != 0.0) return det;
+        const bool negativeZero = std::signbit(adx) && std::signbit(ady) && std::signbit(bdx)
+                                  && std::signbit(bdy) && std::signbit(cdx) && std::signbit(cdy)
+                                  && (bc == 0.0 || alift == 0.0) && (ca == 0.0 || blift == 0.0)
+                                  && (ab == 0.0 || clift == 0.0);
+        return negativeZero ? -0.0 : 0.0;
+    }
+
+    // Stage B: the exact determinant of the rounded differences.
+    double bc[4], ca[4], ab[4];
+    ExactMinor(_Splitter, bdx, cdy, cdx, bdy, bc);
+    ExactMinor(_Splitter, cdx, ady, adx, cdy, ca);
+    ExactMinor(_Splitter, adx, bdy, bdx, ady, ab);
+    FinalSum fin;
+    fin.finlength =
+        SkipForMinors({bc, ca, ab}) == Skip::ByIndex
+            ? StageBDeterminant<Skip::ByIndex>(*this, bc, ca, ab, adx, ady, bdx, bdy, cdx, cdy,
+                                               fin.fin1)
+            : StageBDeterminant<Skip::ByBranch>(*this, bc, ca, ab, adx, ady, bdx, bdy, cdx, cdy,
+                                                fin.fin1);
+
+    double det = Estimate(fin.finlength, fin.fin1);
+    double errbound = _InCircleErrBoundB * permanent;
+    if (det >= errbound || -det >= errbound) return det;
+
     // Exact differences: fin1 is the determinant itself.
     if (adxtail == 0.0 && bdxtail == 0.0 && cdxtail == 0.0 && adytail == 0.0 && bdytail == 0.0
         && cdytail == 0.0)

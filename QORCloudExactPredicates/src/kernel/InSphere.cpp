@@ -2,8 +2,11 @@
 // coordinates (stage A is inline in QORCldExactKernel.h).
 #include "kernel/QORCldExactKernel.h"
 
+#include <type_traits>
+
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExpansionCapacity.h"
+#include "kernel/SmallLattice.h"
 
 using namespace qorcld;
 
@@ -11,33 +14,33 @@ namespace {
 
 // Arrays that each of the four lifted terms of stage B uses in turn.
 struct AdaptScratch {
-    double temp8a[8], temp8b[8], temp8c[8];
+    double temp8[3][8];
     double temp16[16];
     double temp24[24];
-    double temp48[48];
-    double xdet[96], ydet[96], zdet[96];
+    double temp48[3][48];
+    double det[3][96]; // xdet, ydet, zdet
     double xydet[192];
 };
 
 // term = s (x^2 + y^2 + z^2) (m1 f1 + m2 f2 + m3 f3) for the four-component
-// minors m1, m2, m3 and s = +1 or -1 (multiplying by s is exact).
+// minors m1, m2, m3 and s = +1 or -1 (multiplying by s is exact), the
+// products by the minors and by x, y, z formed side by side, zero roundoffs
+// left out in the form S.
+template <Skip S>
 int AdaptLiftedTerm(const QORCldExactKernel& kernel, AdaptScratch& t, const double* m1,
                     double f1, const double* m2, double f2, const double* m3, double f3,
                     double x, double y, double z, double s, double (&term)[288])
 {
-    const int temp8alen = Scale(kernel, 4, m1, f1, t.temp8a);
-    const int temp8blen = Scale(kernel, 4, m2, f2, t.temp8b);
-    const int temp8clen = Scale(kernel, 4, m3, f3, t.temp8c);
-    const int temp16len = Sum(kernel, temp8alen, t.temp8a, temp8blen, t.temp8b, t.temp16);
-    const int temp24len = Sum(kernel, temp8clen, t.temp8c, temp16len, t.temp16, t.temp24);
-    int temp48len = Scale(kernel, temp24len, t.temp24, x, t.temp48);
-    const int xlen = Scale(kernel, temp48len, t.temp48, s * x, t.xdet);
-    temp48len = Scale(kernel, temp24len, t.temp24, y, t.temp48);
-    const int ylen = Scale(kernel, temp48len, t.temp48, s * y, t.ydet);
-    temp48len = Scale(kernel, temp24len, t.temp24, z, t.temp48);
-    const int zlen = Scale(kernel, temp48len, t.temp48, s * z, t.zdet);
-    const int xylen = Sum(kernel, xlen, t.xdet, ylen, t.ydet, t.xydet);
-    return Sum(kernel, xylen, t.xydet, zlen, t.zdet, term);
+    int temp8len[3];
+    ScaleMinorEach<S>(kernel, {m1, m2, m3}, {f1, f2, f3}, t.temp8, temp8len);
+    const int temp16len = Sum<S>(temp8len[0], t.temp8[0], temp8len[1], t.temp8[1], t.temp16);
+    const int temp24len = Sum<S>(temp8len[2], t.temp8[2], temp16len, t.temp16, t.temp24);
+    int temp48len[3], detlen[3];
+    ScaleByEach<S>(kernel, temp24len, t.temp24, {x, y, z}, t.temp48, temp48len);
+    ScaleEach<S>(kernel, temp48len, {t.temp48[0], t.temp48[1], t.temp48[2]},
+                 {s * x, s * y, s * z}, t.det, detlen);
+    const int xylen = Sum<S>(detlen[0], t.det[0], detlen[1], t.det[1], t.xydet);
+    return Sum<S>(xylen, t.xydet, detlen[2], t.det[2], term);
 }
 
 // Arrays reused by the triple terms and by the lifts of the quadruple terms
@@ -57,9 +60,9 @@ int TripleTerm(const QORCldExactKernel& kernel, ExactScratch& t, const double* m
 {
     int temp8alen = Scale(kernel, 4, m1, z1, t.temp8a);
     const int temp8blen = Scale(kernel, 4, m2, z2, t.temp8b);
-    const int temp16len = Sum(kernel, temp8alen, t.temp8a, temp8blen, t.temp8b, t.temp16);
+    const int temp16len = Sum(temp8alen, t.temp8a, temp8blen, t.temp8b, t.temp16);
     temp8alen = Scale(kernel, 4, m3, z3, t.temp8a);
-    return Sum(kernel, temp8alen, t.temp8a, temp16len, t.temp16, term);
+    return Sum(temp8alen, t.temp8a, temp16len, t.temp16, term);
 }
 
 struct Triple {
@@ -68,13 +71,13 @@ struct Triple {
 };
 
 // quadruple = (p1 + p2) - (n1 + n2); returns its length.
-int QuadrupleTerm(const QORCldExactKernel& kernel, ExactScratch& t, Triple p1, Triple p2,
-                  Triple n1, Triple n2, double (&quadruple)[96])
+int QuadrupleTerm(ExactScratch& t, Triple p1, Triple p2, Triple n1, Triple n2,
+                  double (&quadruple)[96])
 {
-    const int temp48alen = Sum(kernel, p1.length, p1.term, p2.length, p2.term, t.temp48a);
-    const int temp48blen = Sum(kernel, n1.length, n1.term, n2.length, n2.term, t.temp48b);
+    const int temp48alen = Sum(p1.length, p1.term, p2.length, p2.term, t.temp48a);
+    const int temp48blen = Sum(n1.length, n1.term, n2.length, n2.term, t.temp48b);
     for (int i = 0; i < temp48blen; ++i) t.temp48b[i] = -t.temp48b[i];
-    return Sum(kernel, temp48alen, t.temp48a, temp48blen, t.temp48b, quadruple);
+    return Sum(temp48alen, t.temp48a, temp48blen, t.temp48b, quadruple);
 }
 
 // lifted = (p[0]^2 + p[1]^2 + p[2]^2) quadruple.
@@ -87,8 +90,8 @@ int LiftExact(const QORCldExactKernel& kernel, ExactScratch& t, const double* qu
     const int ylen = Scale(kernel, temp192len, t.temp192, p[1], t.det384y);
     temp192len = Scale(kernel, length, quadruple, p[2], t.temp192);
     const int zlen = Scale(kernel, temp192len, t.temp192, p[2], t.det384z);
-    const int xylen = Sum(kernel, xlen, t.det384x, ylen, t.det384y, t.detxy);
-    return Sum(kernel, xylen, t.detxy, zlen, t.det384z, lifted);
+    const int xylen = Sum(xlen, t.det384x, ylen, t.det384y, t.detxy);
+    return Sum(xylen, t.detxy, zlen, t.det384z, lifted);
 }
 
 } // namespace
@@ -100,38 +103,6 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
     const double aex = pa[0] - pe[0], bex = pb[0] - pe[0], cex = pc[0] - pe[0], dex = pd[0] - pe[0];
     const double aey = pa[1] - pe[1], bey = pb[1] - pe[1], cey = pc[1] - pe[1], dey = pd[1] - pe[1];
     const double aez = pa[2] - pe[2], bez = pb[2] - pe[2], cez = pc[2] - pe[2], dez = pd[2] - pe[2];
-
-    // Stage B: the determinant of the rounded differences, exactly.
-    double ab[4], bc[4], cd[4], da[4], ac[4], bd[4];
-    ExactMinor(_Splitter, aex, bey, bex, aey, ab);
-    ExactMinor(_Splitter, bex, cey, cex, bey, bc);
-    ExactMinor(_Splitter, cex, dey, dex, cey, cd);
-    ExactMinor(_Splitter, dex, aey, aex, dey, da);
-    ExactMinor(_Splitter, aex, cey, cex, aey, ac);
-    ExactMinor(_Splitter, bex, dey, dex, bey, bd);
-
-    AdaptScratch scratch;
-    double adet[288], bdet[288], cdet[288], ddet[288];
-    const int alen =
-        AdaptLiftedTerm(*this, scratch, cd, bez, bd, -cez, bc, dez, aex, aey, aez, -1.0, adet);
-    const int blen =
-        AdaptLiftedTerm(*this, scratch, da, cez, ac, dez, cd, aez, bex, bey, bez, 1.0, bdet);
-    const int clen =
-        AdaptLiftedTerm(*this, scratch, ab, dez, bd, aez, da, bez, cex, cey, cez, -1.0, cdet);
-    const int dlen =
-        AdaptLiftedTerm(*this, scratch, bc, aez, ac, -bez, ab, cez, dex, dey, dez, 1.0, ddet);
-
-    double abdet[576], cddet[576], fin1[1152];
-    const int ablen = Sum(*this, alen, adet, blen, bdet, abdet);
-    const int cdlen = Sum(*this, clen, cdet, dlen, ddet, cddet);
-    const int finlength = Sum(*this, ablen, abdet, cdlen, cddet, fin1);
-
-    double det = Estimate(finlength, fin1);
-    double errbound = _InSphereErrBoundB * permanent;
-    if (det >= errbound || -det >= errbound) return det;
-
-    // Exact differences: fin1 is the determinant itself. A NaN tail is not
-    // zero and goes on.
     const double aextail = TwoDiffTail(pa[0], pe[0], aex);
     const double aeytail = TwoDiffTail(pa[1], pe[1], aey);
     const double aeztail = TwoDiffTail(pa[2], pe[2], aez);
@@ -144,6 +115,64 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
     const double dextail = TwoDiffTail(pd[0], pe[0], dex);
     const double deytail = TwoDiffTail(pd[1], pe[1], dey);
     const double deztail = TwoDiffTail(pd[2], pe[2], dez);
+
+    // Exact differences on a small lattice (9 bits: |determinant| < 72 M^5
+    // for |difference| < M q): the plain determinant is exact, and so is
+    // every term of stage B, each one component. Stage B then returns this
+    // determinant, or the tail test does. A zero comes out +0. A zero triple
+    // term (temp24) is +0, as a zero minor scaled by a difference of at most
+    // 26 bits is. A zero among the twelve products (temp24 scaled by x, then
+    // by s x) has the sign of s when the triple is zero, else of s times the
+    // triple (the point's differences then being zero). The sum is -0 only if
+    // all twelve are: bdet and ddet (s = +1) would need nonzero triples and
+    // pb = pe, pd = pe, but pb = pe makes abc, the triple of ddet, zero.
+    const double differences[12] = {aex, bex, cex, dex, aey, bey, cey, dey, aez, bez, cez, dez};
+    const double tails[12] = {aextail, bextail, cextail, dextail, aeytail, beytail,
+                              ceytail, deytail, aeztail, beztail, ceztail, deztail};
+    if (OnSmallLattice(_Splitter, differences, tails, 9)) {
+        const double det = InSpherePlainDeterminant(aex, aey, aez, bex, bey, bez, cex, cey, cez,
+                                                    dex, dey, dez);
+        return det != 0.0 ? det : 0.0;
+    }
+
+    // Stage B: the determinant of the rounded differences, exactly.
+    double ab[4], bc[4], cd[4], da[4], ac[4], bd[4];
+    ExactMinor(_Splitter, aex, bey, bex, aey, ab);
+    ExactMinor(_Splitter, bex, cey, cex, bey, bc);
+    ExactMinor(_Splitter, cex, dey, dex, cey, cd);
+    ExactMinor(_Splitter, dex, aey, aex, dey, da);
+    ExactMinor(_Splitter, aex, cey, cex, aey, ac);
+    ExactMinor(_Splitter, bex, dey, dex, bey, bd);
+
+    // fin1, zero roundoffs left out in the form the minors call for.
+    double fin1[1152];
+    const auto stageB = [&](auto form) {
+        constexpr Skip S = decltype(form)::value;
+        AdaptScratch scratch;
+        double adet[288], bdet[288], cdet[288], ddet[288];
+        const int alen = AdaptLiftedTerm<S>(*this, scratch, cd, bez, bd, -cez, bc, dez, aex, aey,
+                                            aez, -1.0, adet);
+        const int blen = AdaptLiftedTerm<S>(*this, scratch, da, cez, ac, dez, cd, aez, bex, bey,
+                                            bez, 1.0, bdet);
+        const int clen = AdaptLiftedTerm<S>(*this, scratch, ab, dez, bd, aez, da, bez, cex, cey,
+                                            cez, -1.0, cdet);
+        const int dlen = AdaptLiftedTerm<S>(*this, scratch, bc, aez, ac, -bez, ab, cez, dex, dey,
+                                            dez, 1.0, ddet);
+        double abdet[576], cddet[576];
+        const int ablen = Sum<S>(alen, adet, blen, bdet, abdet);
+        const int cdlen = Sum<S>(clen, cdet, dlen, ddet, cddet);
+        return Sum<S>(ablen, abdet, cdlen, cddet, fin1);
+    };
+    const int finlength = SkipForMinors({ab, bc, cd, da, ac, bd}) == Skip::ByIndex
+                              ? stageB(std::integral_constant<Skip, Skip::ByIndex>())
+                              : stageB(std::integral_constant<Skip, Skip::ByBranch>());
+
+    double det = Estimate(finlength, fin1);
+    double errbound = _InSphereErrBoundB * permanent;
+    if (det >= errbound || -det >= errbound) return det;
+
+    // Exact differences: fin1 is the determinant itself. A NaN tail is not
+    // zero and goes on.
     if (aextail == 0.0 && aeytail == 0.0 && aeztail == 0.0 && bextail == 0.0
         && beytail == 0.0 && beztail == 0.0 && cextail == 0.0 && ceytail == 0.0
         && ceztail == 0.0 && dextail == 0.0 && deytail == 0.0 && deztail == 0.0)
@@ -159,10 +188,8 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
     const double aceps = (aex * ceytail + cey * aextail) - (aey * cextail + cex * aeytail);
     const double bdeps = (bex * deytail + dey * bextail) - (bey * dextail + dex * beytail);
 
-    const double alift = (aex * aex + aey * aey) + aez * aez;
-    const double blift = (bex * bex + bey * bey) + bez * bez;
-    const double clift = (cex * cex + cey * cey) + cez * cez;
-    const double dlift = (dex * dex + dey * dey) + dez * dez;
+    const double alift = Lift(aex, aey, aez), blift = Lift(bex, bey, bez);
+    const double clift = Lift(cex, cey, cez), dlift = Lift(dex, dey, dez);
     const double atail = (aex * aextail + aey * aeytail) + aez * aeztail;
     const double btail = (bex * bextail + bey * beytail) + bez * beztail;
     const double ctail = (cex * cextail + cey * ceytail) + cez * ceztail;
@@ -219,22 +246,22 @@ double QORCldExactKernel::InSphereExact(const double* pa, const double* pb, cons
 
     double bcde[96], cdea[96], deab[96], eabc[96], abcd[96];
     double adet[1152], bdet[1152], cdet[1152], ddet[1152], edet[1152];
-    int length = QuadrupleTerm(*this, scratch, cdeT, bceT, debT, bcdT, bcde);
+    int length = QuadrupleTerm(scratch, cdeT, bceT, debT, bcdT, bcde);
     const int alen = LiftExact(*this, scratch, bcde, length, pa, adet);
-    length = QuadrupleTerm(*this, scratch, deaT, cdaT, eacT, cdeT, cdea);
+    length = QuadrupleTerm(scratch, deaT, cdaT, eacT, cdeT, cdea);
     const int blen = LiftExact(*this, scratch, cdea, length, pb, bdet);
-    length = QuadrupleTerm(*this, scratch, eabT, debT, abdT, deaT, deab);
+    length = QuadrupleTerm(scratch, eabT, debT, abdT, deaT, deab);
     const int clen = LiftExact(*this, scratch, deab, length, pc, cdet);
-    length = QuadrupleTerm(*this, scratch, abcT, eacT, bceT, eabT, eabc);
+    length = QuadrupleTerm(scratch, abcT, eacT, bceT, eabT, eabc);
     const int dlen = LiftExact(*this, scratch, eabc, length, pd, ddet);
-    length = QuadrupleTerm(*this, scratch, bcdT, abdT, cdaT, abcT, abcd);
+    length = QuadrupleTerm(scratch, bcdT, abdT, cdaT, abcT, abcd);
     const int elen = LiftExact(*this, scratch, abcd, length, pe, edet);
 
     double abdet[2304], cddet[2304], cdedet[3456], deter[5760];
-    const int ablen = Sum(*this, alen, adet, blen, bdet, abdet);
-    const int cdlen = Sum(*this, clen, cdet, dlen, ddet, cddet);
-    const int cdelen = Sum(*this, cdlen, cddet, elen, edet, cdedet);
-    const int deterlen = Sum(*this, ablen, abdet, cdelen, cdedet, deter);
+    const int ablen = Sum(alen, adet, blen, bdet, abdet);
+    const int cdlen = Sum(clen, cdet, dlen, ddet, cddet);
+    const int cdelen = Sum(cdlen, cddet, elen, edet, cdedet);
+    const int deterlen = Sum(ablen, abdet, cdelen, cdedet, deter);
     // deter is nonoverlapping and zero-free (a zero is one zero component):
     // its top component has the sign of the determinant.
     return deter[deterlen - 1];

@@ -3,6 +3,7 @@
 
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExpansionCapacity.h"
+#include "kernel/SmallLattice.h"
 
 using namespace qorcld;
 
@@ -46,11 +47,26 @@ void AddTailProduct(const QORCldExactKernel& kernel, RunningSum<192>& fin, doubl
     TwoProduct(kernel._Splitter, xtail, ytail, p1, p0);
     double u[4];
     TwoOneProduct(kernel._Splitter, p1, p0, z, u[3], u[2], u[1], u[0]);
-    fin.Add(kernel, 4, u);
+    fin.Add(4, u);
     if (ztail != 0.0) {
         TwoOneProduct(kernel._Splitter, p1, p0, ztail, u[3], u[2], u[1], u[0]);
-        fin.Add(kernel, 4, u);
+        fin.Add(4, u);
     }
+}
+
+// fin1 = bc adz + ca bdz + ab cdz exactly, the three products formed side by
+// side, zero roundoffs left out in the form S.
+template <Skip S>
+int StageBDeterminant(const QORCldExactKernel& kernel, const double (&bc)[4], const double (&ca)[4],
+                      const double (&ab)[4], double adz, double bdz, double cdz,
+                      double (&fin1)[192])
+{
+    double terms[3][8];
+    int termlen[3];
+    ScaleMinorEach<S>(kernel, {bc, ca, ab}, {adz, bdz, cdz}, terms, termlen);
+    double abdet[16];
+    const int ablen = Sum<S>(termlen[0], terms[0], termlen[1], terms[1], abdet);
+    return Sum<S>(ablen, abdet, termlen[2], terms[2], fin1);
 }
 
 } // namespace
@@ -61,29 +77,6 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     const double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
     const double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
     const double adz = pa[2] - pd[2], bdz = pb[2] - pd[2], cdz = pc[2] - pd[2];
-
-    // Stage B: the exact determinant of the rounded differences.
-    double bc[4], ca[4], ab[4];
-    double adet[8], bdet[8], cdet[8];
-    double abdet[16];
-    ExactMinor(_Splitter, bdx, cdy, cdx, bdy, bc);
-    const int alen = Scale(*this, 4, bc, adz, adet);
-    ExactMinor(_Splitter, cdx, ady, adx, cdy, ca);
-    const int blen = Scale(*this, 4, ca, bdz, bdet);
-    ExactMinor(_Splitter, adx, bdy, bdx, ady, ab);
-    const int clen = Scale(*this, 4, ab, cdz, cdet);
-    const int ablen = Sum(*this, alen, adet, blen, bdet, abdet);
-    // 24 components after stage B; stage D adds at most 3 x 16 (first-order
-    // minors), 3 x 8 (z tails), 6 x 8 (second-order products) and 3 x 16
-    // (their z tails): 192 in all.
-    RunningSum<192> fin;
-    fin.finlength = Sum(*this, ablen, abdet, clen, cdet, fin.fin1);
-
-    double det = Estimate(fin.finlength, fin.fin1);
-    double errbound = _Orient3DErrBoundB * permanent;
-    if (det >= errbound || -det >= errbound) return det;
-
-    // Stage C: first-order correction by the roundoff of the differences.
     const double adxtail = TwoDiffTail(pa[0], pd[0], adx);
     const double bdxtail = TwoDiffTail(pb[0], pd[0], bdx);
     const double cdxtail = TwoDiffTail(pc[0], pd[0], cdx);
@@ -93,6 +86,42 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     const double adztail = TwoDiffTail(pa[2], pd[2], adz);
     const double bdztail = TwoDiffTail(pb[2], pd[2], bdz);
     const double cdztail = TwoDiffTail(pc[2], pd[2], cdz);
+
+    // Exact differences on a small lattice (16 bits: |determinant| < 6 M^3
+    // for |difference| < M q): the plain determinant is exact, and so is
+    // every term of stage B, each one component. Stage B then returns this
+    // determinant, or the tail test does. A zero comes out +0: a zero term
+    // bc adz is +0, since the minor's second component is zero and adz has
+    // at most 26 bits (so its low half is +0), which makes the running sum of
+    // ScaleExpansionZeroElim +0; and sums of +0 and zeros are +0.
+    const double differences[9] = {adx, bdx, cdx, ady, bdy, cdy, adz, bdz, cdz};
+    const double tails[9] = {adxtail, bdxtail, cdxtail, adytail, bdytail,
+                             cdytail, adztail, bdztail, cdztail};
+    if (OnSmallLattice(_Splitter, differences, tails, 16)) {
+        const double det = ((bdx * cdy - cdx * bdy) * adz + (cdx * ady - adx * cdy) * bdz)
+                           + (adx * bdy - bdx * ady) * cdz;
+        return det != 0.0 ? det : 0.0;
+    }
+
+    // Stage B: the exact determinant of the rounded differences.
+    double bc[4], ca[4], ab[4];
+    ExactMinor(_Splitter, bdx, cdy, cdx, bdy, bc);
+    ExactMinor(_Splitter, cdx, ady, adx, cdy, ca);
+    ExactMinor(_Splitter, adx, bdy, bdx, ady, ab);
+    // 24 components after stage B; stage D adds at most 3 x 16 (first-order
+    // minors), 3 x 8 (z tails), 6 x 8 (second-order products) and 3 x 16
+    // (their z tails): 192 in all.
+    RunningSum<192> fin;
+    fin.finlength =
+        SkipForMinors({bc, ca, ab}) == Skip::ByIndex
+            ? StageBDeterminant<Skip::ByIndex>(*this, bc, ca, ab, adz, bdz, cdz, fin.fin1)
+            : StageBDeterminant<Skip::ByBranch>(*this, bc, ca, ab, adz, bdz, cdz, fin.fin1);
+
+    double det = Estimate(fin.finlength, fin.fin1);
+    double errbound = _Orient3DErrBoundB * permanent;
+    if (det >= errbound || -det >= errbound) return det;
+
+    // Stage C: first-order correction by the roundoff of the differences.
     // Exact differences: fin1 is the determinant itself.
     if (adxtail == 0.0 && bdxtail == 0.0 && cdxtail == 0.0 && adytail == 0.0 && bdytail == 0.0
         && cdytail == 0.0 && adztail == 0.0 && bdztail == 0.0 && cdztail == 0.0)
@@ -116,16 +145,16 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
 
     double tbc[8], tca[8], tab[8];
     double v[12], w[16];
-    const int tbclen = Sum(*this, btlen, bt_c, ctlen, ct_b, tbc);
-    fin.Add(*this, Scale(*this, tbclen, tbc, adz, w), w);
-    const int tcalen = Sum(*this, ctlen, ct_a, atlen, at_c, tca);
-    fin.Add(*this, Scale(*this, tcalen, tca, bdz, w), w);
-    const int tablen = Sum(*this, atlen, at_b, btlen, bt_a, tab);
-    fin.Add(*this, Scale(*this, tablen, tab, cdz, w), w);
+    const int tbclen = Sum(btlen, bt_c, ctlen, ct_b, tbc);
+    fin.Add(Scale(*this, tbclen, tbc, adz, w), w);
+    const int tcalen = Sum(ctlen, ct_a, atlen, at_c, tca);
+    fin.Add(Scale(*this, tcalen, tca, bdz, w), w);
+    const int tablen = Sum(atlen, at_b, btlen, bt_a, tab);
+    fin.Add(Scale(*this, tablen, tab, cdz, w), w);
 
-    if (adztail != 0.0) fin.Add(*this, Scale(*this, 4, bc, adztail, v), v);
-    if (bdztail != 0.0) fin.Add(*this, Scale(*this, 4, ca, bdztail, v), v);
-    if (cdztail != 0.0) fin.Add(*this, Scale(*this, 4, ab, cdztail, v), v);
+    if (adztail != 0.0) fin.Add(Scale(*this, 4, bc, adztail, v), v);
+    if (bdztail != 0.0) fin.Add(Scale(*this, 4, ca, bdztail, v), v);
+    if (cdztail != 0.0) fin.Add(Scale(*this, 4, ab, cdztail, v), v);
 
     if (adxtail != 0.0) {
         if (bdytail != 0.0) AddTailProduct(*this, fin, adxtail, bdytail, cdz, cdztail);
@@ -140,9 +169,9 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
         if (bdytail != 0.0) AddTailProduct(*this, fin, -cdxtail, bdytail, adz, adztail);
     }
 
-    if (adztail != 0.0) fin.Add(*this, Scale(*this, tbclen, tbc, adztail, w), w);
-    if (bdztail != 0.0) fin.Add(*this, Scale(*this, tcalen, tca, bdztail, w), w);
-    if (cdztail != 0.0) fin.Add(*this, Scale(*this, tablen, tab, cdztail, w), w);
+    if (adztail != 0.0) fin.Add(Scale(*this, tbclen, tbc, adztail, w), w);
+    if (bdztail != 0.0) fin.Add(Scale(*this, tcalen, tca, bdztail, w), w);
+    if (cdztail != 0.0) fin.Add(Scale(*this, tablen, tab, cdztail, w), w);
 
     // fin is nonoverlapping and zero-free: its top component has the exact sign.
     return fin.Top();

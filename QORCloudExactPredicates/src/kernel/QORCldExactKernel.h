@@ -12,6 +12,26 @@ namespace qorcld {
 // |x| for the error bounds, without a branch. It differs from "x when x >= 0,
 // else -x" only in the sign of a zero or a NaN, which no bound comparison sees.
 inline double Absolute(double x) { return std::fabs(x); }
+
+// The lifted coordinate (x^2 + y^2) + z^2 of the in-sphere test.
+inline double Lift(double x, double y, double z) { return (x * x + y * y) + z * z; }
+
+// The in-sphere determinant of the differences of pa, pb, pc, pd to pe, in
+// plain doubles, in the order of stage A.
+inline double InSpherePlainDeterminant(double aex, double aey, double aez, double bex,
+                                       double bey, double bez, double cex, double cey,
+                                       double cez, double dex, double dey, double dez)
+{
+    const double ab = aex * bey - bex * aey, bc = bex * cey - cex * bey;
+    const double cd = cex * dey - dex * cey, da = dex * aey - aex * dey;
+    const double ac = aex * cey - cex * aey, bd = bex * dey - dex * bey;
+    const double abc = (aez * bc - bez * ac) + cez * ab;
+    const double bcd = (bez * cd - cez * bd) + dez * bc;
+    const double cda = (cez * da + dez * ac) + aez * cd;
+    const double dab = (dez * ab + aez * bd) + bez * da;
+    return (Lift(dex, dey, dez) * abc - Lift(cex, cey, cez) * dab)
+           + (Lift(bex, bey, bez) * cda - Lift(aex, aey, aez) * bcd);
+}
 } // namespace qorcld
 
 // Arithmetic model of every member: IEEE 754 binary64, each operation rounded
@@ -130,10 +150,12 @@ inline double QORCldExactKernel::Orient2D(const double* pa, const double* pb,
     const double det = detleft - detright;
     // For products of equal sign, detsum is the magnitude of their sum, which
     // the adaptive stages need. Products of opposite signs, or a zero one,
-    // cannot cancel: then |det| = |detleft| + |detright| (rounded) is at
-    // least detsum, hence at least the bound, and det is returned at once.
-    // No branch depends on the signs themselves.
-    const double detsum = qorcld::Absolute(detleft + detright);
+    // cannot cancel: then |det| = |detleft| + |detright| (rounded) = detsum,
+    // at least the bound, and det is returned at once, infinite or not.
+    // (|detleft + detright| would be NaN for infinities of opposite signs and
+    // send a determinant of known sign on to the adaptive stages.) No branch
+    // depends on the signs themselves.
+    const double detsum = qorcld::Absolute(detleft) + qorcld::Absolute(detright);
     const double errbound = _Orient2DErrBoundA * detsum;
     if (qorcld::Absolute(det) >= errbound) return det;
     return Orient2DAdapt(pa, pb, pc, detsum);
@@ -189,30 +211,19 @@ inline double QORCldExactKernel::InSphere(const double* pa, const double* pb, co
     const double aey = pa[1] - pe[1], bey = pb[1] - pe[1], cey = pc[1] - pe[1], dey = pd[1] - pe[1];
     const double aez = pa[2] - pe[2], bez = pb[2] - pe[2], cez = pc[2] - pe[2], dez = pd[2] - pe[2];
 
+    const double det = qorcld::InSpherePlainDeterminant(aex, aey, aez, bex, bey, bez, cex, cey,
+                                                        cez, dex, dey, dez);
+
+    // The products of the minors again for the permanent; the compiler forms
+    // each product once.
     const double aexbey = aex * bey, bexaey = bex * aey;
-    const double ab = aexbey - bexaey;
     const double bexcey = bex * cey, cexbey = cex * bey;
-    const double bc = bexcey - cexbey;
     const double cexdey = cex * dey, dexcey = dex * cey;
-    const double cd = cexdey - dexcey;
     const double dexaey = dex * aey, aexdey = aex * dey;
-    const double da = dexaey - aexdey;
     const double aexcey = aex * cey, cexaey = cex * aey;
-    const double ac = aexcey - cexaey;
     const double bexdey = bex * dey, dexbey = dex * bey;
-    const double bd = bexdey - dexbey;
-
-    const double abc = (aez * bc - bez * ac) + cez * ab;
-    const double bcd = (bez * cd - cez * bd) + dez * bc;
-    const double cda = (cez * da + dez * ac) + aez * cd;
-    const double dab = (dez * ab + aez * bd) + bez * da;
-
-    const double alift = (aex * aex + aey * aey) + aez * aez;
-    const double blift = (bex * bex + bey * bey) + bez * bez;
-    const double clift = (cex * cex + cey * cey) + cez * cez;
-    const double dlift = (dex * dex + dey * dey) + dez * dez;
-
-    const double det = (dlift * abc - clift * dab) + (blift * cda - alift * bcd);
+    const double alift = qorcld::Lift(aex, aey, aez), blift = qorcld::Lift(bex, bey, bez);
+    const double clift = qorcld::Lift(cex, cey, cez), dlift = qorcld::Lift(dex, dey, dez);
 
     const double aezplus = Absolute(aez), bezplus = Absolute(bez);
     const double cezplus = Absolute(cez), dezplus = Absolute(dez);

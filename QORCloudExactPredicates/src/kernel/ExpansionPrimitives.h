@@ -1,0 +1,296 @@
+// The two expansion primitives the predicates spend their time in, and ways to
+// run several products side by side, in a header so that the predicates'
+// calls can be inlined. QORCldExactKernel's members of the same names run
+// this same code.
+#ifndef QORCLD_EXPANSION_PRIMITIVES_H
+#define QORCLD_EXPANSION_PRIMITIVES_H
+
+#include <cstdint>
+#include <cstring>
+
+#include "kernel/ErrorFreeTransformations.h"
+#include "kernel/QORCldExactKernel.h"
+
+namespace qorcld {
+
+// How a primitive leaves out zero roundoffs. ByBranch suits outputs whose
+// roundoffs are mostly zeros or mostly not, as in the exact stages; ByIndex,
+// which stores every roundoff and advances only past nonzero ones, suits the
+// unpredictable mix of stage B on full significands, where a branch would be
+// mispredicted about as often as not. Both write the same components.
+enum class Skip { ByBranch, ByIndex };
+
+// Appends x to h unless it is zero (-0.0 included). ByIndex stores x in any
+// case, at the next free index, which is below the capacity of h whenever a
+// component may still follow.
+template <Skip S>
+inline void AppendNonzero(double x, double* h, int& hindex)
+{
+    if (S == Skip::ByIndex) {
+        h[hindex] = x;
+        hindex += x != 0.0;
+    } else if (x != 0.0) {
+        h[hindex++] = x;
+    }
+}
+
+inline std::uint64_t BitsOf(double x)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof x);
+    return bits;
+}
+
+inline double DoubleOf(std::uint64_t bits)
+{
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// The merge rule as one unsigned comparison: e's component goes first exactly
+// when MergeKeyF(f) > MergeKeyE(e). With m the magnitude bits, keys 2m for e
+// and 2m + 1 for f when f is negative or zero take e's component on a larger
+// magnitude of f, and on equal ones when f is negative or both are zeros;
+// a NaN on either side takes e's, as no comparison with a NaN holds.
+constexpr std::uint64_t kMagnitude = ~(std::uint64_t(1) << 63);
+constexpr std::uint64_t kInfinity = 0x7FF0000000000000u;
+
+inline std::uint64_t MergeKeyE(std::uint64_t bits)
+{
+    const std::uint64_t magnitude = bits & kMagnitude;
+    return magnitude > kInfinity ? 0 : magnitude << 1;
+}
+
+inline std::uint64_t MergeKeyF(std::uint64_t bits)
+{
+    const std::uint64_t magnitude = bits & kMagnitude;
+    const std::uint64_t low = (bits >> 63) | (magnitude == 0);
+    return magnitude > kInfinity ? ~std::uint64_t(0) : magnitude << 1 | low;
+}
+
+// h = e + f, zero components eliminated: see QORCldExactKernel.
+template <Skip S>
+int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* f, double* h)
+{
+    // Only the input that gave a component loads its next one and its key.
+    int ei = 0, fi = 0;
+    double eNow = e[0], fNow = f[0];
+    std::uint64_t eKey = MergeKeyE(BitsOf(eNow)), fKey = MergeKeyF(BitsOf(fNow));
+    const auto take = [&] {
+        if (fKey > eKey) {
+            const double g = eNow;
+            if (++ei < elen) {
+                eNow = e[ei];
+                eKey = MergeKeyE(BitsOf(eNow));
+            }
+            return g;
+        }
+        const double g = fNow;
+        if (++fi < flen) {
+            fNow = f[fi];
+            fKey = MergeKeyF(BitsOf(fNow));
+        }
+        return g;
+    };
+    double Q = take();
+    double hh;
+    int hindex = 0;
+    if (ei < elen && fi < flen) {
+        // The second smallest component is at least as large as Q.
+        FastTwoSum(take(), Q, Q, hh);
+        AppendNonzero<S>(hh, h, hindex);
+        while (ei < elen && fi < flen) {
+            TwoSum(Q, take(), Q, hh);
+            AppendNonzero<S>(hh, h, hindex);
+        }
+    }
+    for (; ei < elen; ++ei) {
+        TwoSum(Q, e[ei], Q, hh);
+        AppendNonzero<S>(hh, h, hindex);
+    }
+    for (; fi < flen; ++fi) {
+        TwoSum(Q, f[fi], Q, hh);
+        AppendNonzero<S>(hh, h, hindex);
+    }
+    if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
+    return hindex;
+}
+
+// The product h = e b of ScaleExpansionZeroElim, one component of e at a
+// time: independent products can so run side by side, each its own chain of
+// dependent sums, and the processor overlaps them.
+template <Skip S>
+class ScaleChain
+{
+public:
+    ScaleChain() = default;
+    ScaleChain(double splitter, double b, double* h) : _Splitter(splitter), _B(b), _H(h)
+    {
+        Split(splitter, b, _BHi, _BLo);
+    }
+
+    void First(double e0)
+    {
+        double hh;
+        TwoProductPresplit(_Splitter, e0, _B, _BHi, _BLo, _Q, hh);
+        AppendNonzero<S>(hh, _H, _HIndex);
+    }
+
+    void Next(double e)
+    {
+        double ehi, elo;
+        Split(_Splitter, e, ehi, elo);
+        Next(e, ehi, elo);
+    }
+
+    // (ehi, elo) must be Split(e).
+    void Next(double e, double ehi, double elo)
+    {
+        double product1, product0, sum, hh;
+        TwoProductPresplitBoth(e, ehi, elo, _B, _BHi, _BLo, product1, product0);
+        TwoSum(_Q, product0, sum, hh);
+        AppendNonzero<S>(hh, _H, _HIndex);
+        FastTwoSum(product1, sum, _Q, hh);
+        AppendNonzero<S>(hh, _H, _HIndex);
+    }
+
+    // The count of h.
+    int Finish()
+    {
+        if (_Q != 0.0 || _HIndex == 0) _H[_HIndex++] = _Q;
+        return _HIndex;
+    }
+
+private:
+    double _Splitter = 0.0, _B = 0.0, _BHi = 0.0, _BLo = 0.0;
+    double _Q = 0.0;
+    double* _H = nullptr;
+    int _HIndex = 0;
+};
+
+// h = e b, zero components eliminated: see QORCldExactKernel.
+template <Skip S>
+int ScaleExpansionZeroElim(double splitter, int elen, const double* e, double b, double* h)
+{
+    ScaleChain<S> chain(splitter, b, h);
+    chain.First(e[0]);
+    for (int i = 1; i < elen; ++i) chain.Next(e[i]);
+    return chain.Finish();
+}
+
+// h[k] = e[k] b[k] for K expansions at once, each exactly as
+// ScaleExpansionZeroElim computes it: ByIndex, the chains run side by side
+// while all have components left, then one by one. ByBranch they run one
+// after another: interleaved, their branches are predicted worse. Returns
+// the counts in hlen.
+template <Skip S, int K>
+void ScaleExpansionsZeroElim(double splitter, const int (&elen)[K], const double* const (&e)[K],
+                             const double (&b)[K], double* const (&h)[K], int (&hlen)[K])
+{
+    if (S == Skip::ByBranch) {
+        for (int k = 0; k < K; ++k)
+            hlen[k] = ScaleExpansionZeroElim<S>(splitter, elen[k], e[k], b[k], h[k]);
+        return;
+    }
+    ScaleChain<S> chains[K];
+    int common = elen[0];
+    for (int k = 0; k < K; ++k) {
+        chains[k] = ScaleChain<S>(splitter, b[k], h[k]);
+        chains[k].First(e[k][0]);
+        common = elen[k] < common ? elen[k] : common;
+    }
+    for (int i = 1; i < common; ++i)
+        for (int k = 0; k < K; ++k) chains[k].Next(e[k][i]);
+    for (int k = 0; k < K; ++k) {
+        for (int i = common; i < elen[k]; ++i) chains[k].Next(e[k][i]);
+        hlen[k] = chains[k].Finish();
+    }
+}
+
+// h[k] = e b[k] for K factors of one expansion at once, each exactly as
+// ScaleExpansionZeroElim computes it: ByIndex side by side, each component of
+// e split once for all of them; ByBranch one after another.
+template <Skip S, int K>
+void ScaleExpansionZeroElimByEach(double splitter, int elen, const double* e,
+                                  const double (&b)[K], double* const (&h)[K], int (&hlen)[K])
+{
+    if (S == Skip::ByBranch) {
+        for (int k = 0; k < K; ++k)
+            hlen[k] = ScaleExpansionZeroElim<S>(splitter, elen, e, b[k], h[k]);
+        return;
+    }
+    ScaleChain<S> chains[K];
+    for (int k = 0; k < K; ++k) {
+        chains[k] = ScaleChain<S>(splitter, b[k], h[k]);
+        chains[k].First(e[0]);
+    }
+    for (int i = 1; i < elen; ++i) {
+        double ehi, elo;
+        Split(splitter, e[i], ehi, elo);
+        for (int k = 0; k < K; ++k) chains[k].Next(e[i], ehi, elo);
+    }
+    for (int k = 0; k < K; ++k) hlen[k] = chains[k].Finish();
+}
+
+// h[k] = m[k] b[k] for four-component minors m[k] (TwoTwoDiff results, which
+// may hold zeros anywhere), each exactly as ScaleExpansionZeroElim(4, m[k],
+// b[k], h[k]) computes it, run as ScaleExpansionsZeroElim runs products.
+// Once a nonzero component has been scaled, a zero component changes neither
+// the running sum nor the output (its product and roundoff are zeros, so both
+// sums are exact and their roundoffs zero), and zeros before it leave the
+// running sum a zero that the first nonzero product replaces exactly. So a
+// minor's zeros are left out when all its other components and the factor
+// lie in [2^-400, 2^500] in magnitude, where no product overflows or
+// underflows, and some component is not zero (a zero product's sign depends
+// on every component).
+template <Skip S, int K>
+void ScaleMinors(double splitter, const double* const (&m)[K], const double (&b)[K],
+                 double* const (&h)[K], int (&hlen)[K])
+{
+    const auto inRange = [](double x) {
+        const double magnitude = Absolute(x);
+        return magnitude >= 0x1p-400 && magnitude <= 0x1p500;
+    };
+    double nonzero[K][4];
+    const double* e[K];
+    int elen[K];
+    bool anyCompact = false;
+    for (int k = 0; k < K; ++k) {
+        int count = 0;
+        for (int i = 0; i < 4; ++i) {
+            nonzero[k][count] = m[k][i];
+            count += m[k][i] != 0.0;
+        }
+        bool compact = count > 0 && count < 4 && inRange(b[k]);
+        for (int i = 0; compact && i < 4; ++i) compact = m[k][i] == 0.0 || inRange(m[k][i]);
+        e[k] = compact ? nonzero[k] : m[k];
+        elen[k] = compact ? count : 4;
+        anyCompact |= compact;
+    }
+    if (anyCompact) {
+        ScaleExpansionsZeroElim<S>(splitter, elen, e, b, h, hlen);
+        return;
+    }
+    // Nothing to leave out: the path compiled for four components each.
+    int four[K];
+    for (int k = 0; k < K; ++k) four[k] = 4;
+    ScaleExpansionsZeroElim<S>(splitter, four, m, b, h, hlen);
+}
+
+// The form for a stage whose expansions start from the minors m (TwoTwoDiff
+// of two products). A minor's second component is zero when its products
+// were exact, as for coordinates with few bits, whose later roundoffs are
+// mostly zeros too: ByBranch. With full significands it is not zero, and the
+// later roundoffs are zero or not unpredictably: ByIndex.
+template <int K>
+Skip SkipForMinors(const double* const (&m)[K])
+{
+    bool exactProducts = false;
+    for (int k = 0; k < K; ++k) exactProducts |= m[k][1] == 0.0;
+    return exactProducts ? Skip::ByBranch : Skip::ByIndex;
+}
+
+} // namespace qorcld
+
+#endif
