@@ -49,10 +49,12 @@ inline double InSpherePlainDeterminant(double aex, double aey, double aez, doubl
 class QORCldExactKernel
 {
 public:
-    // Clears _Initialized, then computes every constant.
-    QORCldExactKernel();
+    // Clears _Initialized, then computes every constant. A constant
+    // expression: the library's two kernels are initialised at compile time
+    // (LibraryEntry.cpp).
+    constexpr QORCldExactKernel() : _Initialized(false) { Init(); }
     // Computes the constants; a no-op once _Initialized is set.
-    void Init();
+    constexpr void Init();
 
     // --- Primitives the library uses.
     // h = e + f, zero components eliminated; capacity elen + flen. e and f must be
@@ -113,26 +115,63 @@ public:
                          const double* pe) const;
 
     // Constants, written only by Init.
-    double _Splitter;      // 2^27 + 1, for Split
-    double _Epsilon;       // 2^-53, the unit roundoff
-    double _ResultErrBound;
-    double _Orient2DErrBoundA;
-    double _Orient2DErrBoundB;
-    double _Orient2DErrBoundC;
-    double _Orient3DErrBoundA;
-    double _Orient3DErrBoundB;
-    double _Orient3DErrBoundC;
-    double _InCircleErrBoundA;
-    double _InCircleErrBoundB;
-    double _InCircleErrBoundC;
-    double _InSphereErrBoundA;
-    double _InSphereErrBoundB;
-    double _InSphereErrBoundC;
-    bool _Initialized;
+    double _Splitter = 0.0; // 2^27 + 1, for Split
+    double _Epsilon = 0.0;  // 2^-53, the unit roundoff
+    double _ResultErrBound = 0.0;
+    double _Orient2DErrBoundA = 0.0;
+    double _Orient2DErrBoundB = 0.0;
+    double _Orient2DErrBoundC = 0.0;
+    double _Orient3DErrBoundA = 0.0;
+    double _Orient3DErrBoundB = 0.0;
+    double _Orient3DErrBoundC = 0.0;
+    double _InCircleErrBoundA = 0.0;
+    double _InCircleErrBoundB = 0.0;
+    double _InCircleErrBoundC = 0.0;
+    double _InSphereErrBoundA = 0.0;
+    double _InSphereErrBoundB = 0.0;
+    double _InSphereErrBoundC = 0.0;
+    bool _Initialized = false;
 };
 
-// The library's two kernels, built at load in this order before any exported
-// function can run (LibraryEntry.cpp) and only read afterwards.
+constexpr void QORCldExactKernel::Init()
+{
+    if (_Initialized) return;
+    bool everyOther = true;
+    const double half = 0.5;
+    _Epsilon = 1.0;
+    _Splitter = 1.0;
+    double check = 1.0;
+    double lastCheck = 1.0;
+    // Halve epsilon until 1 + epsilon rounds to 1 (53 rounds under
+    // round-to-nearest); the splitter doubles every other round, to 2^27.
+    do {
+        lastCheck = check;
+        _Epsilon *= half;
+        if (everyOther) _Splitter += _Splitter;
+        everyOther = !everyOther;
+        check = 1.0 + _Epsilon;
+    } while (check != 1.0 && check != lastCheck);
+    _Splitter += 1.0;
+
+    // Each bound is a short sum of powers of two, hence exact in binary64.
+    _ResultErrBound = (8.0 * _Epsilon + 3.0) * _Epsilon;
+    _Orient2DErrBoundA = (16.0 * _Epsilon + 3.0) * _Epsilon;
+    _Orient2DErrBoundB = (12.0 * _Epsilon + 2.0) * _Epsilon;
+    _Orient2DErrBoundC = (64.0 * _Epsilon + 9.0) * _Epsilon * _Epsilon;
+    _Orient3DErrBoundA = (56.0 * _Epsilon + 7.0) * _Epsilon;
+    _Orient3DErrBoundB = (28.0 * _Epsilon + 3.0) * _Epsilon;
+    _Orient3DErrBoundC = (288.0 * _Epsilon + 26.0) * _Epsilon * _Epsilon;
+    _InCircleErrBoundA = (96.0 * _Epsilon + 10.0) * _Epsilon;
+    _InCircleErrBoundB = (48.0 * _Epsilon + 4.0) * _Epsilon;
+    _InCircleErrBoundC = (576.0 * _Epsilon + 44.0) * _Epsilon * _Epsilon;
+    _InSphereErrBoundA = (224.0 * _Epsilon + 16.0) * _Epsilon;
+    _InSphereErrBoundB = (72.0 * _Epsilon + 5.0) * _Epsilon;
+    _InSphereErrBoundC = (1408.0 * _Epsilon + 71.0) * _Epsilon * _Epsilon;
+    _Initialized = true;
+}
+
+// The library's two kernels, initialised at compile time (LibraryEntry.cpp),
+// so before any code of the process can run, and only read afterwards.
 extern const QORCldExactKernel _PredicatesKernel;
 extern const QORCldExactKernel _RingKernel;
 
