@@ -1,6 +1,9 @@
 // Load-time state of the library and, on Windows, its entry point.
-// The initialisers below run in the order written, before any exported
-// function can be reached.
+// The two kernels are constant-initialised, so their constants hold before
+// any dynamic initialiser runs (a host's static constructors included, which
+// a statically linked library cannot order itself before); the loading
+// thread's rounding record follows at load, before any exported function can
+// be reached.
 #include "kernel/QORCldExactKernel.h"
 #include "rounding/RoundingRecord.h"
 
@@ -15,6 +18,10 @@ QORCldRounding::RoundingMode CreateStorageAndReadRoundingRecord()
 
 } // namespace
 
+// The constructor is a constant expression, so the two definitions below are
+// constant initialisation, never a dynamic initialiser.
+static_assert(QORCldExactKernel()._Splitter == 134217729.0 && QORCldExactKernel()._Initialized,
+              "the kernel's constants must be computable at compile time");
 const QORCldExactKernel _PredicatesKernel;
 const QORCldExactKernel _RingKernel;
 // The loading thread's rounding record, filled from its direction in force.

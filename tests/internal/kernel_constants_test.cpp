@@ -52,6 +52,17 @@ TEST(KernelConstants, BothLoadTimeKernelsHoldTheTable)
     }
 }
 
+// A dynamic initialiser of another translation unit, which may run before any
+// initialiser of the library's (here it does: this object comes first in the
+// link). A host that links the static library and calls a predicate from a
+// static constructor depends on the kernels' constants being there already.
+const QORCldExactKernel kCopyMadeAtStaticInitialisation = _PredicatesKernel;
+
+TEST(KernelConstants, HoldBeforeAnyDynamicInitialiser)
+{
+    ExpectTableValues(kCopyMadeAtStaticInitialisation);
+}
+
 TEST(KernelConstants, InitOnAnInitialisedKernelChangesNothing)
 {
     QORCldExactKernel kernel;

@@ -14,6 +14,7 @@
 #include "PredicateTesting.h"
 #include "kernel/QORCldExactKernel.h"
 #include "QORCldExactPredicates.h"
+#include "ReferencePredicates.h"
 #include "TestScale.h"
 
 namespace {
@@ -167,8 +168,10 @@ TEST(Orient3D, EachExitReturnsItsOwnValue)
     const Exit stageB{"stage B", {P3{0x1.3ff34p+1, -0x1.dfecep-50, 0}, P3{-0x1.dfecep-50, 0x1.3ff34p+1, -0x1.17f4d8p-49},
                                   P3{0, 0, 0x1.3ff34p+1}, P3{0x1.ef05p-1, 0x1.f78aep+1, -0x1.3358ep+1}}};
     const Exit stageC{"stage C", kStageCInput};
-    const Exit stageD{"stage D", {P3{0x1.65804p+27, 0x1.65804p-76, 0}, P3{0x1.65804p-77, 0x1.65804p+27, 0},
-                                  P3{0, -0x1.38d038p-74, 0x1.65804p+27}, P3{0x1.552ap+24, 0x1.23dd2p+28, -0x1.0cdf4p+27}}};
+    // d's coordinates of 2^60 and more make every difference round; the
+    // exact determinant rests on their tails alone.
+    const Exit stageD{"stage D", {P3{2, 3, -3}, P3{3, -3, -3}, P3{2, 3, -2},
+                                  P3{0x1p61, 0x1p60, -0x1p60}}};
     {
         SCOPED_TRACE(stageA.name);
         const double result = Orient3D(stageA.points);
@@ -183,6 +186,14 @@ TEST(Orient3D, EachExitReturnsItsOwnValue)
         const double result = Orient3D(exit->points);
         EXPECT_NE(result, Plain(exit->points).det);
         const int own = exit == &stageB ? 0 : exit == &stageC ? 1 : 2;
+        // The step-by-step evaluation names the exit itself: a later stage's
+        // value may coincide with an earlier one's (StageCValue gives stage
+        // B's value when that is zero), which the comparisons cannot see.
+        const std::array<double, 12> p = RunTimeCopy(exit->points);
+        const reference::Exit exits[3] = {reference::Exit::StageB, reference::Exit::StageC,
+                                          reference::Exit::Exact};
+        EXPECT_TRUE(reference::Orient3D(p.data(), p.data() + 3, p.data() + 6, p.data() + 9).exit
+                    == exits[own]);
         for (int stage = 0; stage < 3; ++stage)
             if (stage == own) EXPECT_EQ(result, values[stage]) << "stage " << "BCD"[stage];
             else EXPECT_NE(result, values[stage]) << "stage " << "BCD"[stage];

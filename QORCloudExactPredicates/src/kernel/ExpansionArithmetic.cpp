@@ -1,52 +1,10 @@
-// The kernel's constants and its expansion primitives.
+// The kernel's expansion primitives.
 #include "kernel/QORCldExactKernel.h"
 
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExpansionPrimitives.h"
 
 using namespace qorcld;
-
-QORCldExactKernel::QORCldExactKernel() : _Initialized(false)
-{
-    Init();
-}
-
-void QORCldExactKernel::Init()
-{
-    if (_Initialized) return;
-    bool everyOther = true;
-    const double half = 0.5;
-    _Epsilon = 1.0;
-    _Splitter = 1.0;
-    double check = 1.0;
-    double lastCheck;
-    // Halve epsilon until 1 + epsilon rounds to 1 (53 rounds under
-    // round-to-nearest); the splitter doubles every other round, to 2^27.
-    do {
-        lastCheck = check;
-        _Epsilon *= half;
-        if (everyOther) _Splitter += _Splitter;
-        everyOther = !everyOther;
-        check = 1.0 + _Epsilon;
-    } while (check != 1.0 && check != lastCheck);
-    _Splitter += 1.0;
-
-    // Each bound is a short sum of powers of two, hence exact in binary64.
-    _ResultErrBound = (8.0 * _Epsilon + 3.0) * _Epsilon;
-    _Orient2DErrBoundA = (16.0 * _Epsilon + 3.0) * _Epsilon;
-    _Orient2DErrBoundB = (12.0 * _Epsilon + 2.0) * _Epsilon;
-    _Orient2DErrBoundC = (64.0 * _Epsilon + 9.0) * _Epsilon * _Epsilon;
-    _Orient3DErrBoundA = (56.0 * _Epsilon + 7.0) * _Epsilon;
-    _Orient3DErrBoundB = (28.0 * _Epsilon + 3.0) * _Epsilon;
-    _Orient3DErrBoundC = (288.0 * _Epsilon + 26.0) * _Epsilon * _Epsilon;
-    _InCircleErrBoundA = (96.0 * _Epsilon + 10.0) * _Epsilon;
-    _InCircleErrBoundB = (48.0 * _Epsilon + 4.0) * _Epsilon;
-    _InCircleErrBoundC = (576.0 * _Epsilon + 44.0) * _Epsilon * _Epsilon;
-    _InSphereErrBoundA = (224.0 * _Epsilon + 16.0) * _Epsilon;
-    _InSphereErrBoundB = (72.0 * _Epsilon + 5.0) * _Epsilon;
-    _InSphereErrBoundC = (1408.0 * _Epsilon + 71.0) * _Epsilon * _Epsilon;
-    _Initialized = true;
-}
 
 namespace {
 

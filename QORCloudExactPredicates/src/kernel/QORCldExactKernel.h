@@ -7,31 +7,12 @@
 #include <cmath>
 
 #include "kernel/ArithmeticModel.h"
+#include "kernel/StageA.h"
 
 namespace qorcld {
 // |x| for the error bounds, without a branch. It differs from "x when x >= 0,
 // else -x" only in the sign of a zero or a NaN, which no bound comparison sees.
 inline double Absolute(double x) { return std::fabs(x); }
-
-// The lifted coordinate (x^2 + y^2) + z^2 of the in-sphere test.
-inline double Lift(double x, double y, double z) { return (x * x + y * y) + z * z; }
-
-// The in-sphere determinant of the differences of pa, pb, pc, pd to pe, in
-// plain doubles, in the order of stage A.
-inline double InSpherePlainDeterminant(double aex, double aey, double aez, double bex,
-                                       double bey, double bez, double cex, double cey,
-                                       double cez, double dex, double dey, double dez)
-{
-    const double ab = aex * bey - bex * aey, bc = bex * cey - cex * bey;
-    const double cd = cex * dey - dex * cey, da = dex * aey - aex * dey;
-    const double ac = aex * cey - cex * aey, bd = bex * dey - dex * bey;
-    const double abc = (aez * bc - bez * ac) + cez * ab;
-    const double bcd = (bez * cd - cez * bd) + dez * bc;
-    const double cda = (cez * da + dez * ac) + aez * cd;
-    const double dab = (dez * ab + aez * bd) + bez * da;
-    return (Lift(dex, dey, dez) * abc - Lift(cex, cey, cez) * dab)
-           + (Lift(bex, bey, bez) * cda - Lift(aex, aey, aez) * bcd);
-}
 } // namespace qorcld
 
 // Arithmetic model of every member: IEEE 754 binary64, each operation rounded
@@ -49,10 +30,12 @@ inline double InSpherePlainDeterminant(double aex, double aey, double aez, doubl
 class QORCldExactKernel
 {
 public:
-    // Clears _Initialized, then computes every constant.
-    QORCldExactKernel();
+    // Clears _Initialized, then computes every constant. A constant
+    // expression: the library's two kernels are initialised at compile time
+    // (LibraryEntry.cpp).
+    constexpr QORCldExactKernel() : _Initialized(false) { Init(); }
     // Computes the constants; a no-op once _Initialized is set.
-    void Init();
+    constexpr void Init();
 
     // --- Primitives the library uses.
     // h = e + f, zero components eliminated; capacity elen + flen. e and f must be
@@ -113,26 +96,63 @@ public:
                          const double* pe) const;
 
     // Constants, written only by Init.
-    double _Splitter;      // 2^27 + 1, for Split
-    double _Epsilon;       // 2^-53, the unit roundoff
-    double _ResultErrBound;
-    double _Orient2DErrBoundA;
-    double _Orient2DErrBoundB;
-    double _Orient2DErrBoundC;
-    double _Orient3DErrBoundA;
-    double _Orient3DErrBoundB;
-    double _Orient3DErrBoundC;
-    double _InCircleErrBoundA;
-    double _InCircleErrBoundB;
-    double _InCircleErrBoundC;
-    double _InSphereErrBoundA;
-    double _InSphereErrBoundB;
-    double _InSphereErrBoundC;
-    bool _Initialized;
+    double _Splitter = 0.0; // 2^27 + 1, for Split
+    double _Epsilon = 0.0;  // 2^-53, the unit roundoff
+    double _ResultErrBound = 0.0;
+    double _Orient2DErrBoundA = 0.0;
+    double _Orient2DErrBoundB = 0.0;
+    double _Orient2DErrBoundC = 0.0;
+    double _Orient3DErrBoundA = 0.0;
+    double _Orient3DErrBoundB = 0.0;
+    double _Orient3DErrBoundC = 0.0;
+    double _InCircleErrBoundA = 0.0;
+    double _InCircleErrBoundB = 0.0;
+    double _InCircleErrBoundC = 0.0;
+    double _InSphereErrBoundA = 0.0;
+    double _InSphereErrBoundB = 0.0;
+    double _InSphereErrBoundC = 0.0;
+    bool _Initialized = false;
 };
 
-// The library's two kernels, built at load in this order before any exported
-// function can run (LibraryEntry.cpp) and only read afterwards.
+constexpr void QORCldExactKernel::Init()
+{
+    if (_Initialized) return;
+    bool everyOther = true;
+    const double half = 0.5;
+    _Epsilon = 1.0;
+    _Splitter = 1.0;
+    double check = 1.0;
+    double lastCheck = 1.0;
+    // Halve epsilon until 1 + epsilon rounds to 1 (53 rounds under
+    // round-to-nearest); the splitter doubles every other round, to 2^27.
+    do {
+        lastCheck = check;
+        _Epsilon *= half;
+        if (everyOther) _Splitter += _Splitter;
+        everyOther = !everyOther;
+        check = 1.0 + _Epsilon;
+    } while (check != 1.0 && check != lastCheck);
+    _Splitter += 1.0;
+
+    // Each bound is a short sum of powers of two, hence exact in binary64.
+    _ResultErrBound = (8.0 * _Epsilon + 3.0) * _Epsilon;
+    _Orient2DErrBoundA = (16.0 * _Epsilon + 3.0) * _Epsilon;
+    _Orient2DErrBoundB = (12.0 * _Epsilon + 2.0) * _Epsilon;
+    _Orient2DErrBoundC = (64.0 * _Epsilon + 9.0) * _Epsilon * _Epsilon;
+    _Orient3DErrBoundA = (56.0 * _Epsilon + 7.0) * _Epsilon;
+    _Orient3DErrBoundB = (28.0 * _Epsilon + 3.0) * _Epsilon;
+    _Orient3DErrBoundC = (288.0 * _Epsilon + 26.0) * _Epsilon * _Epsilon;
+    _InCircleErrBoundA = (96.0 * _Epsilon + 10.0) * _Epsilon;
+    _InCircleErrBoundB = (48.0 * _Epsilon + 4.0) * _Epsilon;
+    _InCircleErrBoundC = (576.0 * _Epsilon + 44.0) * _Epsilon * _Epsilon;
+    _InSphereErrBoundA = (224.0 * _Epsilon + 16.0) * _Epsilon;
+    _InSphereErrBoundB = (72.0 * _Epsilon + 5.0) * _Epsilon;
+    _InSphereErrBoundC = (1408.0 * _Epsilon + 71.0) * _Epsilon * _Epsilon;
+    _Initialized = true;
+}
+
+// The library's two kernels, initialised at compile time (LibraryEntry.cpp),
+// so before any code of the process can run, and only read afterwards.
 extern const QORCldExactKernel _PredicatesKernel;
 extern const QORCldExactKernel _RingKernel;
 
@@ -145,106 +165,33 @@ extern const QORCldExactKernel _RingKernel;
 inline double QORCldExactKernel::Orient2D(const double* pa, const double* pb,
                                           const double* pc) const
 {
-    const double detleft = (pa[0] - pc[0]) * (pb[1] - pc[1]);
-    const double detright = (pa[1] - pc[1]) * (pb[0] - pc[0]);
-    const double det = detleft - detright;
-    // For products of equal sign, detsum is the magnitude of their sum, which
-    // the adaptive stages need. Products of opposite signs, or a zero one,
-    // cannot cancel: then |det| = |detleft| + |detright| (rounded) = detsum,
-    // at least the bound, and det is returned at once, infinite or not.
-    // (|detleft + detright| would be NaN for infinities of opposite signs and
-    // send a determinant of known sign on to the adaptive stages.) No branch
-    // depends on the signs themselves.
-    const double detsum = qorcld::Absolute(detleft) + qorcld::Absolute(detright);
-    const double errbound = _Orient2DErrBoundA * detsum;
-    if (qorcld::Absolute(det) >= errbound) return det;
-    return Orient2DAdapt(pa, pb, pc, detsum);
+    const auto plain = qorcld::Orient2DStageA<qorcld::ScalarLane>(pa, pb, pc);
+    if (qorcld::Absolute(plain.det) >= _Orient2DErrBoundA * plain.scale) return plain.det;
+    return Orient2DAdapt(pa, pb, pc, plain.scale);
 }
 
 inline double QORCldExactKernel::Orient3D(const double* pa, const double* pb, const double* pc,
                                           const double* pd) const
 {
-    const double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
-    const double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
-    const double adz = pa[2] - pd[2], bdz = pb[2] - pd[2], cdz = pc[2] - pd[2];
-    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
-    const double cdxady = cdx * ady, adxcdy = adx * cdy;
-    const double adxbdy = adx * bdy, bdxady = bdx * ady;
-    const double det = ((bdxcdy - cdxbdy) * adz + (cdxady - adxcdy) * bdz)
-                       + (adxbdy - bdxady) * cdz;
-    using qorcld::Absolute;
-    const double permanent = ((Absolute(bdxcdy) + Absolute(cdxbdy)) * Absolute(adz)
-                              + (Absolute(cdxady) + Absolute(adxcdy)) * Absolute(bdz))
-                             + (Absolute(adxbdy) + Absolute(bdxady)) * Absolute(cdz);
-    const double errbound = _Orient3DErrBoundA * permanent;
-    if (Absolute(det) > errbound) return det;
-    return Orient3DAdapt(pa, pb, pc, pd, permanent);
+    const auto plain = qorcld::Orient3DStageA<qorcld::ScalarLane>(pa, pb, pc, pd);
+    if (qorcld::Absolute(plain.det) > _Orient3DErrBoundA * plain.scale) return plain.det;
+    return Orient3DAdapt(pa, pb, pc, pd, plain.scale);
 }
 
 inline double QORCldExactKernel::InCircle(const double* pa, const double* pb, const double* pc,
                                           const double* pd) const
 {
-    using qorcld::Absolute;
-    const double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
-    const double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
-    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
-    const double cdxady = cdx * ady, adxcdy = adx * cdy;
-    const double adxbdy = adx * bdy, bdxady = bdx * ady;
-    const double alift = adx * adx + ady * ady;
-    const double blift = bdx * bdx + bdy * bdy;
-    const double clift = cdx * cdx + cdy * cdy;
-    const double det = ((bdxcdy - cdxbdy) * alift + (cdxady - adxcdy) * blift)
-                       + (adxbdy - bdxady) * clift;
-    const double permanent = ((Absolute(bdxcdy) + Absolute(cdxbdy)) * alift
-                              + (Absolute(cdxady) + Absolute(adxcdy)) * blift)
-                             + (Absolute(adxbdy) + Absolute(bdxady)) * clift;
-    const double errbound = _InCircleErrBoundA * permanent;
-    if (Absolute(det) > errbound) return det;
-    return InCircleAdapt(pa, pb, pc, pd, permanent);
+    const auto plain = qorcld::InCircleStageA<qorcld::ScalarLane>(pa, pb, pc, pd);
+    if (qorcld::Absolute(plain.det) > _InCircleErrBoundA * plain.scale) return plain.det;
+    return InCircleAdapt(pa, pb, pc, pd, plain.scale);
 }
 
 inline double QORCldExactKernel::InSphere(const double* pa, const double* pb, const double* pc,
                                           const double* pd, const double* pe) const
 {
-    using qorcld::Absolute;
-    const double aex = pa[0] - pe[0], bex = pb[0] - pe[0], cex = pc[0] - pe[0], dex = pd[0] - pe[0];
-    const double aey = pa[1] - pe[1], bey = pb[1] - pe[1], cey = pc[1] - pe[1], dey = pd[1] - pe[1];
-    const double aez = pa[2] - pe[2], bez = pb[2] - pe[2], cez = pc[2] - pe[2], dez = pd[2] - pe[2];
-
-    const double det = qorcld::InSpherePlainDeterminant(aex, aey, aez, bex, bey, bez, cex, cey,
-                                                        cez, dex, dey, dez);
-
-    // The products of the minors again for the permanent; the compiler forms
-    // each product once.
-    const double aexbey = aex * bey, bexaey = bex * aey;
-    const double bexcey = bex * cey, cexbey = cex * bey;
-    const double cexdey = cex * dey, dexcey = dex * cey;
-    const double dexaey = dex * aey, aexdey = aex * dey;
-    const double aexcey = aex * cey, cexaey = cex * aey;
-    const double bexdey = bex * dey, dexbey = dex * bey;
-    const double alift = qorcld::Lift(aex, aey, aez), blift = qorcld::Lift(bex, bey, bez);
-    const double clift = qorcld::Lift(cex, cey, cez), dlift = qorcld::Lift(dex, dey, dez);
-
-    const double aezplus = Absolute(aez), bezplus = Absolute(bez);
-    const double cezplus = Absolute(cez), dezplus = Absolute(dez);
-    const double aexbeyplus = Absolute(aexbey), bexaeyplus = Absolute(bexaey);
-    const double bexceyplus = Absolute(bexcey), cexbeyplus = Absolute(cexbey);
-    const double cexdeyplus = Absolute(cexdey), dexceyplus = Absolute(dexcey);
-    const double dexaeyplus = Absolute(dexaey), aexdeyplus = Absolute(aexdey);
-    const double aexceyplus = Absolute(aexcey), cexaeyplus = Absolute(cexaey);
-    const double bexdeyplus = Absolute(bexdey), dexbeyplus = Absolute(dexbey);
-    const double ta = ((cexdeyplus + dexceyplus) * bezplus + (dexbeyplus + bexdeyplus) * cezplus)
-                      + (bexceyplus + cexbeyplus) * dezplus;
-    const double tb = ((dexaeyplus + aexdeyplus) * cezplus + (aexceyplus + cexaeyplus) * dezplus)
-                      + (cexdeyplus + dexceyplus) * aezplus;
-    const double tc = ((aexbeyplus + bexaeyplus) * dezplus + (bexdeyplus + dexbeyplus) * aezplus)
-                      + (dexaeyplus + aexdeyplus) * bezplus;
-    const double td = ((bexceyplus + cexbeyplus) * aezplus + (cexaeyplus + aexceyplus) * bezplus)
-                      + (aexbeyplus + bexaeyplus) * cezplus;
-    const double permanent = ((ta * alift + tb * blift) + tc * clift) + td * dlift;
-    const double errbound = _InSphereErrBoundA * permanent;
-    if (Absolute(det) > errbound) return det;
-    return InSphereAdapt(pa, pb, pc, pd, pe, permanent);
+    const auto plain = qorcld::InSphereStageA<qorcld::ScalarLane>(pa, pb, pc, pd, pe);
+    if (qorcld::Absolute(plain.det) > _InSphereErrBoundA * plain.scale) return plain.det;
+    return InSphereAdapt(pa, pb, pc, pd, pe, plain.scale);
 }
 
 #endif
