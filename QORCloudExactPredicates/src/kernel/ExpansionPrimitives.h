@@ -73,44 +73,36 @@ inline std::uint64_t MergeKeyF(std::uint64_t bits)
 template <Skip S>
 int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* f, double* h)
 {
-    // Only the input that gave a component loads its next one and its key.
+    // Only the input that gave a component loads its next one and its key. An
+    // exhausted input is keyed ~0: no key of f exceeds it, and it exceeds every
+    // key of e (at most 2 kInfinity). So the rest of the other input follows
+    // in order within the one counted loop, with no loop exit in between to
+    // be mispredicted.
+    constexpr std::uint64_t exhausted = ~std::uint64_t(0);
     int ei = 0, fi = 0;
-    double eNow = e[0], fNow = f[0];
-    std::uint64_t eKey = MergeKeyE(BitsOf(eNow)), fKey = MergeKeyF(BitsOf(fNow));
+    std::uint64_t eKey = MergeKeyE(BitsOf(e[0])), fKey = MergeKeyF(BitsOf(f[0]));
     const auto take = [&] {
         if (fKey > eKey) {
-            const double g = eNow;
-            if (++ei < elen) {
-                eNow = e[ei];
-                eKey = MergeKeyE(BitsOf(eNow));
-            }
+            const double g = e[ei];
+            eKey = ++ei < elen ? MergeKeyE(BitsOf(e[ei])) : exhausted;
             return g;
         }
-        const double g = fNow;
-        if (++fi < flen) {
-            fNow = f[fi];
-            fKey = MergeKeyF(BitsOf(fNow));
-        }
+        const double g = f[fi];
+        fKey = ++fi < flen ? MergeKeyF(BitsOf(f[fi])) : exhausted;
         return g;
     };
     double Q = take();
     double hh;
     int hindex = 0;
+    int rest = elen + flen - 1;
     if (ei < elen && fi < flen) {
         // The second smallest component is at least as large as Q.
         FastTwoSum(take(), Q, Q, hh);
         AppendNonzero<S>(hh, h, hindex);
-        while (ei < elen && fi < flen) {
-            TwoSum(Q, take(), Q, hh);
-            AppendNonzero<S>(hh, h, hindex);
-        }
+        --rest;
     }
-    for (; ei < elen; ++ei) {
-        TwoSum(Q, e[ei], Q, hh);
-        AppendNonzero<S>(hh, h, hindex);
-    }
-    for (; fi < flen; ++fi) {
-        TwoSum(Q, f[fi], Q, hh);
+    for (; rest > 0; --rest) {
+        TwoSum(Q, take(), Q, hh);
         AppendNonzero<S>(hh, h, hindex);
     }
     if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
