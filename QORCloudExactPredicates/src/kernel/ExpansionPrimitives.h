@@ -116,6 +116,9 @@ template <Skip S>
 class ScaleChain
 {
 public:
+    // Leaves all but the output index unset: the side-by-side forms assign
+    // every chain before its use, and zeroing their arrays of chains first
+    // took a measurable part of stage B.
     ScaleChain() = default;
     ScaleChain(double splitter, double b, double* h) : _Splitter(splitter), _B(b), _H(h)
     {
@@ -155,9 +158,9 @@ public:
     }
 
 private:
-    double _Splitter = 0.0, _B = 0.0, _BHi = 0.0, _BLo = 0.0;
-    double _Q = 0.0;
-    double* _H = nullptr;
+    double _Splitter, _B, _BHi, _BLo;
+    double _Q;
+    double* _H;
     int _HIndex = 0;
 };
 
