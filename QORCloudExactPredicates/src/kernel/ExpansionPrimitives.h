@@ -52,21 +52,22 @@ inline double DoubleOf(std::uint64_t bits)
 // when MergeKeyF(f) > MergeKeyE(e). With m the magnitude bits, keys 2m for e
 // and 2m + 1 for f when f is negative or zero take e's component on a larger
 // magnitude of f, and on equal ones when f is negative or both are zeros;
-// a NaN on either side takes e's, as no comparison with a NaN holds.
-constexpr std::uint64_t kMagnitude = ~(std::uint64_t(1) << 63);
-constexpr std::uint64_t kInfinity = 0x7FF0000000000000u;
+// a NaN on either side takes e's, as no comparison with a NaN holds. The
+// bits shifted left by one are 2m, which only for a NaN exceeds twice the
+// bits of infinity; the merge loops so spend no masking on the magnitude.
+constexpr std::uint64_t kTwiceInfinity = 0xFFE0000000000000u;
 
 inline std::uint64_t MergeKeyE(std::uint64_t bits)
 {
-    const std::uint64_t magnitude = bits & kMagnitude;
-    return magnitude > kInfinity ? 0 : magnitude << 1;
+    const std::uint64_t twice = bits << 1;
+    return twice > kTwiceInfinity ? 0 : twice;
 }
 
 inline std::uint64_t MergeKeyF(std::uint64_t bits)
 {
-    const std::uint64_t magnitude = bits & kMagnitude;
-    const std::uint64_t low = (bits >> 63) | (magnitude == 0);
-    return magnitude > kInfinity ? ~std::uint64_t(0) : magnitude << 1 | low;
+    const std::uint64_t twice = bits << 1;
+    const std::uint64_t low = (bits >> 63) | (twice == 0);
+    return twice > kTwiceInfinity ? ~std::uint64_t(0) : twice | low;
 }
 
 // h = e + f, zero components eliminated: see QORCldExactKernel.
@@ -79,23 +80,24 @@ int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* 
     // in order within the one counted loop, with no loop exit in between to
     // be mispredicted.
     constexpr std::uint64_t exhausted = ~std::uint64_t(0);
-    int ei = 0, fi = 0;
-    std::uint64_t eKey = MergeKeyE(BitsOf(e[0])), fKey = MergeKeyF(BitsOf(f[0]));
+    const double* const eEnd = e + elen;
+    const double* const fEnd = f + flen;
+    std::uint64_t eKey = MergeKeyE(BitsOf(*e)), fKey = MergeKeyF(BitsOf(*f));
     const auto take = [&] {
         if (fKey > eKey) {
-            const double g = e[ei];
-            eKey = ++ei < elen ? MergeKeyE(BitsOf(e[ei])) : exhausted;
+            const double g = *e++;
+            eKey = e < eEnd ? MergeKeyE(BitsOf(*e)) : exhausted;
             return g;
         }
-        const double g = f[fi];
-        fKey = ++fi < flen ? MergeKeyF(BitsOf(f[fi])) : exhausted;
+        const double g = *f++;
+        fKey = f < fEnd ? MergeKeyF(BitsOf(*f)) : exhausted;
         return g;
     };
     double Q = take();
     double hh;
     int hindex = 0;
     int rest = elen + flen - 1;
-    if (ei < elen && fi < flen) {
+    if (e < eEnd && f < fEnd) {
         // The second smallest component is at least as large as Q.
         FastTwoSum(take(), Q, Q, hh);
         AppendNonzero<S>(hh, h, hindex);
