@@ -20,17 +20,17 @@ namespace qorcld {
 // mispredicted about as often as not. Both write the same components.
 enum class Skip { ByBranch, ByIndex };
 
-// Appends x to h unless it is zero (-0.0 included). ByIndex stores x in any
-// case, at the next free index, which is below the capacity of h whenever a
-// component may still follow.
+// Appends x at next unless it is zero (-0.0 included), next moving past it.
+// ByIndex stores x in any case, at next, which is below the end of the output
+// whenever a component may still follow.
 template <Skip S>
-inline void AppendNonzero(double x, double* h, int& hindex)
+inline void AppendNonzero(double x, double*& next)
 {
     if (S == Skip::ByIndex) {
-        h[hindex] = x;
-        hindex += x != 0.0;
+        *next = x;
+        next += x != 0.0;
     } else if (x != 0.0) {
-        h[hindex++] = x;
+        *next++ = x;
     }
 }
 
@@ -95,20 +95,20 @@ int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* 
     };
     double Q = take();
     double hh;
-    int hindex = 0;
+    double* next = h;
     int rest = elen + flen - 1;
     if (e < eEnd && f < fEnd) {
         // The second smallest component is at least as large as Q.
         FastTwoSum(take(), Q, Q, hh);
-        AppendNonzero<S>(hh, h, hindex);
+        AppendNonzero<S>(hh, next);
         --rest;
     }
     for (; rest > 0; --rest) {
         TwoSum(Q, take(), Q, hh);
-        AppendNonzero<S>(hh, h, hindex);
+        AppendNonzero<S>(hh, next);
     }
-    if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
-    return hindex;
+    if (Q != 0.0 || next == h) *next++ = Q;
+    return static_cast<int>(next - h);
 }
 
 // The product h = e b of ScaleExpansionZeroElim, one component of e at a
@@ -118,11 +118,12 @@ template <Skip S>
 class ScaleChain
 {
 public:
-    // Leaves all but the output index unset: the side-by-side forms assign
-    // every chain before its use, and zeroing their arrays of chains first
-    // took a measurable part of stage B.
+    // Leaves the members unset: the side-by-side forms assign every chain
+    // before its use, and zeroing their arrays of chains first took a
+    // measurable part of stage B.
     ScaleChain() = default;
-    ScaleChain(double splitter, double b, double* h) : _Splitter(splitter), _B(b), _H(h)
+    ScaleChain(double splitter, double b, double* h)
+        : _Splitter(splitter), _B(b), _H(h), _HNext(h)
     {
         Split(splitter, b, _BHi, _BLo);
     }
@@ -131,7 +132,7 @@ public:
     {
         double hh;
         TwoProductPresplit(_Splitter, e0, _B, _BHi, _BLo, _Q, hh);
-        AppendNonzero<S>(hh, _H, _HIndex);
+        AppendNonzero<S>(hh, _HNext);
     }
 
     void Next(double e)
@@ -147,23 +148,23 @@ public:
         double product1, product0, sum, hh;
         TwoProductPresplitBoth(e, ehi, elo, _B, _BHi, _BLo, product1, product0);
         TwoSum(_Q, product0, sum, hh);
-        AppendNonzero<S>(hh, _H, _HIndex);
+        AppendNonzero<S>(hh, _HNext);
         FastTwoSum(product1, sum, _Q, hh);
-        AppendNonzero<S>(hh, _H, _HIndex);
+        AppendNonzero<S>(hh, _HNext);
     }
 
     // The count of h.
     int Finish()
     {
-        if (_Q != 0.0 || _HIndex == 0) _H[_HIndex++] = _Q;
-        return _HIndex;
+        if (_Q != 0.0 || _HNext == _H) *_HNext++ = _Q;
+        return static_cast<int>(_HNext - _H);
     }
 
 private:
     double _Splitter, _B, _BHi, _BLo;
     double _Q;
     double* _H;
-    int _HIndex = 0;
+    double* _HNext;
 };
 
 // h = e b, zero components eliminated: see QORCldExactKernel.
