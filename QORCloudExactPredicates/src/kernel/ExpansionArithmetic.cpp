@@ -93,15 +93,15 @@ int QORCldExactKernel::LinearExpansionSumZeroElim(int elen, const double* e, int
     const double g0 = next.Next();
     double Q, q, R, hh;
     FastTwoSum(next.Next(), g0, Q, q);
-    int hindex = 0;
+    double* out = h;
     while (next.AnyLeft()) {
         FastTwoSum(next.Next(), q, R, hh);
-        AppendNonzero<Skip::ByBranch>(hh, h, hindex);
+        AppendNonzero<Skip::ByBranch>(hh, out);
         TwoSum(Q, R, Q, q);
     }
-    AppendNonzero<Skip::ByBranch>(q, h, hindex);
-    if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
-    return hindex;
+    AppendNonzero<Skip::ByBranch>(q, out);
+    if (Q != 0.0 || out == h) *out++ = Q;
+    return static_cast<int>(out - h);
 }
 
 int QORCldExactKernel::ScaleExpansionZeroElim(int elen, const double* e, double b,
@@ -139,13 +139,13 @@ int QORCldExactKernel::GrowExpansionZeroElim(int elen, const double* e, double b
                                              double* h) const
 {
     double Q = b, hh;
-    int hindex = 0;
+    double* out = h;
     for (int eindex = 0; eindex < elen; eindex++) {
         TwoSum(Q, e[eindex], Q, hh);
-        AppendNonzero<Skip::ByBranch>(hh, h, hindex);
+        AppendNonzero<Skip::ByBranch>(hh, out);
     }
-    if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
-    return hindex;
+    if (Q != 0.0 || out == h) *out++ = Q;
+    return static_cast<int>(out - h);
 }
 
 int QORCldExactKernel::ExpansionSum(int elen, const double* e, int flen, const double* f,
@@ -180,24 +180,24 @@ int QORCldExactKernel::ExpansionSumZeroElimAtEnd(int elen, const double* e, int 
 int QORCldExactKernel::ExpansionSumZeroElimPerPass(int elen, const double* e, int flen,
                                                    const double* f, double* h) const
 {
-    // Each pass reads h[i] before it writes h[k] with k <= i.
+    // Each pass reads h[i] before it writes at out, which is at most h + i.
     double Q = f[0], hh;
-    int k = 0;
+    double* out = h;
     for (int i = 0; i < elen; i++) {
         TwoSum(Q, e[i], Q, hh);
-        AppendNonzero<Skip::ByBranch>(hh, h, k);
+        AppendNonzero<Skip::ByBranch>(hh, out);
     }
-    h[k] = Q;
-    int last = k;
+    *out = Q;
+    int last = static_cast<int>(out - h);
     for (int j = 1; j < flen; j++) {
         Q = f[j];
-        k = 0;
+        out = h;
         for (int i = 0; i <= last; i++) {
             TwoSum(Q, h[i], Q, hh);
-            AppendNonzero<Skip::ByBranch>(hh, h, k);
+            AppendNonzero<Skip::ByBranch>(hh, out);
         }
-        h[k] = Q;
-        last = k;
+        *out = Q;
+        last = static_cast<int>(out - h);
     }
     return last + 1;
 }

@@ -20,17 +20,17 @@ namespace qorcld {
 // mispredicted about as often as not. Both write the same components.
 enum class Skip { ByBranch, ByIndex };
 
-// Appends x to h unless it is zero (-0.0 included). ByIndex stores x in any
-// case, at the next free index, which is below the capacity of h whenever a
-// component may still follow.
+// Appends x at next unless it is zero (-0.0 included), next moving past it.
+// ByIndex stores x in any case, at next, which is below the end of the output
+// whenever a component may still follow.
 template <Skip S>
-inline void AppendNonzero(double x, double* h, int& hindex)
+inline void AppendNonzero(double x, double*& next)
 {
     if (S == Skip::ByIndex) {
-        h[hindex] = x;
-        hindex += x != 0.0;
+        *next = x;
+        next += x != 0.0;
     } else if (x != 0.0) {
-        h[hindex++] = x;
+        *next++ = x;
     }
 }
 
@@ -52,69 +52,63 @@ inline double DoubleOf(std::uint64_t bits)
 // when MergeKeyF(f) > MergeKeyE(e). With m the magnitude bits, keys 2m for e
 // and 2m + 1 for f when f is negative or zero take e's component on a larger
 // magnitude of f, and on equal ones when f is negative or both are zeros;
-// a NaN on either side takes e's, as no comparison with a NaN holds.
-constexpr std::uint64_t kMagnitude = ~(std::uint64_t(1) << 63);
-constexpr std::uint64_t kInfinity = 0x7FF0000000000000u;
+// a NaN on either side takes e's, as no comparison with a NaN holds. The
+// bits shifted left by one are 2m, which only for a NaN exceeds twice the
+// bits of infinity; the merge loops so spend no masking on the magnitude.
+constexpr std::uint64_t kTwiceInfinity = 0xFFE0000000000000u;
 
 inline std::uint64_t MergeKeyE(std::uint64_t bits)
 {
-    const std::uint64_t magnitude = bits & kMagnitude;
-    return magnitude > kInfinity ? 0 : magnitude << 1;
+    const std::uint64_t twice = bits << 1;
+    return twice > kTwiceInfinity ? 0 : twice;
 }
 
 inline std::uint64_t MergeKeyF(std::uint64_t bits)
 {
-    const std::uint64_t magnitude = bits & kMagnitude;
-    const std::uint64_t low = (bits >> 63) | (magnitude == 0);
-    return magnitude > kInfinity ? ~std::uint64_t(0) : magnitude << 1 | low;
+    const std::uint64_t twice = bits << 1;
+    const std::uint64_t low = (bits >> 63) | (twice == 0);
+    return twice > kTwiceInfinity ? ~std::uint64_t(0) : twice | low;
 }
 
 // h = e + f, zero components eliminated: see QORCldExactKernel.
 template <Skip S>
 int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* f, double* h)
 {
-    // Only the input that gave a component loads its next one and its key.
-    int ei = 0, fi = 0;
-    double eNow = e[0], fNow = f[0];
-    std::uint64_t eKey = MergeKeyE(BitsOf(eNow)), fKey = MergeKeyF(BitsOf(fNow));
+    // Only the input that gave a component loads its next one and its key. An
+    // exhausted input is keyed ~0: no key of f exceeds it, and it exceeds every
+    // key of e (at most 2 kInfinity). So the rest of the other input follows
+    // in order within the one counted loop, with no loop exit in between to
+    // be mispredicted.
+    constexpr std::uint64_t exhausted = ~std::uint64_t(0);
+    const double* const eEnd = e + elen;
+    const double* const fEnd = f + flen;
+    std::uint64_t eKey = MergeKeyE(BitsOf(*e)), fKey = MergeKeyF(BitsOf(*f));
     const auto take = [&] {
         if (fKey > eKey) {
-            const double g = eNow;
-            if (++ei < elen) {
-                eNow = e[ei];
-                eKey = MergeKeyE(BitsOf(eNow));
-            }
+            const double g = *e++;
+            eKey = e < eEnd ? MergeKeyE(BitsOf(*e)) : exhausted;
             return g;
         }
-        const double g = fNow;
-        if (++fi < flen) {
-            fNow = f[fi];
-            fKey = MergeKeyF(BitsOf(fNow));
-        }
+        const double g = *f++;
+        fKey = f < fEnd ? MergeKeyF(BitsOf(*f)) : exhausted;
         return g;
     };
     double Q = take();
     double hh;
-    int hindex = 0;
-    if (ei < elen && fi < flen) {
+    double* next = h;
+    int rest = elen + flen - 1;
+    if (e < eEnd && f < fEnd) {
         // The second smallest component is at least as large as Q.
         FastTwoSum(take(), Q, Q, hh);
-        AppendNonzero<S>(hh, h, hindex);
-        while (ei < elen && fi < flen) {
-            TwoSum(Q, take(), Q, hh);
-            AppendNonzero<S>(hh, h, hindex);
-        }
+        AppendNonzero<S>(hh, next);
+        --rest;
     }
-    for (; ei < elen; ++ei) {
-        TwoSum(Q, e[ei], Q, hh);
-        AppendNonzero<S>(hh, h, hindex);
+    for (; rest > 0; --rest) {
+        TwoSum(Q, take(), Q, hh);
+        AppendNonzero<S>(hh, next);
     }
-    for (; fi < flen; ++fi) {
-        TwoSum(Q, f[fi], Q, hh);
-        AppendNonzero<S>(hh, h, hindex);
-    }
-    if (Q != 0.0 || hindex == 0) h[hindex++] = Q;
-    return hindex;
+    if (Q != 0.0 || next == h) *next++ = Q;
+    return static_cast<int>(next - h);
 }
 
 // The product h = e b of ScaleExpansionZeroElim, one component of e at a
@@ -124,8 +118,12 @@ template <Skip S>
 class ScaleChain
 {
 public:
+    // Leaves the members unset: the side-by-side forms assign every chain
+    // before its use, and zeroing their arrays of chains first took a
+    // measurable part of stage B.
     ScaleChain() = default;
-    ScaleChain(double splitter, double b, double* h) : _Splitter(splitter), _B(b), _H(h)
+    ScaleChain(double splitter, double b, double* h)
+        : _Splitter(splitter), _B(b), _H(h), _HNext(h)
     {
         Split(splitter, b, _BHi, _BLo);
     }
@@ -134,7 +132,7 @@ public:
     {
         double hh;
         TwoProductPresplit(_Splitter, e0, _B, _BHi, _BLo, _Q, hh);
-        AppendNonzero<S>(hh, _H, _HIndex);
+        AppendNonzero<S>(hh, _HNext);
     }
 
     void Next(double e)
@@ -150,23 +148,23 @@ public:
         double product1, product0, sum, hh;
         TwoProductPresplitBoth(e, ehi, elo, _B, _BHi, _BLo, product1, product0);
         TwoSum(_Q, product0, sum, hh);
-        AppendNonzero<S>(hh, _H, _HIndex);
+        AppendNonzero<S>(hh, _HNext);
         FastTwoSum(product1, sum, _Q, hh);
-        AppendNonzero<S>(hh, _H, _HIndex);
+        AppendNonzero<S>(hh, _HNext);
     }
 
     // The count of h.
     int Finish()
     {
-        if (_Q != 0.0 || _HIndex == 0) _H[_HIndex++] = _Q;
-        return _HIndex;
+        if (_Q != 0.0 || _HNext == _H) *_HNext++ = _Q;
+        return static_cast<int>(_HNext - _H);
     }
 
 private:
-    double _Splitter = 0.0, _B = 0.0, _BHi = 0.0, _BLo = 0.0;
-    double _Q = 0.0;
-    double* _H = nullptr;
-    int _HIndex = 0;
+    double _Splitter, _B, _BHi, _BLo;
+    double _Q;
+    double* _H;
+    double* _HNext;
 };
 
 // h = e b, zero components eliminated: see QORCldExactKernel.
