@@ -76,7 +76,7 @@ int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* 
 {
     // Only the input that gave a component loads its next one and its key. An
     // exhausted input is keyed ~0: no key of f exceeds it, and it exceeds every
-    // key of e (at most 2 kInfinity). So the rest of the other input follows
+    // key of e (at most kTwiceInfinity). So the rest of the other input follows
     // in order within the one counted loop, with no loop exit in between to
     // be mispredicted.
     constexpr std::uint64_t exhausted = ~std::uint64_t(0);
