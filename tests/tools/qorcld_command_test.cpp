@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "PointFile.h"
+#include "PointReader.h"
 
 namespace {
 
@@ -145,7 +145,8 @@ TEST(QorcldCommand, WritesALabelledPly)
     const ToolRun run = RunTool("classify --sphere 1,0,0 0,0,0 0,1,0 0,0,1 " + file + " -o " + output);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string written = Slurp(output, std::ios::in | std::ios::binary);
-    const qorcld_tool::PointCloud cloud = qorcld_tool::ParsePointFile(output, written, 3);
+    qorcld_tool::ReadOptions options;
+    const qorcld_tool::PointCloud cloud = qorcld_tool::ParsePointFile(output, written, options);
     EXPECT_EQ(cloud.coordinates, (std::vector<double>{0, 0, 0, 10, 10, 10, 1, 1, 1}));
     // Each record of 25 bytes ends with its label: on the sphere, outside, on it.
     EXPECT_EQ(written[written.size() - 51], 0);
@@ -177,8 +178,8 @@ TEST(QorcldCommand, BadInputGetsAMessageAndStatusOne)
          "qorcld: " + nan + ":2: coordinate 'nan' is not finite; points with NaN or infinite "
                             "coordinates are not classified\n"},
         {"truncated binary PLY", "classify --circle 0,0 1,0 0,1 " + truncated,
-         "qorcld: " + truncated + ": byte 115: the file is truncated: 2 vertices of 12 bytes "
-                                  "announced, 10 bytes left\n"},
+         "qorcld: " + truncated + ": byte 115: the file ends inside vertex 0 of 2: a record "
+                                  "takes 12 bytes, 10 are left\n"},
         {"infinite coordinate argument", "orient2d 0,0 inf,0 1,1",
          "qorcld: point b 'inf,0': coordinate 'inf' is not finite; points with NaN or infinite "
          "coordinates are not classified\n"},
