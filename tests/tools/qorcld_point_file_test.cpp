@@ -112,6 +112,11 @@ TEST(PointFile, ReadsEveryAcceptedForm)
         {"xyz with a comma between blanks", "1 , 2 ,3\n", 3, {1, 2, 3}},
         {"xyz of digits that round", "0.1000000000000000055511151231257827021181583404541015625 0 0\n",
          3, {0.1, 0, 0}},
+        // The last line, longer than all before it, moves onto them in the buffer.
+        {"ascii ply without a final line end",
+         "ply\nformat ascii 1.0\nelement vertex 1\nproperty double x\nproperty double y\n"
+         "property double z\nend_header\n1." + std::string(200, '0') + " 2 3",
+         3, {1, 2, 3}},
         {"ply after a byte-order mark",
          "\xef\xbb\xbf" "ply\nformat ascii 1.0\nelement vertex 1\nproperty double x\nproperty double y\n"
          "property double z\nend_header\n1 2 3\n",
