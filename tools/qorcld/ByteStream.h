@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include "Buffer.h"
 
 namespace qorcld_tool {
 
@@ -86,7 +86,7 @@ public:
 
 private:
     ByteSource& _Source;
-    std::vector<char> _Buffer;
+    Buffer<char> _Buffer;
     std::size_t _Position = 0;        // first byte not consumed
     std::size_t _End = 0;             // end of the bytes read
     std::uint64_t _BufferOffset = 0;  // input offset of _Buffer[0]

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "BlockQueue.h"
+#include "Buffer.h"
 #include "Commands.h"
 #include "ExactDeterminant.h"
 #include "Files.h"
@@ -130,7 +131,7 @@ private:
     std::array<std::array<double, 3>, 4> _Points{};
     bool _InsideOutside = false;
     int _Factor = 1;
-    std::vector<double> _Values;
+    Buffer<double> _Values;
     const QORCldExactPredicates _Predicates;
 };
 

@@ -7,8 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
-
+#include "Buffer.h"
 #include "ByteStream.h"
 
 namespace qorcld_tool {
@@ -74,7 +73,7 @@ private:
     int _Descriptor;
     std::string _Name;
     bool _Regular = false;
-    std::vector<char> _Buffer;
+    Buffer<char> _Buffer;
     std::size_t _Used = 0;
 };
 

@@ -631,8 +631,8 @@ public:
     PointBlock* Exchange(PointBlock* filled, bool last) override
     {
         if (filled) {
-            _Cloud.coordinates.insert(_Cloud.coordinates.end(), filled->coordinates.begin(),
-                                      filled->coordinates.begin() + 3 * filled->count);
+            _Cloud.coordinates.insert(_Cloud.coordinates.end(), filled->coordinates.data(),
+                                      filled->coordinates.data() + 3 * filled->count);
             _Cloud.records += filled->prefix;
             const std::size_t base = _Cloud.records.size();
             _Cloud.records += filled->records;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Buffer.h"
 #include "ByteStream.h"
 #include "Messages.h"
 #include "PlyFormat.h"
@@ -22,7 +23,7 @@ struct PointBlock {
     PointBlock() : coordinates(3 * kCapacity) {}
 
     // x, y, z of point i at 3 i, for i < count; z is 0 where the input has none.
-    std::vector<double> coordinates;
+    Buffer<double> coordinates;
     std::size_t count = 0;
     // With ReadOptions::keepRecords, the output's bytes in the record
     // encoding: the data of other elements that comes before this block's
