@@ -338,19 +338,8 @@ void PointReader::ReadVertices(const PlyElement& element)
         return;
     }
     for (std::uint64_t index = 0; index < element.count; ++index) {
-        const Record record{element, index};
         double coordinates[3] = {0.0, 0.0, 0.0};
-        std::string* out = _Options.keepRecords ? &_Block->records : nullptr;
-        if (_Header.encoding == PlyEncoding::BinaryLittleEndian) {
-            ReadBinaryRecord(element, record, coordinates, out);
-        } else {
-            Line line;
-            do {
-                if (!_Stream.NextLine(line, _Name))
-                    FailAtLine(_Stream.LineNumber() + 1, "the file ends before " + record.Name());
-            } while (IsBlankLine(line));
-            ReadTextRecord(element, record, line, coordinates, out);
-        }
+        ReadRecord(element, Record{element, index}, coordinates, _Options.keepRecords ? &_Block->records : nullptr);
         AddPoint(coordinates);
     }
 }
@@ -464,21 +453,26 @@ void PointReader::PassElement(const PlyElement& element)
         return;
     }
     for (std::uint64_t index = 0; index < element.count; ++index) {
-        const Record record{element, index};
         std::string* out = _Options.keepRecords ? &_Block->prefix : nullptr;
-        if (binary) {
-            ReadBinaryRecord(element, record, nullptr, out);
-        } else {
-            Line line;
-            do {
-                if (!_Stream.NextLine(line, _Name))
-                    FailAtLine(_Stream.LineNumber() + 1, "the file ends before " + record.Name());
-            } while (IsBlankLine(line));
-            ReadTextRecord(element, record, line, nullptr, out);
-        }
+        ReadRecord(element, Record{element, index}, nullptr, out);
         if (out && _Encoding == PlyEncoding::Ascii) *out += '\n';
         if (out && out->size() > kMostRecordBytes) HandOn(false);
     }
+}
+
+void PointReader::ReadRecord(const PlyElement& element, const Record& record, double* coordinates,
+                             std::string* out)
+{
+    if (_Header.encoding == PlyEncoding::BinaryLittleEndian) {
+        ReadBinaryRecord(element, record, coordinates, out);
+        return;
+    }
+    Line line;
+    do {
+        if (!_Stream.NextLine(line, _Name))
+            FailAtLine(_Stream.LineNumber() + 1, "the file ends before " + record.Name());
+    } while (IsBlankLine(line));
+    ReadTextRecord(element, record, line, coordinates, out);
 }
 
 void PointReader::ReadBinaryRecord(const PlyElement& element, const Record& record,

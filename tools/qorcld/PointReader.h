@@ -110,6 +110,10 @@ private:
     void ReadVertices(const PlyElement& element);
     void ReadFixedSizeVertices(const PlyElement& element, std::uint64_t recordSize);
     void PassElement(const PlyElement& element);
+    // One record of `element`: its coordinates into `coordinates` (the vertex
+    // element's; null for another), its bytes appended to `out` in the
+    // record encoding (null: none kept).
+    void ReadRecord(const PlyElement& element, const Record& record, double* coordinates, std::string* out);
     void ReadBinaryRecord(const PlyElement& element, const Record& record, double* coordinates,
                           std::string* out);
     void ReadTextRecord(const PlyElement& element, const Record& record, const Line& line,
