@@ -348,6 +348,11 @@ TEST(QorcldCommand, PlyOutputKeepsTheInputsElements)
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_TRUE(Contains(Slurp(twice, std::ios::in | std::ios::binary),
                          "end_header\n0 0 -1 0.5 255 1 0\n1 0 1 -0.25 0 -1 -1\n0 1 0 1e-10 7 0 0\n3 0 1 2\n"));
+    // The input as output would be destroyed before it is read.
+    const std::string before = Slurp(binary, std::ios::in | std::ios::binary);
+    ExpectRun("classify " + plane + " " + binary + " -o " + binary, 1, "",
+              "qorcld: " + binary + ": is the input file: write the labels to another\n");
+    EXPECT_EQ(Slurp(binary, std::ios::in | std::ios::binary), before);
     const ToolRun clash = RunTool("classify " + plane + " " + binary + " -o " + twice);
     EXPECT_EQ(clash.status, 1);
     EXPECT_TRUE(Contains(clash.err, "already has a property 'label'")) << clash.err;

@@ -182,6 +182,8 @@ int RunClassify(const ClassifyOptions& options, std::ostream& err)
     try {
         FixedShape shape(options.predicate, options.shape, options.rawSign);
         InputFile input(options.input);
+        if (input.IsAlso(options.output))
+            throw OutputError(options.output + ": is the input file: write the labels to another");
         const bool ply = options.format.has_value() || EndsWithPly(options.output);
         ReadOptions readOptions;
         readOptions.dimension = Info(options.predicate).dimension;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "Messages.h"
@@ -53,6 +54,13 @@ bool SeekTo(int descriptor, long long offset, int origin)
     return _lseeki64(descriptor, offset, origin) >= 0;
 }
 int CloseDescriptor(int descriptor) { return _close(descriptor); }
+// Windows has no inode numbers: the same file has the same full path.
+bool SameFile(const char* path, const Status&, const char* other)
+{
+    char full[_MAX_PATH], otherFull[_MAX_PATH];
+    return _fullpath(full, path, _MAX_PATH) && _fullpath(otherFull, other, _MAX_PATH)
+           && _stricmp(full, otherFull) == 0;
+}
 Kind KindOf(const Status& status)
 {
     switch (status.st_mode & _S_IFMT) {
@@ -90,6 +98,12 @@ bool SeekTo(int descriptor, long long offset, int origin)
     return lseek(descriptor, static_cast<off_t>(offset), origin) >= 0;
 }
 int CloseDescriptor(int descriptor) { return close(descriptor); }
+bool SameFile(const char*, const Status& status, const char* other)
+{
+    Status otherStatus;
+    return stat(other, &otherStatus) == 0 && otherStatus.st_dev == status.st_dev
+           && otherStatus.st_ino == status.st_ino;
+}
 Kind KindOf(const Status& status)
 {
     if (S_ISREG(status.st_mode)) return Kind::Regular;
@@ -112,8 +126,11 @@ InputFile::InputFile(const std::string& path)
     _Descriptor = OpenForReading(path.c_str());
     if (_Descriptor < 0) {
         const int error = errno;
-        // Windows opens no directory: ask the path what it is.
-        if (StatusOf(path.c_str(), status) && KindOf(status) == Kind::Directory)
+        // Windows opens no directory: ask the path what it is, without the
+        // trailing separators that its stat refuses.
+        std::string bare = path;
+        while (bare.size() > 1 && (bare.back() == '/' || bare.back() == '\\')) bare.pop_back();
+        if (StatusOf(bare.c_str(), status) && KindOf(status) == Kind::Directory)
             throw InputError(_Name + ": is a directory, not a file of points");
         throw InputError(_Name + ": cannot open the file: " + std::strerror(error));
     }
@@ -129,6 +146,14 @@ InputFile::InputFile(const std::string& path)
                          + ", not a file of points");
     }
     if (kind == Kind::Regular) _Size = static_cast<std::uint64_t>(status.st_size);
+    _Path = path;
+}
+
+bool InputFile::IsAlso(const std::string& path) const
+{
+    Status status;
+    return !_Path.empty() && path != "-" && StatusOf(_Descriptor, status)
+           && SameFile(_Path.c_str(), status, path.c_str());
 }
 
 InputFile::~InputFile()

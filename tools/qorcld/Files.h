@@ -35,10 +35,14 @@ public:
     // The size of a regular file, 0 for a pipe or a terminal.
     std::uint64_t Size() const { return _Size; }
     std::size_t Read(char* buffer, std::size_t capacity) override;
+    // Whether `path` names this very file (through another name or a link
+    // too): writing it would destroy the input before it is read.
+    bool IsAlso(const std::string& path) const;
 
 private:
     int _Descriptor;
     std::string _Name;
+    std::string _Path;
     std::uint64_t _Size = 0;
     std::uint64_t _Offset = 0;
 };

@@ -284,9 +284,8 @@ void PointReader::ReadXyz()
 {
     // Parts below this size are not worth waking the pool's threads for.
     constexpr std::ptrdiff_t kLeastPart = 1 << 16;
-    std::unique_ptr<WorkerPool> pool;
-    if (_Options.threads > 1) pool = std::make_unique<WorkerPool>(_Options.threads);
-    std::vector<XyzPart> parts(pool ? pool->Size() : 1);
+    std::unique_ptr<WorkerPool> pool; // started for the first buffer that has parts
+    std::vector<XyzPart> parts(std::max(1u, _Options.threads));
     std::vector<const char*> bounds(parts.size() + 1);
     Line lines;
     while (_Stream.NextLines(lines, _Name)) {
@@ -304,8 +303,12 @@ void PointReader::ReadXyz()
             if (k < count) parts[k].Parse(bounds[k], bounds[k + 1], _Options.dimension,
                                           _Options.keepRecords, _Encoding);
         };
-        if (count == 1) parse(0);
-        else pool->Run(parse);
+        if (count == 1) {
+            parse(0);
+        } else {
+            if (!pool) pool = std::make_unique<WorkerPool>(static_cast<unsigned>(parts.size()));
+            pool->Run(parse);
+        }
         for (std::size_t k = 0; k < count; ++k) {
             const XyzPart& part = parts[k];
             if (!part.fault.empty()) FailAtLine(_Stream.LineNumber() + part.lines, part.fault);
