@@ -172,6 +172,35 @@ private:
     std::thread _Thread;
 };
 
+ReadOptions ReadingFor(const ClassifyOptions& options, bool ply)
+{
+    ReadOptions reading;
+    reading.dimension = Info(options.predicate).dimension;
+    reading.threads = options.threads > 0 ? options.threads
+                                          : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    reading.ignoreExtraData = options.ignoreExtraData;
+    reading.keepRecords = ply;
+    reading.recordEncoding = options.format;
+    return reading;
+}
+
+// Refuses a label property that the vertices have already.
+void CheckLabelIsNew(const PointReader& reader, const std::string& inputName, const std::string& labelName)
+{
+    for (const PlyElement& element : reader.Header().elements)
+        for (const PlyProperty& property : element.properties)
+            if (element.name == "vertex" && property.name == labelName)
+                throw InputError(inputName + ": the vertex element already has a property '" + labelName
+                                 + "': name the new one with --label-name");
+}
+
+Progress::Mode ProgressMode(const ClassifyOptions& options, bool terminal)
+{
+    if (options.quiet) return Progress::Mode::Never;
+    if (options.progress) return Progress::Mode::Always;
+    return terminal ? Progress::Mode::AfterASecond : Progress::Mode::Never;
+}
+
 } // namespace
 
 int RunClassify(const ClassifyOptions& options, std::ostream& err)
@@ -185,20 +214,8 @@ int RunClassify(const ClassifyOptions& options, std::ostream& err)
         if (input.IsAlso(options.output))
             throw OutputError(options.output + ": is the input file: write the labels to another");
         const bool ply = options.format.has_value() || EndsWithPly(options.output);
-        ReadOptions readOptions;
-        readOptions.dimension = Info(options.predicate).dimension;
-        readOptions.threads = options.threads > 0 ? options.threads
-                                                  : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-        readOptions.ignoreExtraData = options.ignoreExtraData;
-        readOptions.keepRecords = ply;
-        readOptions.recordEncoding = options.format;
-        PointReader reader(input, input.Name(), readOptions);
-        if (ply)
-            for (const PlyElement& element : reader.Header().elements)
-                for (const PlyProperty& property : element.properties)
-                    if (element.name == "vertex" && property.name == options.labelName)
-                        throw InputError(input.Name() + ": the vertex element already has a property '"
-                                         + options.labelName + "': name the new one with --label-name");
+        PointReader reader(input, input.Name(), ReadingFor(options, ply));
+        if (ply) CheckLabelIsNew(reader, input.Name(), options.labelName);
 
         output = std::make_unique<OutputFile>(options.output);
         const bool countLater = ply && !reader.IsPly();
@@ -211,12 +228,7 @@ int RunClassify(const ClassifyOptions& options, std::ostream& err)
                               shape.Comment(options.shape, options.labelName), countLater);
 
         const bool terminal = StandardErrorIsTerminal();
-        progress.emplace(err,
-                         options.quiet      ? Progress::Mode::Never
-                         : options.progress ? Progress::Mode::Always
-                         : terminal         ? Progress::Mode::AfterASecond
-                                            : Progress::Mode::Never,
-                         terminal, input.Size(), start);
+        progress.emplace(err, ProgressMode(options, terminal), terminal, input.Size(), start);
         std::uint64_t counts[3] = {0, 0, 0}, points = 0, bytesRead = 0;
         BlockQueue queue(kBlocksInFlight);
         {
