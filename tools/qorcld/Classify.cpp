@@ -92,7 +92,9 @@ public:
         _Factor = _InsideOutside ? orientation : 1;
     }
 
-    // The labels of `count` (at most a block's) points of stride 3.
+    // The labels of `count` (at most a block's) points of stride 3: one batch
+    // call for the signs, through the double results while the library has
+    // no batch form that writes signs.
     void Label(const double* points, std::size_t count, signed char* labels)
     {
         const double *a = _Points[0].data(), *b = _Points[1].data(), *c = _Points[2].data(),
@@ -104,8 +106,9 @@ public:
         case Predicate::InCircle: _Predicates.InCircle(a, b, c, points, count, 3, values); break;
         case Predicate::InSphere: _Predicates.InSphere(a, b, c, d, points, count, 3, values); break;
         }
-        for (std::size_t i = 0; i < count; ++i)
-            labels[i] = static_cast<signed char>(_Factor * ((values[i] > 0) - (values[i] < 0)));
+        for (std::size_t i = 0; i < count; ++i) labels[i] = static_cast<signed char>((values[i] > 0) - (values[i] < 0));
+        if (_Factor < 0)
+            for (std::size_t i = 0; i < count; ++i) labels[i] = static_cast<signed char>(-labels[i]);
     }
 
     const char* const* LabelNames() const
