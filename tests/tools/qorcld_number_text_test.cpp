@@ -90,6 +90,15 @@ std::vector<std::string> NearMidpoints(Real x)
     return {ExactDecimal(middle), Decimal(middle - step, places), Decimal(middle + step, places)};
 }
 
+// The Windows runtime's strtod misrounds long subnormal decimals (it reads
+// the midpoint 1.5 * 2^-1074, written out in full, as 2^-1022): there MPFR
+// alone is the reference.
+#if defined(_WIN32)
+constexpr bool kStrtodRoundsCorrectly = false;
+#else
+constexpr bool kStrtodRoundsCorrectly = true;
+#endif
+
 template <typename Real>
 void ExpectRoundsAsMpfrAndStrtod(const std::string& text)
 {
@@ -103,6 +112,7 @@ void ExpectRoundsAsMpfrAndStrtod(const std::string& text)
     const Real mpfr = MpfrRounded<Real>(text);
     EXPECT_EQ(Bits(value), Bits(mpfr)) << std::hexfloat << value << " against " << mpfr;
     EXPECT_EQ(read.status == NumberStatus::Overflow, std::isinf(mpfr));
+    if (!kStrtodRoundsCorrectly) return;
     char* end = nullptr;
     Real strtod;
     if constexpr (std::is_same_v<Real, float>) strtod = std::strtof(text.c_str(), &end);
