@@ -211,6 +211,9 @@ TEST(PointFile, RejectsBadInputSayingWhere)
         {"zstd", "\x28\xb5\x2f\xfdrest",
          "in: byte 0: the file is compressed with zstd: decompress it first, or pipe it in (zstd "
          "-dc FILE | qorcld classify ... -)"},
+        {"xz after a byte-order mark", "\xef\xbb\xbf\xfd" "7zXZ\x00rest",
+         "in: byte 0: the file is compressed with xz: decompress it first, or pipe it in (xz -dc "
+         "FILE | qorcld classify ... -)"},
         {"xz", "\xfd" "7zXZ\x00rest",
          "in: byte 0: the file is compressed with xz: decompress it first, or pipe it in (xz -dc "
          "FILE | qorcld classify ... -)"},
@@ -263,15 +266,16 @@ TEST(PointFile, RejectsBadInputSayingWhere)
         {"coordinate twice", PlyHeader(kDoubleVertex + "property float x\n"),
          "in:3: the vertex element has two properties 'x'"},
     };
-    for (const BadCase& row : rows) {
-        SCOPED_TRACE(row.name);
-        try {
-            ParsePointFile("in", row.contents, Options(3));
-            ADD_FAILURE() << "no error";
-        } catch (const InputError& error) {
-            EXPECT_EQ(error.what(), row.message);
+    for (const BadCase& row : rows)
+        for (const std::size_t piece : {SIZE_MAX, std::size_t{1}, std::size_t{7}}) {
+            SCOPED_TRACE(row.name + std::string(", pieces of ") + std::to_string(piece));
+            try {
+                ParsePointFile("in", row.contents, Options(3), piece);
+                ADD_FAILURE() << "no error";
+            } catch (const InputError& error) {
+                EXPECT_EQ(error.what(), row.message);
+            }
         }
-    }
 }
 
 // Every prefix of a good binary file is a truncated file: each must end in an

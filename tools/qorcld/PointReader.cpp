@@ -182,11 +182,16 @@ void PointBlock::Clear()
 PointReader::PointReader(ByteSource& source, const std::string& name, const ReadOptions& options)
     : _Stream(source), _Name(name), _Options(options)
 {
-    _Stream.Ensure(6);
+    // Enough for the longest mark looked for; read again after a byte-order mark.
+    constexpr std::size_t kMarks = 6;
+    _Stream.Ensure(kMarks);
     const auto startsWith = [this](const char* magic, std::size_t length) {
         return _Stream.Available() >= length && std::memcmp(_Stream.Data(), magic, length) == 0;
     };
-    if (startsWith("\xef\xbb\xbf", 3)) _Stream.Consume(3); // a UTF-8 byte-order mark
+    if (startsWith("\xef\xbb\xbf", 3)) { // a UTF-8 byte-order mark
+        _Stream.Consume(3);
+        _Stream.Ensure(kMarks);
+    }
     if (startsWith("\xff\xfe", 2) || startsWith("\xfe\xff", 2))
         FailAtByte(0, "the file is UTF-16 text: convert it to UTF-8 or ASCII");
     for (const Compression& compression : kCompressions)
