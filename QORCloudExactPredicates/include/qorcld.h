@@ -22,7 +22,8 @@
  * library threw, the process would end before the exception left the library.
  * Empty in C.
  */
-#if defined(__cplusplus) && (__cplusplus >= 201103L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L))
+#if defined(__cplusplus) \
+    && (__cplusplus >= 201103L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L))
 #  define QORCLD_NOEXCEPT noexcept
 #else
 #  define QORCLD_NOEXCEPT
