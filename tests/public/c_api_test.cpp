@@ -64,7 +64,7 @@ std::string PredicateRow(const CApiPredicateCase& c, const double (&results)[4])
     return row + "}},";
 }
 
-TEST(CApiCases, ExpectedBitsArePredicateResultsOfTheCppClass)
+TEST(CApiCases, HoldTheCppClassesResults)
 {
     const QORCldExactPredicates predicates;
     for (const CApiPredicateCase& c : kCApiPredicateCases) {
@@ -123,7 +123,7 @@ std::string IntervalRow(const CApiIntervalCase& c, const QORCldInterval (&result
     return row + "}},";
 }
 
-TEST(CApiCases, ExpectedBitsAreIntervalBoundsOfTheCppClass)
+TEST(CApiIntervals, SharedCasesHoldTheCppClassesBounds)
 {
     QORCldRounding nearestAfterwards;
     for (const CApiIntervalCase& c : kCApiIntervalCases) {
