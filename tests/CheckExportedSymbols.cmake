@@ -131,9 +131,11 @@ if(NOT def_names STREQUAL declared OR def_names STREQUAL "")
   message(FATAL_ERROR "${C_INTERFACE_DEF} lists\n  ${def_names}\n"
                       "${C_INTERFACE_HEADER} declares\n  ${declared}")
 endif()
+# Names the implementation reserves (__odr_asan.* under AddressSanitizer) are
+# not the library's.
 set(unmangled)
 foreach(name IN LISTS names)
-  if(NOT name MATCHES "^_Z")
+  if(NOT name MATCHES "^(_Z|__)")
     list(APPEND unmangled "${name}")
   endif()
 endforeach()

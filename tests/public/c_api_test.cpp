@@ -383,14 +383,17 @@ TEST(CApiIntervals, LayerMembersAreTheCppClasses)
         SCOPED_TRACE(c.name);
         const QORCldInterval a(c.aMin, c.aMax), b(c.bMin, c.bMax);
         const qorcld::Interval la(c.aMin, c.aMax), lb(c.bMin, c.bMax);
+        // a -= a through a second name for a, as aliasing code meets it.
         QORCldInterval sum = a, difference = a, self = a;
+        const QORCldInterval& selfAlias = self;
         sum += b;
         difference -= b;
-        self -= self;
+        self -= selfAlias;
         qorcld::Interval layerSum = la, layerDifference = la, layerSelf = la;
+        const qorcld::Interval& layerSelfAlias = layerSelf;
         layerSum += lb;
         layerDifference -= lb;
-        layerSelf -= layerSelf;
+        layerSelf -= layerSelfAlias;
         EXPECT_TRUE(SameBounds(layerSum.Bounds(), sum));
         EXPECT_TRUE(SameBounds(layerDifference.Bounds(), difference));
         EXPECT_TRUE(SameBounds(layerSelf.Bounds(), self));
