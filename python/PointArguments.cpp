@@ -339,6 +339,13 @@ void PointArgument::ReadArray(const std::string& function, py::array array)
     _Binary64 = type.kind() == 'f' && type.itemsize() == 8 && !swapped;
 }
 
+std::size_t PointArgument::Count() const
+{
+    std::size_t count = 1;
+    for (const py::ssize_t length : _Shape) count *= static_cast<std::size_t>(length);
+    return count;
+}
+
 bool PointArgument::ChooseReader(char kind, py::ssize_t size, bool swapped)
 {
     return _Dimension == 2 ? ReaderFor<2>(kind, size, swapped, _Reader)

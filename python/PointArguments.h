@@ -56,6 +56,8 @@ public:
     // Bytes between successive points along each axis of Shape(); any sign.
     const std::vector<py::ssize_t>& Strides() const { return _Strides; }
     const char* Data() const { return _Data; }
+    // How many points: 1 for a single point, 0 for an array with no points.
+    std::size_t Count() const;
 
     // Reads `count` points, the first at `first` (an address within Data()) and each
     // `rowStride` bytes after the one before: a view of the array when its layout allows,

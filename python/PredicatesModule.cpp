@@ -213,6 +213,9 @@ Outcome Compute(const RowWalk& walk, const std::vector<PointArgument>& arguments
             buffers[k].resize(kBlockRows * P::kDimension);
             continue;
         }
+        // An array without points (NumPy may give it zero strides) has nothing to read,
+        // and the walk then visits no row.
+        if (arguments[k].Count() == 0) continue;
         fixed[k] = arguments[k].Read(arguments[k].Data(), 0, 1, fixedPoints[k], false);
         if (fixed[k].firstBad == 0) {
             outcome = {Outcome::Unreadable, 0, k, arguments[k].Data()};

@@ -51,6 +51,10 @@ CASES = [
      lambda f, q: [np.broadcast_to(p, q.shape) for p in f] + [q]),
     ("no rows", "orient3d", lambda f, q: f + [q[:0]]),
     ("no rows against (1, 3)", "orient3d", lambda f, q: [f[0][None, :]] + f[1:] + [q[:0]]),
+    # NumPy gives an array without points zero strides, as if it were one point.
+    ("new array without points, first", "orient3d", lambda f, q: [np.zeros((0, 3))] + f),
+    ("(2, 0, 3) against (1, 3)", "insphere",
+     lambda f, q: [f[0][None, :]] + f[1:] + [np.zeros((2, 0, 3))]),
     ("single points in (1, 1, 3)", "orient3d",
      lambda f, q: [f[0][None, None, :]] + f[1:] + [q[0]]),
 ]
