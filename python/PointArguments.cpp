@@ -14,6 +14,9 @@ namespace {
 // numpy.ma.MaskedArray, found when the module is imported.
 PyObject* gMaskedArrayType = nullptr;
 
+// What a caller passes instead of a masked array of points (a test runs it).
+constexpr const char* kUnmaskedPoints = "points.data[~np.ma.getmaskarray(points).any(axis=-1)]";
+
 std::string DtypeText(const py::dtype& type)
 {
     return py::str(static_cast<const py::handle&>(type)).cast<std::string>();
@@ -261,8 +264,8 @@ PointArgument::PointArgument(const std::string& function, const char* name, py::
     if (masked)
         throw py::type_error(ArgumentText(function, name)
                              + " is a masked array, whose mask would be ignored: pass the points"
-                               " it leaves unmasked, points[~points.mask.any(axis=-1)], or all"
-                               " of them, points.data");
+                               " it leaves unmasked, " + kUnmaskedPoints + ", or all of them,"
+                               " points.data");
     if (ReadPoint(object)) return;
     const bool sequence = PyList_Check(object.ptr()) || PyTuple_Check(object.ptr());
     if (sequence) ReadObjects(function, AsArray(function, name, object, true));

@@ -161,6 +161,16 @@ def test_result_shapes_and_keywords():
         qorcld.orient2d((0.0, 0.0), (1.0, 0.0))
 
 
+def test_a_masked_array_is_refused_with_a_remedy_that_works():
+    points = np.ma.masked_invalid(np.array([[0.5, 0.25], [np.nan, 1.0], [2.0, -1.0]]))
+    with pytest.raises(TypeError) as raised:
+        qorcld.orient2d((0.0, 0.0), (1.0, 0.0), points)
+    remedy = str(raised.value).split("unmasked, ")[1].split(", or all")[0]
+    unmasked = eval(remedy, {"np": np, "points": points})
+    assert type(unmasked) is np.ndarray
+    assert qorcld.orient2d_sign((0.0, 0.0), (1.0, 0.0), unmasked).tolist() == [1, -1]
+
+
 ORIGIN, X = (0.0, 0.0), (1.0, 0.0)
 
 # Name, positional and keyword arguments of orient2d, and what the TypeError says.
