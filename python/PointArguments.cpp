@@ -282,7 +282,6 @@ bool PointArgument::ReadPoint(py::handle object)
         else if (!PyLong_Check(items[k]) || PyBool_Check(items[k])) return false;
         else if (!ExactDouble(items[k], _Point[k])) return false;
     }
-    _Data = reinterpret_cast<const char*>(_Point);
     ChooseReader('f', sizeof(double), false);
     _Binary64 = true;
     return true;
@@ -340,6 +339,12 @@ void PointArgument::ReadArray(const std::string& function, py::array array)
     _Strides.assign(array.strides(), array.strides() + array.ndim() - 1);
     _CoordinateStride = array.strides(array.ndim() - 1);
     _Binary64 = type.kind() == 'f' && type.itemsize() == 8 && !swapped;
+}
+
+const char* PointArgument::Data() const
+{
+    // Computed, not kept: a pointer to _Point would not follow the argument when it moves.
+    return _Array ? _Data : reinterpret_cast<const char*>(_Point);
 }
 
 std::size_t PointArgument::Count() const

@@ -55,7 +55,7 @@ public:
     const std::vector<py::ssize_t>& Shape() const { return _Shape; }
     // Bytes between successive points along each axis of Shape(); any sign.
     const std::vector<py::ssize_t>& Strides() const { return _Strides; }
-    const char* Data() const { return _Data; }
+    const char* Data() const;
     // How many points: 1 for a single point, 0 for an array with no points.
     std::size_t Count() const;
 
@@ -83,7 +83,6 @@ public:
     };
 
 private:
-
     void ReadArray(const std::string& function, py::array array);
     void ReadObjects(const std::string& function, py::array objects);
     bool ReadPoint(py::handle object);
@@ -93,8 +92,9 @@ private:
     int _Dimension;
     std::vector<py::ssize_t> _Shape;
     std::vector<py::ssize_t> _Strides;
-    // The array read: the caller's, or one made here from a list, tuple or object array.
-    py::array _Array;
+    // The array read, the caller's or one made here from a list, tuple or object array, and
+    // its data; none for a single point read at once into _Point.
+    py::object _Array;
     const char* _Data = nullptr;
     py::ssize_t _CoordinateStride = sizeof(double);
     Reader _Reader;
