@@ -414,7 +414,7 @@ std::string Docstring()
              "    message names the argument and the point.\n"
            + F::kRaises
            + "KeyboardInterrupt\n"
-             "    At Ctrl-C during a long call, within about 0.1 s.\n"
+             "    At Ctrl-C during a long call in the main thread, within about 0.1 s.\n"
              "\n"
              "Notes\n"
              "-----\n"
