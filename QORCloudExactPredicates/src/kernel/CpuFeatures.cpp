@@ -1,7 +1,7 @@
 // Run-time choice of the batch predicates' vector path.
 #include "kernel/CpuFeatures.h"
 
-#include "kernel/ArithmeticModel.h"
+#include "arithmetic/ArithmeticModel.h"
 
 namespace qorcld {
 

@@ -6,10 +6,9 @@
 #define QORCLD_EXPANSION_PRIMITIVES_H
 
 #include <cstdint>
-#include <cstring>
 
+#include "arithmetic/Binary64.h"
 #include "kernel/ErrorFreeTransformations.h"
-#include "kernel/QORCldExactKernel.h"
 
 namespace qorcld {
 
@@ -32,20 +31,6 @@ inline void AppendNonzero(double x, double*& next)
     } else if (x != 0.0) {
         *next++ = x;
     }
-}
-
-inline std::uint64_t BitsOf(double x)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof x);
-    return bits;
-}
-
-inline double DoubleOf(std::uint64_t bits)
-{
-    double x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
 }
 
 // The merge rule as one unsigned comparison: e's component goes first exactly

@@ -4,16 +4,8 @@
 #ifndef QORCLD_EXACT_KERNEL_H
 #define QORCLD_EXACT_KERNEL_H
 
-#include <cmath>
-
-#include "kernel/ArithmeticModel.h"
+#include "arithmetic/Binary64.h"
 #include "kernel/StageA.h"
-
-namespace qorcld {
-// |x| for the error bounds, without a branch. It differs from "x when x >= 0,
-// else -x" only in the sign of a zero or a NaN, which no bound comparison sees.
-inline double Absolute(double x) { return std::fabs(x); }
-} // namespace qorcld
 
 // Arithmetic model of every member: IEEE 754 binary64, each operation rounded
 // to nearest (ties to even) before its result is used again, evaluated as

@@ -5,9 +5,8 @@
 #define QORCLD_SMALL_LATTICE_H
 
 #include <cstdint>
-#include <cstring>
 
-#include "kernel/QORCldExactKernel.h"
+#include "arithmetic/Binary64.h"
 
 namespace qorcld {
 
@@ -40,12 +39,8 @@ bool OnSmallLattice(double splitter, const double (&d)[N], const double (&tail)[
     // largest lies in [2^(e-1), 2^e) with e = (biased exponent) - 1022, and
     // q = 2^(e - bits). Adding 1.5 * 2^52 q, a double whose ulp is q, rounds
     // |x| < 2^51 q to a multiple of q; subtracting it again is exact.
-    std::uint64_t bitsOfLargest;
-    std::memcpy(&bitsOfLargest, &largest, sizeof largest);
-    const std::uint64_t biased = (bitsOfLargest >> 52) + 53 - static_cast<std::uint64_t>(bits);
-    const std::uint64_t bitsOfRounder = biased << 52 | std::uint64_t(1) << 51;
-    double rounder;
-    std::memcpy(&rounder, &bitsOfRounder, sizeof rounder);
+    const std::uint64_t biased = (BitsOf(largest) >> 52) + 53 - static_cast<std::uint64_t>(bits);
+    const double rounder = DoubleOf(biased << 52 | std::uint64_t(1) << 51);
     bool onLattice = true;
     for (int i = 0; i < N; ++i) onLattice &= (d[i] + rounder) - rounder == d[i];
     return onLattice;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "QORCldRounding.h"
-#include "kernel/ArithmeticModel.h"
+#include "arithmetic/ArithmeticModel.h"
 
 #if defined(_WIN32)
 #  ifndef NOMINMAX
