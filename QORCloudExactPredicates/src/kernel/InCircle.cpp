@@ -2,7 +2,7 @@
 #include "kernel/QORCldExactKernel.h"
 
 #include "kernel/ErrorFreeTransformations.h"
-#include "kernel/ExpansionCapacity.h"
+#include "kernel/ExpansionPrimitives.h"
 #include "kernel/SmallLattice.h"
 
 using namespace qorcld;
@@ -17,28 +17,29 @@ using FinalSum = RunningSum<1152>;
 // term = (dx^2 + dy^2) minor, exactly: minor dx dx + minor dy dy, the two
 // products formed side by side, zero roundoffs left out in the form S.
 template <Skip S>
-int LiftedTerm(const QORCldExactKernel& kernel, const double (&minor)[4], double dx, double dy,
+int LiftedTerm(double splitter, const double (&minor)[4], double dx, double dy,
                double (&term)[32])
 {
     double once[2][8], twice[2][16];
     int oncelen[2], twicelen[2];
-    ScaleMinorEach<S>(kernel, {minor, minor}, {dx, dy}, once, oncelen);
-    ScaleEach<S>(kernel, oncelen, {once[0], once[1]}, {dx, dy}, twice, twicelen);
-    return Sum<S>(twicelen[0], twice[0], twicelen[1], twice[1], term);
+    ScaleMinors<S>(splitter, {minor, minor}, {dx, dy}, {once[0], once[1]}, oncelen);
+    ScaleExpansionsZeroElim<S>(splitter, oncelen, {once[0], once[1]}, {dx, dy},
+                               {twice[0], twice[1]}, twicelen);
+    return FastExpansionSumZeroElim<S>(twicelen[0], twice[0], twicelen[1], twice[1], term);
 }
 
 // fin1 = (adx^2 + ady^2) bc + (bdx^2 + bdy^2) ca + (cdx^2 + cdy^2) ab exactly.
 template <Skip S>
-int StageBDeterminant(const QORCldExactKernel& kernel, const double (&bc)[4], const double (&ca)[4],
+int StageBDeterminant(double splitter, const double (&bc)[4], const double (&ca)[4],
                       const double (&ab)[4], double adx, double ady, double bdx, double bdy,
                       double cdx, double cdy, double (&fin1)[1152])
 {
     double adet[32], bdet[32], cdet[32], abdet[64];
-    const int alen = LiftedTerm<S>(kernel, bc, adx, ady, adet);
-    const int blen = LiftedTerm<S>(kernel, ca, bdx, bdy, bdet);
-    const int clen = LiftedTerm<S>(kernel, ab, cdx, cdy, cdet);
-    const int ablen = Sum<S>(alen, adet, blen, bdet, abdet);
-    return Sum<S>(ablen, abdet, clen, cdet, fin1);
+    const int alen = LiftedTerm<S>(splitter, bc, adx, ady, adet);
+    const int blen = LiftedTerm<S>(splitter, ca, bdx, bdy, bdet);
+    const int clen = LiftedTerm<S>(splitter, ab, cdx, cdy, cdet);
+    const int ablen = FastExpansionSumZeroElim<S>(alen, adet, blen, bdet, abdet);
+    return FastExpansionSumZeroElim<S>(ablen, abdet, clen, cdet, fin1);
 }
 
 // One of the points a, b, c in stage D. The rows take the same roles in
@@ -66,32 +67,34 @@ void FormSquare(double splitter, Row& row)
 
 // The terms linear in one tail t: P = M t, then fin += P s + square2 t factor2
 // + square3 t factor3. Returns the count of P.
-int AddFirstOrderBlock(const QORCldExactKernel& kernel, FinalSum& fin, double t, const double* M,
+int AddFirstOrderBlock(double splitter, FinalSum& fin, double t, const double* M,
                        double (&P)[8], double s, const double* square2, double factor2,
                        const double* square3, double factor3)
 {
     double temp8[8], temp16a[16], temp16b[16], temp16c[16], temp32a[32], temp48[48];
-    const int Plen = Scale(kernel, 4, M, t, P);
-    const int temp16alen = Scale(kernel, Plen, P, s, temp16a);
-    int temp8len = Scale(kernel, 4, square2, t, temp8);
-    const int temp16blen = Scale(kernel, temp8len, temp8, factor2, temp16b);
-    temp8len = Scale(kernel, 4, square3, t, temp8);
-    const int temp16clen = Scale(kernel, temp8len, temp8, factor3, temp16c);
-    const int temp32alen = Sum(temp16alen, temp16a, temp16blen, temp16b, temp32a);
-    const int temp48len = Sum(temp16clen, temp16c, temp32alen, temp32a, temp48);
+    const int Plen = ScaleExpansionZeroElim(splitter, 4, M, t, P);
+    const int temp16alen = ScaleExpansionZeroElim(splitter, Plen, P, s, temp16a);
+    int temp8len = ScaleExpansionZeroElim(splitter, 4, square2, t, temp8);
+    const int temp16blen = ScaleExpansionZeroElim(splitter, temp8len, temp8, factor2, temp16b);
+    temp8len = ScaleExpansionZeroElim(splitter, 4, square3, t, temp8);
+    const int temp16clen = ScaleExpansionZeroElim(splitter, temp8len, temp8, factor3, temp16c);
+    const int temp32alen = FastExpansionSumZeroElim(temp16alen, temp16a, temp16blen, temp16b,
+                                                    temp32a);
+    const int temp48len = FastExpansionSumZeroElim(temp16clen, temp16c, temp32alen, temp32a,
+                                                   temp48);
     fin.Add(temp48len, temp48);
     return Plen;
 }
 
-void AddFirstOrderBlocks(const QORCldExactKernel& kernel, FinalSum& fin, Row& row,
+void AddFirstOrderBlocks(double splitter, FinalSum& fin, Row& row,
                          const Row& next, const Row& previous)
 {
     if (row.dxtail != 0.0)
-        row.xtPlen = AddFirstOrderBlock(kernel, fin, row.dxtail, row.minor, row.xtP,
+        row.xtPlen = AddFirstOrderBlock(splitter, fin, row.dxtail, row.minor, row.xtP,
                                         2.0 * row.dx, previous.square, next.dy, next.square,
                                         -previous.dy);
     if (row.dytail != 0.0)
-        row.ytPlen = AddFirstOrderBlock(kernel, fin, row.dytail, row.minor, row.ytP,
+        row.ytPlen = AddFirstOrderBlock(splitter, fin, row.dytail, row.minor, row.ytP,
                                         2.0 * row.dy, next.square, previous.dx, previous.square,
                                         -next.dx);
 }
@@ -106,45 +109,49 @@ struct ExtraTerm {
 // The terms of one tail t of a group beyond the first-order blocks, with P =
 // minor t, X and XX the first- and second-order tail parts of the minor and c
 // the difference whose tail t is.
-void AddSecondOrderTail(const QORCldExactKernel& kernel, FinalSum& fin, double t,
+void AddSecondOrderTail(double splitter, FinalSum& fin, double t,
                         const double (&P)[8], int Plen, const double (&X)[8], int Xlen,
                         const double (&XX)[4], int XXlen, double c, const ExtraTerm* extras,
                         int extraCount)
 {
     double temp8[8], temp16a[16], temp16b[16], temp32a[32], temp32b[32], temp48[48], temp64[64];
     double PX[16], PXX[8];
-    int temp16alen = Scale(kernel, Plen, P, t, temp16a);
-    const int PXlen = Scale(kernel, Xlen, X, t, PX);
-    int temp32alen = Scale(kernel, PXlen, PX, 2.0 * c, temp32a);
-    const int temp48len = Sum(temp16alen, temp16a, temp32alen, temp32a, temp48);
+    int temp16alen = ScaleExpansionZeroElim(splitter, Plen, P, t, temp16a);
+    const int PXlen = ScaleExpansionZeroElim(splitter, Xlen, X, t, PX);
+    int temp32alen = ScaleExpansionZeroElim(splitter, PXlen, PX, 2.0 * c, temp32a);
+    const int temp48len = FastExpansionSumZeroElim(temp16alen, temp16a, temp32alen, temp32a,
+                                                   temp48);
     fin.Add(temp48len, temp48);
 
     for (int i = 0; i < extraCount; ++i) {
         if (extras[i].secondTail == 0.0) continue;
-        const int temp8len = Scale(kernel, 4, extras[i].square, extras[i].firstTail, temp8);
-        temp16alen = Scale(kernel, temp8len, temp8, extras[i].secondTail, temp16a);
+        const int temp8len = ScaleExpansionZeroElim(splitter, 4, extras[i].square,
+                                                    extras[i].firstTail, temp8);
+        temp16alen = ScaleExpansionZeroElim(splitter, temp8len, temp8, extras[i].secondTail,
+                                            temp16a);
         fin.Add(temp16alen, temp16a);
     }
 
-    temp32alen = Scale(kernel, PXlen, PX, t, temp32a);
-    const int PXXlen = Scale(kernel, XXlen, XX, t, PXX);
-    temp16alen = Scale(kernel, PXXlen, PXX, 2.0 * c, temp16a);
-    const int temp16blen = Scale(kernel, PXXlen, PXX, t, temp16b);
-    const int temp32blen = Sum(temp16alen, temp16a, temp16blen, temp16b, temp32b);
-    const int temp64len = Sum(temp32alen, temp32a, temp32blen, temp32b, temp64);
+    temp32alen = ScaleExpansionZeroElim(splitter, PXlen, PX, t, temp32a);
+    const int PXXlen = ScaleExpansionZeroElim(splitter, XXlen, XX, t, PXX);
+    temp16alen = ScaleExpansionZeroElim(splitter, PXXlen, PXX, 2.0 * c, temp16a);
+    const int temp16blen = ScaleExpansionZeroElim(splitter, PXXlen, PXX, t, temp16b);
+    const int temp32blen = FastExpansionSumZeroElim(temp16alen, temp16a, temp16blen, temp16b,
+                                                    temp32b);
+    const int temp64len = FastExpansionSumZeroElim(temp32alen, temp32a, temp32blen, temp32b,
+                                                   temp64);
     fin.Add(temp64len, temp64);
 }
 
 // Every term of row's group with a tail of row and at least one more tail,
 // or a tail of row squared.
-void AddSecondOrderGroup(const QORCldExactKernel& kernel, FinalSum& fin, const Row& row,
+void AddSecondOrderGroup(double splitter, FinalSum& fin, const Row& row,
                          const Row& next, const Row& previous)
 {
     // The tail parts of row's minor next.x previous.y - previous.x next.y.
     double X[8] = {0.0}, XX[4] = {0.0};
     int Xlen = 1, XXlen = 1;
     if (next.HasTail() || previous.HasTail()) {
-        const double splitter = kernel._Splitter;
         double u[4], v[4];
         double p1, p0, q1, q0;
         TwoProduct(splitter, next.dxtail, previous.dy, p1, p0);
@@ -154,18 +161,18 @@ void AddSecondOrderGroup(const QORCldExactKernel& kernel, FinalSum& fin, const R
         TwoProduct(splitter, previous.dxtail, negdy, p1, p0);
         TwoProduct(splitter, previous.dx, negdytail, q1, q0);
         TwoTwoSum(p1, p0, q1, q0, v);
-        Xlen = Sum(4, u, 4, v, X);
+        Xlen = FastExpansionSumZeroElim(4, u, 4, v, X);
         ExactMinor(splitter, next.dxtail, previous.dytail, previous.dxtail, next.dytail, XX);
         XXlen = 4;
     }
     if (row.dxtail != 0.0) {
         const ExtraTerm extras[2] = {{previous.square, row.dxtail, next.dytail},
                                      {next.square, -row.dxtail, previous.dytail}};
-        AddSecondOrderTail(kernel, fin, row.dxtail, row.xtP, row.xtPlen, X, Xlen, XX, XXlen,
+        AddSecondOrderTail(splitter, fin, row.dxtail, row.xtP, row.xtPlen, X, Xlen, XX, XXlen,
                            row.dx, extras, 2);
     }
     if (row.dytail != 0.0)
-        AddSecondOrderTail(kernel, fin, row.dytail, row.ytP, row.ytPlen, X, Xlen, XX, XXlen,
+        AddSecondOrderTail(splitter, fin, row.dytail, row.ytP, row.ytPlen, X, Xlen, XX, XXlen,
                            row.dy, nullptr, 0);
 }
 
@@ -218,9 +225,9 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
     FinalSum fin;
     fin.finlength =
         SkipForMinors({bc, ca, ab}) == Skip::ByIndex
-            ? StageBDeterminant<Skip::ByIndex>(*this, bc, ca, ab, adx, ady, bdx, bdy, cdx, cdy,
+            ? StageBDeterminant<Skip::ByIndex>(_Splitter, bc, ca, ab, adx, ady, bdx, bdy, cdx, cdy,
                                                fin.fin1)
-            : StageBDeterminant<Skip::ByBranch>(*this, bc, ca, ab, adx, ady, bdx, bdy, cdx, cdy,
+            : StageBDeterminant<Skip::ByBranch>(_Splitter, bc, ca, ab, adx, ady, bdx, bdy, cdx, cdy,
                                                 fin.fin1);
 
     double det = Estimate(fin.finlength, fin.fin1);
@@ -261,13 +268,13 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
     if (c.HasTail() || a.HasTail()) FormSquare(_Splitter, b);
     if (a.HasTail() || b.HasTail()) FormSquare(_Splitter, c);
 
-    AddFirstOrderBlocks(*this, fin, a, b, c);
-    AddFirstOrderBlocks(*this, fin, b, c, a);
-    AddFirstOrderBlocks(*this, fin, c, a, b);
+    AddFirstOrderBlocks(_Splitter, fin, a, b, c);
+    AddFirstOrderBlocks(_Splitter, fin, b, c, a);
+    AddFirstOrderBlocks(_Splitter, fin, c, a, b);
 
-    if (a.HasTail()) AddSecondOrderGroup(*this, fin, a, b, c);
-    if (b.HasTail()) AddSecondOrderGroup(*this, fin, b, c, a);
-    if (c.HasTail()) AddSecondOrderGroup(*this, fin, c, a, b);
+    if (a.HasTail()) AddSecondOrderGroup(_Splitter, fin, a, b, c);
+    if (b.HasTail()) AddSecondOrderGroup(_Splitter, fin, b, c, a);
+    if (c.HasTail()) AddSecondOrderGroup(_Splitter, fin, c, a, b);
 
     // fin is nonoverlapping and zero-free: its top component has the exact sign.
     return fin.Top();

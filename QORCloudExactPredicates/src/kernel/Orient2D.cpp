@@ -2,6 +2,7 @@
 #include "kernel/QORCldExactKernel.h"
 
 #include "kernel/ErrorFreeTransformations.h"
+#include "kernel/ExpansionPrimitives.h"
 
 using namespace qorcld;
 
@@ -36,11 +37,11 @@ double QORCldExactKernel::Orient2DAdapt(const double* pa, const double* pb, cons
     double u[4];
     double C1[8], C2[12], D[16];
     ExactMinor(_Splitter, acxtail, bcy, acytail, bcx, u);
-    const int c1length = FastExpansionSumZeroElim(4, B, 4, u, C1);
+    const int c1length = qorcld::FastExpansionSumZeroElim(4, B, 4, u, C1);
     ExactMinor(_Splitter, acx, bcytail, acy, bcxtail, u);
-    const int c2length = FastExpansionSumZeroElim(c1length, C1, 4, u, C2);
+    const int c2length = qorcld::FastExpansionSumZeroElim(c1length, C1, 4, u, C2);
     ExactMinor(_Splitter, acxtail, bcytail, acytail, bcxtail, u);
-    const int dlength = FastExpansionSumZeroElim(c2length, C2, 4, u, D);
+    const int dlength = qorcld::FastExpansionSumZeroElim(c2length, C2, 4, u, D);
     // D is nonoverlapping and zero-free: its top component has the exact sign.
     return D[dlength - 1];
 }

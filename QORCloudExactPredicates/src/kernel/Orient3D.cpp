@@ -2,7 +2,7 @@
 #include "kernel/QORCldExactKernel.h"
 
 #include "kernel/ErrorFreeTransformations.h"
-#include "kernel/ExpansionCapacity.h"
+#include "kernel/ExpansionPrimitives.h"
 #include "kernel/SmallLattice.h"
 
 using namespace qorcld;
@@ -40,16 +40,16 @@ int TailMinors(double splitter, double xtail, double ytail, double px, double py
 }
 
 // fin += xtail ytail z, then xtail ytail ztail when ztail is non-zero.
-void AddTailProduct(const QORCldExactKernel& kernel, RunningSum<192>& fin, double xtail,
-                    double ytail, double z, double ztail)
+void AddTailProduct(double splitter, RunningSum<192>& fin, double xtail, double ytail,
+                    double z, double ztail)
 {
     double p1, p0;
-    TwoProduct(kernel._Splitter, xtail, ytail, p1, p0);
+    TwoProduct(splitter, xtail, ytail, p1, p0);
     double u[4];
-    TwoOneProduct(kernel._Splitter, p1, p0, z, u[3], u[2], u[1], u[0]);
+    TwoOneProduct(splitter, p1, p0, z, u[3], u[2], u[1], u[0]);
     fin.Add(4, u);
     if (ztail != 0.0) {
-        TwoOneProduct(kernel._Splitter, p1, p0, ztail, u[3], u[2], u[1], u[0]);
+        TwoOneProduct(splitter, p1, p0, ztail, u[3], u[2], u[1], u[0]);
         fin.Add(4, u);
     }
 }
@@ -57,16 +57,18 @@ void AddTailProduct(const QORCldExactKernel& kernel, RunningSum<192>& fin, doubl
 // fin1 = bc adz + ca bdz + ab cdz exactly, the three products formed side by
 // side, zero roundoffs left out in the form S.
 template <Skip S>
-int StageBDeterminant(const QORCldExactKernel& kernel, const double (&bc)[4], const double (&ca)[4],
+int StageBDeterminant(double splitter, const double (&bc)[4], const double (&ca)[4],
                       const double (&ab)[4], double adz, double bdz, double cdz,
                       double (&fin1)[192])
 {
     double terms[3][8];
     int termlen[3];
-    ScaleMinorEach<S>(kernel, {bc, ca, ab}, {adz, bdz, cdz}, terms, termlen);
+    ScaleMinors<S>(splitter, {bc, ca, ab}, {adz, bdz, cdz}, {terms[0], terms[1], terms[2]},
+                   termlen);
     double abdet[16];
-    const int ablen = Sum<S>(termlen[0], terms[0], termlen[1], terms[1], abdet);
-    return Sum<S>(ablen, abdet, termlen[2], terms[2], fin1);
+    const int ablen = FastExpansionSumZeroElim<S>(termlen[0], terms[0], termlen[1], terms[1],
+                                                  abdet);
+    return FastExpansionSumZeroElim<S>(ablen, abdet, termlen[2], terms[2], fin1);
 }
 
 } // namespace
@@ -114,8 +116,8 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     RunningSum<192> fin;
     fin.finlength =
         SkipForMinors({bc, ca, ab}) == Skip::ByIndex
-            ? StageBDeterminant<Skip::ByIndex>(*this, bc, ca, ab, adz, bdz, cdz, fin.fin1)
-            : StageBDeterminant<Skip::ByBranch>(*this, bc, ca, ab, adz, bdz, cdz, fin.fin1);
+            ? StageBDeterminant<Skip::ByIndex>(_Splitter, bc, ca, ab, adz, bdz, cdz, fin.fin1)
+            : StageBDeterminant<Skip::ByBranch>(_Splitter, bc, ca, ab, adz, bdz, cdz, fin.fin1);
 
     double det = Estimate(fin.finlength, fin.fin1);
     double errbound = _Orient3DErrBoundB * permanent;
@@ -145,33 +147,36 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
 
     double tbc[8], tca[8], tab[8];
     double v[12], w[16];
-    const int tbclen = Sum(btlen, bt_c, ctlen, ct_b, tbc);
-    fin.Add(Scale(*this, tbclen, tbc, adz, w), w);
-    const int tcalen = Sum(ctlen, ct_a, atlen, at_c, tca);
-    fin.Add(Scale(*this, tcalen, tca, bdz, w), w);
-    const int tablen = Sum(atlen, at_b, btlen, bt_a, tab);
-    fin.Add(Scale(*this, tablen, tab, cdz, w), w);
+    const int tbclen = qorcld::FastExpansionSumZeroElim(btlen, bt_c, ctlen, ct_b, tbc);
+    fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, tbclen, tbc, adz, w), w);
+    const int tcalen = qorcld::FastExpansionSumZeroElim(ctlen, ct_a, atlen, at_c, tca);
+    fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, tcalen, tca, bdz, w), w);
+    const int tablen = qorcld::FastExpansionSumZeroElim(atlen, at_b, btlen, bt_a, tab);
+    fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, tablen, tab, cdz, w), w);
 
-    if (adztail != 0.0) fin.Add(Scale(*this, 4, bc, adztail, v), v);
-    if (bdztail != 0.0) fin.Add(Scale(*this, 4, ca, bdztail, v), v);
-    if (cdztail != 0.0) fin.Add(Scale(*this, 4, ab, cdztail, v), v);
+    if (adztail != 0.0) fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, 4, bc, adztail, v), v);
+    if (bdztail != 0.0) fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, 4, ca, bdztail, v), v);
+    if (cdztail != 0.0) fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, 4, ab, cdztail, v), v);
 
     if (adxtail != 0.0) {
-        if (bdytail != 0.0) AddTailProduct(*this, fin, adxtail, bdytail, cdz, cdztail);
-        if (cdytail != 0.0) AddTailProduct(*this, fin, -adxtail, cdytail, bdz, bdztail);
+        if (bdytail != 0.0) AddTailProduct(_Splitter, fin, adxtail, bdytail, cdz, cdztail);
+        if (cdytail != 0.0) AddTailProduct(_Splitter, fin, -adxtail, cdytail, bdz, bdztail);
     }
     if (bdxtail != 0.0) {
-        if (cdytail != 0.0) AddTailProduct(*this, fin, bdxtail, cdytail, adz, adztail);
-        if (adytail != 0.0) AddTailProduct(*this, fin, -bdxtail, adytail, cdz, cdztail);
+        if (cdytail != 0.0) AddTailProduct(_Splitter, fin, bdxtail, cdytail, adz, adztail);
+        if (adytail != 0.0) AddTailProduct(_Splitter, fin, -bdxtail, adytail, cdz, cdztail);
     }
     if (cdxtail != 0.0) {
-        if (adytail != 0.0) AddTailProduct(*this, fin, cdxtail, adytail, bdz, bdztail);
-        if (bdytail != 0.0) AddTailProduct(*this, fin, -cdxtail, bdytail, adz, adztail);
+        if (adytail != 0.0) AddTailProduct(_Splitter, fin, cdxtail, adytail, bdz, bdztail);
+        if (bdytail != 0.0) AddTailProduct(_Splitter, fin, -cdxtail, bdytail, adz, adztail);
     }
 
-    if (adztail != 0.0) fin.Add(Scale(*this, tbclen, tbc, adztail, w), w);
-    if (bdztail != 0.0) fin.Add(Scale(*this, tcalen, tca, bdztail, w), w);
-    if (cdztail != 0.0) fin.Add(Scale(*this, tablen, tab, cdztail, w), w);
+    if (adztail != 0.0)
+        fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, tbclen, tbc, adztail, w), w);
+    if (bdztail != 0.0)
+        fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, tcalen, tca, bdztail, w), w);
+    if (cdztail != 0.0)
+        fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, tablen, tab, cdztail, w), w);
 
     // fin is nonoverlapping and zero-free: its top component has the exact sign.
     return fin.Top();

@@ -30,6 +30,9 @@ public:
     constexpr void Init();
 
     // --- Primitives the library uses.
+    // The first two forward to the capacity-checked primitives of the same
+    // names in ExpansionPrimitives.h (namespace qorcld), which the predicates
+    // call themselves; within the kernel's members those are named qorcld::.
     // h = e + f, zero components eliminated; capacity elen + flen. e and f must be
     // strongly nonoverlapping; so is h.
     int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* f,
