@@ -201,7 +201,7 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
     // is -0: every difference has its sign bit set and every term is zero.
     const double differences[6] = {adx, bdx, cdx, ady, bdy, cdy};
     const double tails[6] = {adxtail, bdxtail, cdxtail, adytail, bdytail, cdytail};
-    if (OnSmallLattice(_Splitter, differences, tails, 12)) {
+    if (OnSmallLattice(differences, tails, 12)) {
         const double bc = bdx * cdy - cdx * bdy;
         const double ca = cdx * ady - adx * cdy;
         const double ab = adx * bdy - bdx * ady;

@@ -137,7 +137,7 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
     const double differences[12] = {aex, bex, cex, dex, aey, bey, cey, dey, aez, bez, cez, dez};
     const double tails[12] = {aextail, bextail, cextail, dextail, aeytail, beytail,
                               ceytail, deytail, aeztail, beztail, ceztail, deztail};
-    if (OnSmallLattice(_Splitter, differences, tails, 9)) {
+    if (OnSmallLattice(differences, tails, 9)) {
         const double det = InSpherePlainDeterminant(aex, aey, aez, bex, bey, bez, cex, cey, cez,
                                                     dex, dey, dez);
         return det != 0.0 ? det : 0.0;

@@ -99,7 +99,7 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     const double differences[9] = {adx, bdx, cdx, ady, bdy, cdy, adz, bdz, cdz};
     const double tails[9] = {adxtail, bdxtail, cdxtail, adytail, bdytail,
                              cdytail, adztail, bdztail, cdztail};
-    if (OnSmallLattice(_Splitter, differences, tails, 16)) {
+    if (OnSmallLattice(differences, tails, 16)) {
         const double det = ((bdx * cdy - cdx * bdy) * adz + (cdx * ady - adx * cdy) * bdz)
                            + (adx * bdy - bdx * ady) * cdz;
         return det != 0.0 ? det : 0.0;

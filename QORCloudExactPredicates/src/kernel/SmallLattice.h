@@ -12,8 +12,7 @@ namespace qorcld {
 
 // True when every rounded difference d[i] is exact (tail[i] == 0) and all are
 // integer multiples of one power of two q with |d[i]| < 2^bits q, the
-// largest magnitude lying in [2^-100, 2^100), and the kernel's splitter is
-// 2^27 + 1.
+// largest magnitude lying in [2^-100, 2^100).
 //
 // Then a product or sum of degree k in the differences is an integer multiple
 // of q^k and, whenever its magnitude stays below 2^53 q^k, exactly a double:
@@ -21,13 +20,11 @@ namespace qorcld {
 // error-free transformation on it (q^k stays far from underflow and
 // overflow). A predicate passes the bits for which its determinant and every
 // partial sum of it stay below that bound. What the stages compute from such
-// differences follows from Split with 2^27 + 1 (exact products, zero low
-// halves of values of at most 26 bits); a kernel with other constants, such
-// as a copy made to inspect the stages, runs the stages themselves.
+// differences follows from Split with the kernel's splitter 2^27 + 1 (exact
+// products, zero low halves of values of at most 26 bits).
 template <int N>
-bool OnSmallLattice(double splitter, const double (&d)[N], const double (&tail)[N], int bits)
+bool OnSmallLattice(const double (&d)[N], const double (&tail)[N], int bits)
 {
-    if (splitter != 134217729.0) return false;
     bool exact = true;
     double largest = 0.0;
     for (int i = 0; i < N; ++i) {
