@@ -13,7 +13,7 @@ namespace {
 QORCldRounding::RoundingMode CreateStorageAndReadRoundingRecord()
 {
     qorcld::CreateThreadStorage();
-    return qorcld::ReadRoundingRecord();
+    return qorcld::RefreshRoundingRecord();
 }
 
 } // namespace
