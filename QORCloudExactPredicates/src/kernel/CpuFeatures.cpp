@@ -27,12 +27,4 @@ bool BatchPathRuns(BatchPath path)
     return false;
 }
 
-BatchPath FastestBatchPath()
-{
-    static const BatchPath fastest = BatchPathRuns(BatchPath::Avx2)   ? BatchPath::Avx2
-                                     : BatchPathRuns(BatchPath::Sse2) ? BatchPath::Sse2
-                                                                      : BatchPath::Portable;
-    return fastest;
-}
-
 } // namespace qorcld

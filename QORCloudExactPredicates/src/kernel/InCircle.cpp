@@ -1,5 +1,5 @@
-// Stages B to D of the in-circle test (stage A is inline in QORCldExactKernel.h).
-#include "kernel/QORCldExactKernel.h"
+// Stages B to D of the in-circle test, and the kernel's entry to it.
+#include "kernel/InCircle.h"
 
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExpansionPrimitives.h"
@@ -177,6 +177,12 @@ void AddSecondOrderGroup(double splitter, FinalSum& fin, const Row& row,
 }
 
 } // namespace
+
+double QORCldExactKernel::InCircle(const double* pa, const double* pb, const double* pc,
+                                   const double* pd) const
+{
+    return qorcld::Evaluate<InCirclePredicate>(*this, pa, pb, pc, pd);
+}
 
 double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, const double* pc,
                                         const double* pd, double permanent) const

@@ -1,6 +1,6 @@
-// Stages B and C of the in-sphere test and its exact evaluation from the raw
-// coordinates (stage A is inline in QORCldExactKernel.h).
-#include "kernel/QORCldExactKernel.h"
+// Stages B and C of the in-sphere test, its exact evaluation from the raw
+// coordinates, and the kernel's entry to it.
+#include "kernel/InSphere.h"
 
 #include <type_traits>
 
@@ -103,6 +103,12 @@ int LiftExact(double splitter, ExactScratch& t, const double* quadruple,
 }
 
 } // namespace
+
+double QORCldExactKernel::InSphere(const double* pa, const double* pb, const double* pc,
+                                   const double* pd, const double* pe) const
+{
+    return qorcld::Evaluate<InSpherePredicate>(*this, pa, pb, pc, pd, pe);
+}
 
 double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, const double* pc,
                                         const double* pd, const double* pe,

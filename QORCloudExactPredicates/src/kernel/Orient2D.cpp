@@ -1,10 +1,15 @@
-// Stages B to D of the planar orientation (stage A is inline in QORCldExactKernel.h).
-#include "kernel/QORCldExactKernel.h"
+// Stages B to D of the planar orientation, and the kernel's entry to it.
+#include "kernel/Orient2D.h"
 
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExpansionPrimitives.h"
 
 using namespace qorcld;
+
+double QORCldExactKernel::Orient2D(const double* pa, const double* pb, const double* pc) const
+{
+    return qorcld::Evaluate<Orient2DPredicate>(*this, pa, pb, pc);
+}
 
 double QORCldExactKernel::Orient2DAdapt(const double* pa, const double* pb, const double* pc,
                                         double detsum) const

@@ -1,5 +1,5 @@
-// Stages B to D of the spatial orientation (stage A is inline in QORCldExactKernel.h).
-#include "kernel/QORCldExactKernel.h"
+// Stages B to D of the spatial orientation, and the kernel's entry to it.
+#include "kernel/Orient3D.h"
 
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExpansionPrimitives.h"
@@ -72,6 +72,12 @@ int StageBDeterminant(double splitter, const double (&bc)[4], const double (&ca)
 }
 
 } // namespace
+
+double QORCldExactKernel::Orient3D(const double* pa, const double* pb, const double* pc,
+                                   const double* pd) const
+{
+    return qorcld::Evaluate<Orient3DPredicate>(*this, pa, pb, pc, pd);
+}
 
 double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, const double* pc,
                                         const double* pd, double permanent) const
