@@ -238,7 +238,7 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
 
     double det = Estimate(fin.finlength, fin.fin1);
     double errbound = _InCircleErrBoundB * permanent;
-    if (det >= errbound || -det >= errbound) return det;
+    if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
     // Exact differences: fin1 is the determinant itself.
     if (adxtail == 0.0 && bdxtail == 0.0 && cdxtail == 0.0 && adytail == 0.0 && bdytail == 0.0
@@ -258,7 +258,7 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
                       * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail));
     const double C2 = ((cdx * cdxtail + cdy * cdytail) * 2.0) * (adx * bdy - ady * bdx);
     det = (((A1 + A2) + (B1 + B2)) + (C1 + C2)) + det;
-    if (det >= errbound || -det >= errbound) return det;
+    if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
     // Stage D: fin1 plus every term in which a tail occurs, each formed only
     // when its tails are non-zero. Expanding each row's exact lifted

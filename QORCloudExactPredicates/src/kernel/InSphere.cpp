@@ -183,7 +183,7 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
 
     double det = Estimate(finlength, fin1);
     double errbound = _InSphereErrBoundB * permanent;
-    if (det >= errbound || -det >= errbound) return det;
+    if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
     // Exact differences: fin1 is the determinant itself. A NaN tail is not
     // zero and goes on.
@@ -223,7 +223,7 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
     const double v = atail * ((bez * cd3 - cez * bd3) + dez * bc3)
                      + ctail * ((dez * ab3 + aez * bd3) + bez * da3);
     det = (((p + q) - (r + s)) + (u - v) * 2.0) + det;
-    if (det >= errbound || -det >= errbound) return det;
+    if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
     return InSphereExact(pa, pb, pc, pd, pe);
 }

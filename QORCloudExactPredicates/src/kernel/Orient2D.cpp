@@ -24,7 +24,7 @@ double QORCldExactKernel::Orient2DAdapt(const double* pa, const double* pb, cons
     ExactMinor(_Splitter, acx, bcy, acy, bcx, B);
     double det = Estimate(4, B);
     double errbound = _Orient2DErrBoundB * detsum;
-    if (det >= errbound || -det >= errbound) return det;
+    if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
     // Stage C: first-order correction by the roundoff of the differences.
     const double acxtail = TwoDiffTail(pa[0], pc[0], acx);
@@ -36,7 +36,7 @@ double QORCldExactKernel::Orient2DAdapt(const double* pa, const double* pb, cons
 
     errbound = _Orient2DErrBoundC * detsum + _ResultErrBound * Absolute(det);
     det += (acx * bcytail + bcy * acxtail) - (acy * bcxtail + bcx * acytail);
-    if (det >= errbound || -det >= errbound) return det;
+    if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
     // Stage D: add the three tail products exactly.
     double u[4];

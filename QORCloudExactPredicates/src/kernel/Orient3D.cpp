@@ -127,7 +127,7 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
 
     double det = Estimate(fin.finlength, fin.fin1);
     double errbound = _Orient3DErrBoundB * permanent;
-    if (det >= errbound || -det >= errbound) return det;
+    if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
     // Stage C: first-order correction by the roundoff of the differences.
     // Exact differences: fin1 is the determinant itself.
@@ -143,7 +143,7 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     const double T3 = cdz * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail))
                       + cdztail * (adx * bdy - ady * bdx);
     det = ((T1 + T2) + T3) + det;
-    if (det >= errbound || -det >= errbound) return det;
+    if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
     // Stage D: add every term that contains a tail, exactly.
     double at_b[4], at_c[4], bt_c[4], bt_a[4], ct_a[4], ct_b[4];
