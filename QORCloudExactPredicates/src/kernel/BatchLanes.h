@@ -125,8 +125,9 @@ std::size_t RunLanesAgainst(const QORCldExactKernel& kernel, const double* const
     const auto stageA = [&](const double* first) {
         const PlainDeterminant<Lanes> plain =
             P::template StageA<Lanes>(broadcast[I]..., Point::Load(first, stride));
-        return LaneStageA<Lanes>{plain.det, plain.scale,
-                                 ClearsBound<P::kStageATest, Lanes>(plain.det, boundA * plain.scale)};
+        const unsigned decided =
+            ClearsBound<P::kStageATest, Lanes>(plain.det, boundA * plain.scale);
+        return LaneStageA<Lanes>{plain.det, plain.scale, decided};
     };
     const auto adapt = [&](const double* last, double scale) {
         return (kernel.*P::kAdaptive)(fixed[I]..., last, scale);

@@ -388,6 +388,15 @@ struct RunningSum {
         std::swap(finnow, finother);
     }
 
+    // finnow += e b, the product formed in product. The exact stages call it
+    // for a term with a tail among its factors only when that tail is not
+    // zero (if (tail != 0.0)): the term is then exactly zero, and left out.
+    template <int M>
+    void AddScaled(double splitter, int elen, const double* e, double b, double (&product)[M])
+    {
+        Add(ScaleExpansionZeroElim(splitter, elen, e, b, product), product);
+    }
+
     // The component of largest magnitude: the sign of the sum, 0.0 only for zero.
     double Top() const { return finnow[finlength - 1]; }
 };

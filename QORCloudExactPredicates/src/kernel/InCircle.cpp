@@ -1,6 +1,7 @@
 // Stages B to D of the in-circle test, and the kernel's entry to it.
 #include "kernel/InCircle.h"
 
+#include "kernel/CoordinateDifferences.h"
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExpansionPrimitives.h"
 #include "kernel/SmallLattice.h"
@@ -124,12 +125,11 @@ void AddSecondOrderTail(double splitter, FinalSum& fin, double t,
     fin.Add(temp48len, temp48);
 
     for (int i = 0; i < extraCount; ++i) {
-        if (extras[i].secondTail == 0.0) continue;
-        const int temp8len = ScaleExpansionZeroElim(splitter, 4, extras[i].square,
-                                                    extras[i].firstTail, temp8);
-        temp16alen = ScaleExpansionZeroElim(splitter, temp8len, temp8, extras[i].secondTail,
-                                            temp16a);
-        fin.Add(temp16alen, temp16a);
+        if (extras[i].secondTail != 0.0) {
+            const int temp8len = ScaleExpansionZeroElim(splitter, 4, extras[i].square,
+                                                        extras[i].firstTail, temp8);
+            fin.AddScaled(splitter, temp8len, temp8, extras[i].secondTail, temp16a);
+        }
     }
 
     temp32alen = ScaleExpansionZeroElim(splitter, PXlen, PX, t, temp32a);
@@ -187,14 +187,9 @@ double QORCldExactKernel::InCircle(const double* pa, const double* pb, const dou
 double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, const double* pc,
                                         const double* pd, double permanent) const
 {
-    const double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
-    const double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
-    const double adxtail = TwoDiffTail(pa[0], pd[0], adx);
-    const double adytail = TwoDiffTail(pa[1], pd[1], ady);
-    const double bdxtail = TwoDiffTail(pb[0], pd[0], bdx);
-    const double bdytail = TwoDiffTail(pb[1], pd[1], bdy);
-    const double cdxtail = TwoDiffTail(pc[0], pd[0], cdx);
-    const double cdytail = TwoDiffTail(pc[1], pd[1], cdy);
+    const CoordinateDifferences<2, 3> d = DifferencesTo<2>({pa, pb, pc}, pd);
+    const auto& [adx, bdx, cdx, ady, bdy, cdy] = d.rounded;
+    const auto& [adxtail, bdxtail, cdxtail, adytail, bdytail, cdytail] = d.tail;
 
     // Exact differences on a small lattice (12 bits: |determinant| < 12 M^4
     // for |difference| < M q): the plain determinant is exact, and so is
@@ -205,9 +200,7 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
     // which makes the running sum of ScaleExpansionZeroElim +0), and scaled
     // by dx again it takes the sign of dx. The sum is -0 only when every term
     // is -0: every difference has its sign bit set and every term is zero.
-    const double differences[6] = {adx, bdx, cdx, ady, bdy, cdy};
-    const double tails[6] = {adxtail, bdxtail, cdxtail, adytail, bdytail, cdytail};
-    if (OnSmallLattice(differences, tails, 12)) {
+    if (OnSmallLattice(d.rounded, d.tail, 12)) {
         const double bc = bdx * cdy - cdx * bdy;
         const double ca = cdx * ady - adx * cdy;
         const double ab = adx * bdy - bdx * ady;
@@ -241,9 +234,7 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
     if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
     // Exact differences: fin1 is the determinant itself.
-    if (adxtail == 0.0 && bdxtail == 0.0 && cdxtail == 0.0 && adytail == 0.0 && bdytail == 0.0
-        && cdytail == 0.0)
-        return det;
+    if (d.AllExact()) return det;
 
     // Stage C: first-order correction by the roundoff of the differences; the
     // derivative of a lifted coordinate (dx + dxtail)^2 in its tail is 2 dx.

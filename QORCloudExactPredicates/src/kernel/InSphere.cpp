@@ -2,8 +2,7 @@
 // coordinates, and the kernel's entry to it.
 #include "kernel/InSphere.h"
 
-#include <type_traits>
-
+#include "kernel/CoordinateDifferences.h"
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExpansionPrimitives.h"
 #include "kernel/SmallLattice.h"
@@ -46,6 +45,31 @@ int AdaptLiftedTerm(double splitter, AdaptScratch& t, const double* m1, double f
     const int xylen = FastExpansionSumZeroElim<S>(detlen[0], t.det[0], detlen[1], t.det[1],
                                                   t.xydet);
     return FastExpansionSumZeroElim<S>(xylen, t.xydet, detlen[2], t.det[2], term);
+}
+
+// fin1 = the four lifted terms of stage B, summed exactly: the determinant of
+// the rounded differences d, from their minors.
+template <Skip S>
+int StageBDeterminant(double splitter, const double (&ab)[4], const double (&bc)[4],
+                      const double (&cd)[4], const double (&da)[4], const double (&ac)[4],
+                      const double (&bd)[4], const CoordinateDifferences<3, 4>& d,
+                      double (&fin1)[1152])
+{
+    const auto& [aex, bex, cex, dex, aey, bey, cey, dey, aez, bez, cez, dez] = d.rounded;
+    AdaptScratch scratch;
+    double adet[288], bdet[288], cdet[288], ddet[288];
+    const int alen = AdaptLiftedTerm<S>(splitter, scratch, cd, bez, bd, -cez, bc, dez, aex, aey,
+                                        aez, -1.0, adet);
+    const int blen = AdaptLiftedTerm<S>(splitter, scratch, da, cez, ac, dez, cd, aez, bex, bey,
+                                        bez, 1.0, bdet);
+    const int clen = AdaptLiftedTerm<S>(splitter, scratch, ab, dez, bd, aez, da, bez, cex, cey,
+                                        cez, -1.0, cdet);
+    const int dlen = AdaptLiftedTerm<S>(splitter, scratch, bc, aez, ac, -bez, ab, cez, dex, dey,
+                                        dez, 1.0, ddet);
+    double abdet[576], cddet[576];
+    const int ablen = FastExpansionSumZeroElim<S>(alen, adet, blen, bdet, abdet);
+    const int cdlen = FastExpansionSumZeroElim<S>(clen, cdet, dlen, ddet, cddet);
+    return FastExpansionSumZeroElim<S>(ablen, abdet, cdlen, cddet, fin1);
 }
 
 // Arrays reused by the triple terms and by the lifts of the quadruple terms
@@ -114,21 +138,10 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
                                         const double* pd, const double* pe,
                                         double permanent) const
 {
-    const double aex = pa[0] - pe[0], bex = pb[0] - pe[0], cex = pc[0] - pe[0], dex = pd[0] - pe[0];
-    const double aey = pa[1] - pe[1], bey = pb[1] - pe[1], cey = pc[1] - pe[1], dey = pd[1] - pe[1];
-    const double aez = pa[2] - pe[2], bez = pb[2] - pe[2], cez = pc[2] - pe[2], dez = pd[2] - pe[2];
-    const double aextail = TwoDiffTail(pa[0], pe[0], aex);
-    const double aeytail = TwoDiffTail(pa[1], pe[1], aey);
-    const double aeztail = TwoDiffTail(pa[2], pe[2], aez);
-    const double bextail = TwoDiffTail(pb[0], pe[0], bex);
-    const double beytail = TwoDiffTail(pb[1], pe[1], bey);
-    const double beztail = TwoDiffTail(pb[2], pe[2], bez);
-    const double cextail = TwoDiffTail(pc[0], pe[0], cex);
-    const double ceytail = TwoDiffTail(pc[1], pe[1], cey);
-    const double ceztail = TwoDiffTail(pc[2], pe[2], cez);
-    const double dextail = TwoDiffTail(pd[0], pe[0], dex);
-    const double deytail = TwoDiffTail(pd[1], pe[1], dey);
-    const double deztail = TwoDiffTail(pd[2], pe[2], dez);
+    const CoordinateDifferences<3, 4> d = DifferencesTo<3>({pa, pb, pc, pd}, pe);
+    const auto& [aex, bex, cex, dex, aey, bey, cey, dey, aez, bez, cez, dez] = d.rounded;
+    const auto& [aextail, bextail, cextail, dextail, aeytail, beytail, ceytail, deytail, aeztail,
+                 beztail, ceztail, deztail] = d.tail;
 
     // Exact differences on a small lattice (9 bits: |determinant| < 72 M^5
     // for |difference| < M q): the plain determinant is exact, and so is
@@ -140,10 +153,7 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
     // triple (the point's differences then being zero). The sum is -0 only if
     // all twelve are: bdet and ddet (s = +1) would need nonzero triples and
     // pb = pe, pd = pe, but pb = pe makes abc, the triple of ddet, zero.
-    const double differences[12] = {aex, bex, cex, dex, aey, bey, cey, dey, aez, bez, cez, dez};
-    const double tails[12] = {aextail, bextail, cextail, dextail, aeytail, beytail,
-                              ceytail, deytail, aeztail, beztail, ceztail, deztail};
-    if (OnSmallLattice(differences, tails, 9)) {
+    if (OnSmallLattice(d.rounded, d.tail, 9)) {
         const double det = InSpherePlainDeterminant(aex, aey, aez, bex, bey, bez, cex, cey, cez,
                                                     dex, dey, dez);
         return det != 0.0 ? det : 0.0;
@@ -160,26 +170,10 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
 
     // fin1, zero roundoffs left out in the form the minors call for.
     double fin1[1152];
-    const auto stageB = [&](auto form) {
-        constexpr Skip S = decltype(form)::value;
-        AdaptScratch scratch;
-        double adet[288], bdet[288], cdet[288], ddet[288];
-        const int alen = AdaptLiftedTerm<S>(_Splitter, scratch, cd, bez, bd, -cez, bc, dez,
-                                            aex, aey, aez, -1.0, adet);
-        const int blen = AdaptLiftedTerm<S>(_Splitter, scratch, da, cez, ac, dez, cd, aez,
-                                            bex, bey, bez, 1.0, bdet);
-        const int clen = AdaptLiftedTerm<S>(_Splitter, scratch, ab, dez, bd, aez, da, bez,
-                                            cex, cey, cez, -1.0, cdet);
-        const int dlen = AdaptLiftedTerm<S>(_Splitter, scratch, bc, aez, ac, -bez, ab, cez,
-                                            dex, dey, dez, 1.0, ddet);
-        double abdet[576], cddet[576];
-        const int ablen = qorcld::FastExpansionSumZeroElim<S>(alen, adet, blen, bdet, abdet);
-        const int cdlen = qorcld::FastExpansionSumZeroElim<S>(clen, cdet, dlen, ddet, cddet);
-        return qorcld::FastExpansionSumZeroElim<S>(ablen, abdet, cdlen, cddet, fin1);
-    };
-    const int finlength = SkipForMinors({ab, bc, cd, da, ac, bd}) == Skip::ByIndex
-                              ? stageB(std::integral_constant<Skip, Skip::ByIndex>())
-                              : stageB(std::integral_constant<Skip, Skip::ByBranch>());
+    const int finlength =
+        SkipForMinors({ab, bc, cd, da, ac, bd}) == Skip::ByIndex
+            ? StageBDeterminant<Skip::ByIndex>(_Splitter, ab, bc, cd, da, ac, bd, d, fin1)
+            : StageBDeterminant<Skip::ByBranch>(_Splitter, ab, bc, cd, da, ac, bd, d, fin1);
 
     double det = Estimate(finlength, fin1);
     double errbound = _InSphereErrBoundB * permanent;
@@ -187,10 +181,7 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
 
     // Exact differences: fin1 is the determinant itself. A NaN tail is not
     // zero and goes on.
-    if (aextail == 0.0 && aeytail == 0.0 && aeztail == 0.0 && bextail == 0.0
-        && beytail == 0.0 && beztail == 0.0 && cextail == 0.0 && ceytail == 0.0
-        && ceztail == 0.0 && dextail == 0.0 && deytail == 0.0 && deztail == 0.0)
-        return det;
+    if (d.AllExact()) return det;
 
     // Stage C: first-order correction by the tails, with the leading
     // components of the exact minors.

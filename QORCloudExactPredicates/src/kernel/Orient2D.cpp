@@ -1,6 +1,7 @@
 // Stages B to D of the planar orientation, and the kernel's entry to it.
 #include "kernel/Orient2D.h"
 
+#include "kernel/CoordinateDifferences.h"
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExpansionPrimitives.h"
 
@@ -14,10 +15,9 @@ double QORCldExactKernel::Orient2D(const double* pa, const double* pb, const dou
 double QORCldExactKernel::Orient2DAdapt(const double* pa, const double* pb, const double* pc,
                                         double detsum) const
 {
-    const double acx = pa[0] - pc[0];
-    const double bcx = pb[0] - pc[0];
-    const double acy = pa[1] - pc[1];
-    const double bcy = pb[1] - pc[1];
+    const CoordinateDifferences<2, 2> d = DifferencesTo<2>({pa, pb}, pc);
+    const auto& [acx, bcx, acy, bcy] = d.rounded;
+    const auto& [acxtail, bcxtail, acytail, bcytail] = d.tail;
 
     // Stage B: the exact determinant of the rounded differences.
     double B[4];
@@ -26,14 +26,10 @@ double QORCldExactKernel::Orient2DAdapt(const double* pa, const double* pb, cons
     double errbound = _Orient2DErrBoundB * detsum;
     if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
-    // Stage C: first-order correction by the roundoff of the differences.
-    const double acxtail = TwoDiffTail(pa[0], pc[0], acx);
-    const double bcxtail = TwoDiffTail(pb[0], pc[0], bcx);
-    const double acytail = TwoDiffTail(pa[1], pc[1], acy);
-    const double bcytail = TwoDiffTail(pb[1], pc[1], bcy);
     // Exact differences: B is the determinant itself.
-    if (acxtail == 0.0 && acytail == 0.0 && bcxtail == 0.0 && bcytail == 0.0) return det;
+    if (d.AllExact()) return det;
 
+    // Stage C: first-order correction by the roundoff of the differences.
     errbound = _Orient2DErrBoundC * detsum + _ResultErrBound * Absolute(det);
     det += (acx * bcytail + bcy * acxtail) - (acy * bcxtail + bcx * acytail);
     if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;

@@ -1,6 +1,7 @@
 // Stages B to D of the spatial orientation, and the kernel's entry to it.
 #include "kernel/Orient3D.h"
 
+#include "kernel/CoordinateDifferences.h"
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExpansionPrimitives.h"
 #include "kernel/SmallLattice.h"
@@ -82,18 +83,10 @@ double QORCldExactKernel::Orient3D(const double* pa, const double* pb, const dou
 double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, const double* pc,
                                         const double* pd, double permanent) const
 {
-    const double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
-    const double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
-    const double adz = pa[2] - pd[2], bdz = pb[2] - pd[2], cdz = pc[2] - pd[2];
-    const double adxtail = TwoDiffTail(pa[0], pd[0], adx);
-    const double bdxtail = TwoDiffTail(pb[0], pd[0], bdx);
-    const double cdxtail = TwoDiffTail(pc[0], pd[0], cdx);
-    const double adytail = TwoDiffTail(pa[1], pd[1], ady);
-    const double bdytail = TwoDiffTail(pb[1], pd[1], bdy);
-    const double cdytail = TwoDiffTail(pc[1], pd[1], cdy);
-    const double adztail = TwoDiffTail(pa[2], pd[2], adz);
-    const double bdztail = TwoDiffTail(pb[2], pd[2], bdz);
-    const double cdztail = TwoDiffTail(pc[2], pd[2], cdz);
+    const CoordinateDifferences<3, 3> d = DifferencesTo<3>({pa, pb, pc}, pd);
+    const auto& [adx, bdx, cdx, ady, bdy, cdy, adz, bdz, cdz] = d.rounded;
+    const auto& [adxtail, bdxtail, cdxtail, adytail, bdytail, cdytail, adztail, bdztail,
+                 cdztail] = d.tail;
 
     // Exact differences on a small lattice (16 bits: |determinant| < 6 M^3
     // for |difference| < M q): the plain determinant is exact, and so is
@@ -102,10 +95,7 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     // bc adz is +0, since the minor's second component is zero and adz has
     // at most 26 bits (so its low half is +0), which makes the running sum of
     // ScaleExpansionZeroElim +0; and sums of +0 and zeros are +0.
-    const double differences[9] = {adx, bdx, cdx, ady, bdy, cdy, adz, bdz, cdz};
-    const double tails[9] = {adxtail, bdxtail, cdxtail, adytail, bdytail,
-                             cdytail, adztail, bdztail, cdztail};
-    if (OnSmallLattice(differences, tails, 16)) {
+    if (OnSmallLattice(d.rounded, d.tail, 16)) {
         const double det = ((bdx * cdy - cdx * bdy) * adz + (cdx * ady - adx * cdy) * bdz)
                            + (adx * bdy - bdx * ady) * cdz;
         return det != 0.0 ? det : 0.0;
@@ -129,12 +119,10 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     double errbound = _Orient3DErrBoundB * permanent;
     if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
-    // Stage C: first-order correction by the roundoff of the differences.
     // Exact differences: fin1 is the determinant itself.
-    if (adxtail == 0.0 && bdxtail == 0.0 && cdxtail == 0.0 && adytail == 0.0 && bdytail == 0.0
-        && cdytail == 0.0 && adztail == 0.0 && bdztail == 0.0 && cdztail == 0.0)
-        return det;
+    if (d.AllExact()) return det;
 
+    // Stage C: first-order correction by the roundoff of the differences.
     errbound = _Orient3DErrBoundC * permanent + _ResultErrBound * Absolute(det);
     const double T1 = adz * ((bdx * cdytail + cdy * bdxtail) - (bdy * cdxtail + cdx * bdytail))
                       + adztail * (bdx * cdy - bdy * cdx);
@@ -154,15 +142,15 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     double tbc[8], tca[8], tab[8];
     double v[12], w[16];
     const int tbclen = qorcld::FastExpansionSumZeroElim(btlen, bt_c, ctlen, ct_b, tbc);
-    fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, tbclen, tbc, adz, w), w);
+    fin.AddScaled(_Splitter, tbclen, tbc, adz, w);
     const int tcalen = qorcld::FastExpansionSumZeroElim(ctlen, ct_a, atlen, at_c, tca);
-    fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, tcalen, tca, bdz, w), w);
+    fin.AddScaled(_Splitter, tcalen, tca, bdz, w);
     const int tablen = qorcld::FastExpansionSumZeroElim(atlen, at_b, btlen, bt_a, tab);
-    fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, tablen, tab, cdz, w), w);
+    fin.AddScaled(_Splitter, tablen, tab, cdz, w);
 
-    if (adztail != 0.0) fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, 4, bc, adztail, v), v);
-    if (bdztail != 0.0) fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, 4, ca, bdztail, v), v);
-    if (cdztail != 0.0) fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, 4, ab, cdztail, v), v);
+    if (adztail != 0.0) fin.AddScaled(_Splitter, 4, bc, adztail, v);
+    if (bdztail != 0.0) fin.AddScaled(_Splitter, 4, ca, bdztail, v);
+    if (cdztail != 0.0) fin.AddScaled(_Splitter, 4, ab, cdztail, v);
 
     if (adxtail != 0.0) {
         if (bdytail != 0.0) AddTailProduct(_Splitter, fin, adxtail, bdytail, cdz, cdztail);
@@ -177,12 +165,9 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
         if (bdytail != 0.0) AddTailProduct(_Splitter, fin, -cdxtail, bdytail, adz, adztail);
     }
 
-    if (adztail != 0.0)
-        fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, tbclen, tbc, adztail, w), w);
-    if (bdztail != 0.0)
-        fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, tcalen, tca, bdztail, w), w);
-    if (cdztail != 0.0)
-        fin.Add(qorcld::ScaleExpansionZeroElim(_Splitter, tablen, tab, cdztail, w), w);
+    if (adztail != 0.0) fin.AddScaled(_Splitter, tbclen, tbc, adztail, w);
+    if (bdztail != 0.0) fin.AddScaled(_Splitter, tcalen, tca, bdztail, w);
+    if (cdztail != 0.0) fin.AddScaled(_Splitter, tablen, tab, cdztail, w);
 
     // fin is nonoverlapping and zero-free: its top component has the exact sign.
     return fin.Top();

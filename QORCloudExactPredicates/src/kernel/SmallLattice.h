@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "arithmetic/Binary64.h"
+#include "kernel/CoordinateDifferences.h"
 
 namespace qorcld {
 
@@ -25,14 +26,14 @@ namespace qorcld {
 template <int N>
 bool OnSmallLattice(const double (&d)[N], const double (&tail)[N], int bits)
 {
-    bool exact = true;
+    // A zero tail (not a NaN one) means a finite difference.
+    if (!AllZero(tail)) return false;
     double largest = 0.0;
     for (int i = 0; i < N; ++i) {
-        exact &= tail[i] == 0.0; // false for NaN: a zero tail means a finite difference
         const double magnitude = Absolute(d[i]);
         largest = magnitude > largest ? magnitude : largest;
     }
-    if (!exact || !(largest >= 0x1p-100 && largest < 0x1p100)) return false;
+    if (!(largest >= 0x1p-100 && largest < 0x1p100)) return false;
     // largest lies in [2^(e-1), 2^e) with e = (biased exponent) - 1022, and
     // q = 2^(e - bits). Adding 1.5 * 2^52 q, a double whose ulp is q, rounds
     // |x| < 2^51 q to a multiple of q; subtracting it again is exact.
