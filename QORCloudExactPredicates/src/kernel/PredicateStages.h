@@ -52,10 +52,11 @@ QORCLD_FORCE_INLINE auto ClearsBound(typename Lanes::Vector det, typename Lanes:
 // The single call of the predicate P (one of the descriptions) on its points,
 // each a pointer to its coordinates: stage A, a handful of plain operations
 // with no call, decides when its determinant clears the bound; otherwise the
-// adaptive stages run, given stage A's scale. Forced inline: the facade's
-// calls stay free of calls until stage A cannot decide.
+// adaptive stages run, given stage A's scale. Inline but not forced: GCC and
+// Clang inline it into the facade at -O3 (in-sphere's, the largest, stays a
+// call at -O2), and forcing it costs every stage A a few register moves.
 template <class P, class... Point>
-QORCLD_FORCE_INLINE double Evaluate(const QORCldExactKernel& kernel, const Point*... p)
+inline double Evaluate(const QORCldExactKernel& kernel, const Point*... p)
 {
     static_assert(sizeof...(p) == P::kPoints, "one pointer per point of the predicate");
     const PlainDeterminant<ScalarLane> plain = P::template StageA<ScalarLane>(p...);
