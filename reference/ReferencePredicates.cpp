@@ -1,7 +1,6 @@
-// The step-by-step evaluation of ReferencePredicates.h: each stage written out
-// as its definition reads, in the order and grouping it gives, with nothing
-// shared with the library. Built under the library's arithmetic model:
-// binary64, round to nearest, no contraction (-ffp-contract=off).
+// The step-by-step evaluation of ReferencePredicates.h, each stage written out
+// in the order and grouping it is defined by, under the library's arithmetic
+// model: binary64, round to nearest, no contraction (-ffp-contract=off).
 #include "ReferencePredicates.h"
 
 namespace reference {

@@ -1,9 +1,6 @@
-// The four adaptive predicates evaluated step by step, stage after stage,
-// sharing nothing with the library: the straightforward evaluation whose
-// every returned double the library's optimised code must reproduce bit for
-// bit, the sign of a zero included. Each call also reports the exit that
-// returned it. Built beside the library for its tests and the qorcld tool's
-// account of a case; never installed.
+// The four adaptive predicates evaluated step by step, sharing nothing with the
+// library, with the exit that returned each value: the double the library must
+// return bit for bit. For its tests and the qorcld tool; never installed.
 #ifndef QORCLD_REFERENCE_PREDICATES_H
 #define QORCLD_REFERENCE_PREDICATES_H
 

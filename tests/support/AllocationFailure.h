@@ -1,7 +1,6 @@
-// A host allocator for the ring and field numbers that records every block
-// and fails, by returning null or by throwing, at a chosen request; and the
-// harness that fails each request of a computation in turn. The numbers must
-// come out exact or empty, and every block handed out must come back.
+// A host allocator for the ring and field numbers that records every block and
+// fails, returning null or throwing, at a chosen request; and the harness that
+// fails each request of a computation in turn.
 #ifndef QORCLD_TEST_ALLOCATION_FAILURE_H
 #define QORCLD_TEST_ALLOCATION_FAILURE_H
 

@@ -1,8 +1,6 @@
 // The library's two platform calls on the rounding direction, counted per
-// thread. Linked into a test ahead of the library's internal archive, these
-// definitions are the ones the library's rounding control calls, and the
-// archive's own object is left out; each does what the platform call does,
-// through the tests' independent access to the direction (ThreadRounding.h).
+// thread: a link-time seam. Linked into a test ahead of the internal archive,
+// these definitions stand in for the archive's object that holds the library's.
 #include "PlatformCallCounter.h"
 
 #include "ThreadRounding.h"
@@ -25,6 +23,8 @@ unsigned long long PlatformCallCount()
 
 namespace qorcld {
 
+// Each does what the library's does, through the tests' own access to the
+// direction (ThreadRounding.h), and counts.
 QORCldRounding::RoundingMode PlatformGetRoundingMode()
 {
     ++gPlatformCalls;

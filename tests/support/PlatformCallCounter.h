@@ -1,8 +1,6 @@
 // How many times the library has called the platform to read or set the
-// calling thread's rounding direction: the only way to see that a setter
-// skipped it. For a test that links PlatformCallCounter.cpp, which stands in
-// for the library's own platform calls (a link-time seam: the library's
-// object that holds them is then not linked).
+// thread's rounding direction, for tests that link PlatformCallCounter.cpp:
+// the only way to see that a setter skipped the platform.
 #ifndef QORCLD_TEST_PLATFORM_CALL_COUNTER_H
 #define QORCLD_TEST_PLATFORM_CALL_COUNTER_H
 

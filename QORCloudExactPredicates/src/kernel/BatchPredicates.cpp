@@ -22,7 +22,7 @@ namespace detail {
 
 // Null until the initialiser below, a constant before any dynamic
 // initialiser runs.
-std::atomic<const VectorPath*> gFastestVectorPath{nullptr};
+std::atomic<const VectorPath*> _FastestVectorPath{nullptr};
 
 namespace {
 
@@ -34,7 +34,7 @@ const VectorPath* WidestVectorPath()
 }
 
 const bool _FastestVectorPathChosen =
-    (gFastestVectorPath.store(WidestVectorPath(), std::memory_order_relaxed), true);
+    (_FastestVectorPath.store(WidestVectorPath(), std::memory_order_relaxed), true);
 
 } // namespace
 } // namespace detail

@@ -1,6 +1,5 @@
-// The batch forms: one fixed line, plane, circle or sphere against many
-// points, a predicate's stage A on several points at once in vector registers
-// and its single calls for the rest. Internal; the facade runs them on the
+// The batch forms: a predicate's stage A on several points at once on a vector
+// path, its single calls for the rest. Internal; the facade runs them on the
 // fastest path, the tests on every path.
 #ifndef QORCLD_BATCH_PREDICATES_H
 #define QORCLD_BATCH_PREDICATES_H
@@ -20,7 +19,7 @@ namespace qorcld {
 const VectorPath* VectorPathOf(BatchPath path);
 
 namespace detail {
-extern std::atomic<const VectorPath*> gFastestVectorPath; // BatchPredicates.cpp
+extern std::atomic<const VectorPath*> _FastestVectorPath; // BatchPredicates.cpp
 } // namespace detail
 
 // The widest vector path that runs here, chosen once at load; null where none
@@ -28,7 +27,7 @@ extern std::atomic<const VectorPath*> gFastestVectorPath; // BatchPredicates.cpp
 // when single calls do all the work, with the same results.
 inline const VectorPath* FastestVectorPath()
 {
-    return detail::gFastestVectorPath.load(std::memory_order_relaxed);
+    return detail::_FastestVectorPath.load(std::memory_order_relaxed);
 }
 
 template <class P, std::size_t... I>

@@ -1,7 +1,6 @@
-// The expansion primitives that the predicates spend their time in, each
-// checked against the capacity of its output, and the running sum of the
-// exact stages. In a header so that the predicates' calls can be inlined;
-// QORCldExactKernel's members of the same names forward to these.
+// The expansion primitives the predicates spend their time in, each checked
+// against its output's capacity, and the exact stages' running sum; the
+// kernel's members of the same names forward to these. Internal.
 #ifndef QORCLD_EXPANSION_PRIMITIVES_H
 #define QORCLD_EXPANSION_PRIMITIVES_H
 

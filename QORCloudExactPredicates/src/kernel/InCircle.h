@@ -1,8 +1,6 @@
-// The in-circle test, described once for the single call, the batch lanes and
-// the batch driver: the sign of the determinant of the rows (px - dx, py - dy,
-// (px - dx)^2 + (py - dy)^2) for p = a, b, c, positive when d lies inside the
-// circle through counterclockwise a, b, c. Stages B to D: InCircle.cpp.
-// Internal to the library; never installed.
+// The in-circle test, described once: positive when d lies inside the circle
+// through counterclockwise a, b, c. Stages B to D in InCircle.cpp. Internal to
+// the library; never installed.
 #ifndef QORCLD_INCIRCLE_H
 #define QORCLD_INCIRCLE_H
 
@@ -11,6 +9,8 @@
 
 namespace qorcld {
 
+// The sign of the determinant of the rows (px - dx, py - dy, (px - dx)^2 +
+// (py - dy)^2) for p = a, b, c.
 struct InCirclePredicate {
     static constexpr int kDimension = 2;
     static constexpr int kPoints = 4;

@@ -1,8 +1,6 @@
-// The in-sphere test, described once for the single call, the batch lanes and
-// the batch driver: the sign of the determinant of the rows (p - e, |p - e|^2)
-// for p = a, b, c, d, positive when e lies inside the sphere through
-// positively oriented a, b, c, d. Stages B and C and the exact evaluation:
-// InSphere.cpp. Internal to the library; never installed.
+// The in-sphere test, described once: positive when e lies inside the sphere
+// through positively oriented a, b, c, d. Stages B and C and the exact
+// evaluation in InSphere.cpp. Internal to the library; never installed.
 #ifndef QORCLD_INSPHERE_H
 #define QORCLD_INSPHERE_H
 
@@ -35,6 +33,8 @@ QORCLD_FORCE_INLINE T InSpherePlainDeterminant(T aex, T aey, T aez, T bex, T bey
            + (Lift<Lanes>(bex, bey, bez) * cda - Lift<Lanes>(aex, aey, aez) * bcd);
 }
 
+// The sign of the determinant of the rows (p - e, |p - e|^2) for p = a, b, c,
+// d.
 struct InSpherePredicate {
     static constexpr int kDimension = 3;
     static constexpr int kPoints = 5;

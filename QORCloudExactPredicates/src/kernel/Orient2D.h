@@ -1,7 +1,6 @@
-// The planar orientation, described once for the single call, the batch lanes
-// and the batch driver: the sign of (ax - cx)(by - cy) - (ay - cy)(bx - cx),
-// positive when a, b, c run counterclockwise. Stages B to D: Orient2D.cpp.
-// Internal to the library; never installed.
+// The planar orientation, described once: the sign of (ax - cx)(by - cy) -
+// (ay - cy)(bx - cx), positive when a, b, c run counterclockwise. Stages B to D
+// in Orient2D.cpp. Internal to the library; never installed.
 #ifndef QORCLD_ORIENT2D_H
 #define QORCLD_ORIENT2D_H
 

@@ -1,7 +1,6 @@
-// The spatial orientation, described once for the single call, the batch lanes
-// and the batch driver: the sign of the determinant of the rows a - d, b - d,
-// c - d, positive when d lies below the plane through a, b, c. Stages B to D:
-// Orient3D.cpp. Internal to the library; never installed.
+// The spatial orientation, described once: the sign of the determinant of the
+// rows a - d, b - d, c - d, positive when d lies below the plane through a, b,
+// c. Stages B to D in Orient3D.cpp. Internal; never installed.
 #ifndef QORCLD_ORIENT3D_H
 #define QORCLD_ORIENT3D_H
 

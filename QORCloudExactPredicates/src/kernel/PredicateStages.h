@@ -1,7 +1,6 @@
 // What every predicate's stages share, and the single call made from a
-// predicate's description: stage A, then the adaptive stages when its bound
-// cannot prove the sign. The descriptions are in Orient2D.h, Orient3D.h,
-// InCircle.h and InSphere.h. Internal to the library; never installed.
+// predicate's description (Orient2D.h, Orient3D.h, InCircle.h, InSphere.h).
+// Internal to the library; never installed.
 #ifndef QORCLD_PREDICATE_STAGES_H
 #define QORCLD_PREDICATE_STAGES_H
 
@@ -38,10 +37,10 @@ struct PlainDeterminant {
 // bound (Inclusive), or by more than it (Strict).
 enum class BoundTest { Inclusive, Strict };
 
-// Whether det clears bound, lane by lane. "det clears the bound" reads
-// det >= bound or -det >= bound (> for Strict): the same as |det| >= bound
-// for every det, NaN included (both false), with one comparison whose outcome
-// does not follow the sign of det.
+// Whether det clears bound, lane by lane: det >= bound or -det >= bound (>
+// for Strict). |det| >= bound (>) is the same for every det, NaN included
+// (both false), with one comparison whose outcome does not follow the sign of
+// det.
 template <BoundTest Test, class Lanes = ScalarLane>
 QORCLD_FORCE_INLINE auto ClearsBound(typename Lanes::Vector det, typename Lanes::Vector bound)
 {

@@ -1,7 +1,6 @@
-// The library's predicates, listed once. What is made of each one's
-// description but not by its single call comes from this list: the batch
-// forms' vector paths hold a stage A for each predicate of it, in its order.
-// Internal to the library; never installed.
+// The library's predicates, listed once: the batch forms' vector paths hold a
+// stage A for each predicate of this list, in its order. Internal to the
+// library; never installed.
 #ifndef QORCLD_PREDICATES_H
 #define QORCLD_PREDICATES_H
 

@@ -1,7 +1,6 @@
-// The calling thread's record of its rounding direction, as the library keeps
-// it: what QORCldRounding last set or read in the thread, trusted so that a
-// setter whose direction is already in force makes no platform call.
-// Internal; never installed.
+// The calling thread's record of its rounding direction: what QORCldRounding
+// last set or read in the thread, trusted so that a setter whose direction is
+// already in force makes no platform call. Internal; never installed.
 #ifndef QORCLD_ROUNDING_RECORD_H
 #define QORCLD_ROUNDING_RECORD_H
 
