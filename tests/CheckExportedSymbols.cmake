@@ -58,7 +58,7 @@ else()
 endif()
 
 foreach(internal IN ITEMS QORCldExactKernel _PredicatesKernel _RingKernel "qorcld::"
-    _CurrentRoundingMode _PlatformCallCount _LoadingThreadRoundingMode)
+    _CurrentRoundingMode _LoadingThreadRoundingMode)
   string(FIND "${demangled}" "${internal}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "internal symbol exported: ${internal}\n${demangled}")

@@ -95,8 +95,7 @@ TEST(QorcldCommand, SingleCasesPrintSignValueExactValueAndStage)
          "sign:  -1 (a, b, c run clockwise)\n"
          "value: -0x1.8p-49 (-2.6645352591003757e-15)\n"
          "exact: -3 * 2^-50 (= -2.6645352591003757e-15)\n"
-         "stage: C or D (these stages return the same double here, so which bound held does "
-         "not show)\n"},
+         "stage: C (first-order correction for the differences' roundoff)\n"},
         // Clockwise a, b, c: the negative sign means inside.
         {"incircle 1,0 -1,0 0,1 0,0",
          "a = (1, 0)\nb = (-1, 0)\nc = (0, 1)\nd = (0, 0)\n"

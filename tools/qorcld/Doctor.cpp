@@ -11,7 +11,7 @@
 #include "QORCldInterval.h"
 #include "QORCldRounding.h"
 #include "QORCldVersion.h"
-#include "kernel/CpuFeatures.h"
+#include "kernel/BatchPredicates.h"
 
 namespace qorcld_tool {
 namespace {
@@ -22,13 +22,14 @@ std::string Version()
            + std::to_string(QORCLD_VERSION_PATCH);
 }
 
-const char* BatchPathName(qorcld::BatchPath path)
+// The path the batch forms run on here, as the library chose it at load.
+const char* BatchPathName()
 {
-    switch (path) {
-    case qorcld::BatchPath::Avx2: return "AVX2, stage A on four points at once";
-    case qorcld::BatchPath::Sse2: return "SSE2, stage A on two points at once";
-    case qorcld::BatchPath::Portable: break;
-    }
+    const qorcld::VectorPath* chosen = qorcld::FastestVectorPath();
+    if (chosen && chosen == qorcld::VectorPathOf(qorcld::BatchPath::Avx2))
+        return "AVX2, stage A on four points at once";
+    if (chosen && chosen == qorcld::VectorPathOf(qorcld::BatchPath::Sse2))
+        return "SSE2, stage A on two points at once";
     return "portable, one point at a time";
 }
 
@@ -134,7 +135,7 @@ int RunDoctor(std::ostream& out)
     };
 
     out << VersionText();
-    report("batch path:", BatchPathName(qorcld::FastestBatchPath()));
+    report("batch path:", BatchPathName());
     const int direction = std::fegetround();
     if (direction == FE_TONEAREST) report("rounding direction:", RoundingName(direction));
     else fail("rounding direction:", std::string(RoundingName(direction)) + ": the predicates need to nearest");

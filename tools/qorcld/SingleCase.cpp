@@ -57,17 +57,6 @@ std::string Meaning(Predicate predicate, int sign, const double* const* p)
     return "";
 }
 
-const char* StageName(unsigned stages)
-{
-    switch (stages) {
-    case StageA: return " (plain floating point, within its error bound)";
-    case StageB: return " (exact determinant of the rounded coordinate differences)";
-    case StageC: return " (first-order correction for the differences' roundoff)";
-    case StageD: return " (exact evaluation)";
-    default: return " (these stages return the same double here, so which bound held does not show)";
-    }
-}
-
 } // namespace
 
 int RunSingleCase(Predicate predicate, const std::vector<std::string>& arguments,
@@ -106,8 +95,8 @@ int RunSingleCase(Predicate predicate, const std::vector<std::string>& arguments
     gmp_snprintf(decimal, sizeof decimal, "%.17Fg", mpf_class(exact.value, 128).get_mpf_t());
     out << "exact: " << FormatExact(exact.value) << (representable ? " (= " : " (about ")
         << decimal << ")\n";
-    const unsigned stages = FindDecidingStages(predicate, p, exact.exactDifferences);
-    out << "stage: " << DescribeStages(stages) << StageName(stages) << "\n";
+    const reference::Exit exit = DecidingStage(predicate, p);
+    out << "stage: " << StageLetter(exit) << " (" << StageDescription(exit) << ")\n";
 
     if (Sign(result) != exactSign) {
         err << "qorcld: the returned sign differs from the exact one: these coordinates lie "

@@ -6,7 +6,7 @@
 #include "QORCldExactPredicates.h"
 #include "QORCldInterval.h"
 #include "QORCldRounding.h"
-#include "kernel/ArithmeticModel.h"
+#include "arithmetic/ArithmeticModel.h"
 #include "rounding/RoundingRecord.h"
 
 static_assert(QORCLD_ROUNDING_NEAREST == QORCldRounding::NearestMode
@@ -85,7 +85,7 @@ void qorcld_insphere_batch(const double* a, const double* b, const double* c, co
 // What constructing a QORCldRounding does, without a guard to keep.
 int qorcld_rounding_get(void) noexcept
 {
-    return qorcld::ReadRoundingRecord();
+    return qorcld::RefreshRoundingRecord();
 }
 
 void qorcld_rounding_set_nearest(void) noexcept

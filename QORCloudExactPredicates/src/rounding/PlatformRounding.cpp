@@ -1,7 +1,7 @@
-// Rounding-direction access for each supported platform, the Windows runtime's
-// abstract control word or the C99 floating-point environment, and the storage
-// of the rounding layer's per-thread state.
-#include "rounding/RoundingPlatform.h"
+// Rounding-direction access for each supported platform: the Windows
+// runtime's abstract control word or the C99 floating-point environment. This
+// object holds these two functions alone, so that a test can link its own.
+#include "rounding/PlatformRounding.h"
 
 #if defined(_WIN32)
 #  include <float.h>
@@ -16,62 +16,7 @@
 #endif
 
 namespace qorcld {
-
-#if defined(_WIN32)
-ThreadSlot _CurrentRoundingMode;
-
 namespace {
-ThreadSlot _PlatformCallCount;
-
-void CountPlatformCall()
-{
-    _PlatformCallCount.Set(_PlatformCallCount.Get() + 1);
-}
-} // namespace
-
-unsigned long long PlatformCallCount()
-{
-    return _PlatformCallCount.Get();
-}
-
-void CreateThreadStorage()
-{
-    _CurrentRoundingMode.Create();
-    _PlatformCallCount.Create();
-}
-
-void ReleaseThreadStorage()
-{
-    _CurrentRoundingMode.Release();
-    _PlatformCallCount.Release();
-}
-#else
-QORCLD_THREAD_LOCAL QORCldRounding::RoundingMode _CurrentRoundingMode = kUnreadRoundingMode;
-
-namespace {
-QORCLD_THREAD_LOCAL unsigned long long _PlatformCallCount = 0;
-
-void CountPlatformCall()
-{
-    ++_PlatformCallCount;
-}
-} // namespace
-
-unsigned long long PlatformCallCount()
-{
-    return _PlatformCallCount;
-}
-
-void CreateThreadStorage() {}
-void ReleaseThreadStorage() {}
-#endif
-
-namespace {
-
-// A program that links the library's objects statically may leave out the
-// load-time initialisers of LibraryEntry.cpp; this one comes with the
-// storage itself.
-const bool _ThreadStorageCreated = (CreateThreadStorage(), true);
 
 #if defined(_WIN32)
 // The rounding-control field of the runtime's control word, indexed by
@@ -88,7 +33,6 @@ constexpr int kFenvDirection[] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, FE_U
 
 QORCldRounding::RoundingMode PlatformGetRoundingMode()
 {
-    CountPlatformCall();
 #if defined(_WIN32)
     unsigned int control = 0;
     _controlfp_s(&control, 0, 0); // mask 0: reads, changes nothing
@@ -111,7 +55,6 @@ QORCldRounding::RoundingMode PlatformGetRoundingMode()
 
 void PlatformSetRoundingMode(QORCldRounding::RoundingMode mode)
 {
-    CountPlatformCall();
 #if defined(_WIN32)
     unsigned int control = 0;
     _controlfp_s(&control, kRoundingControlField[mode], _MCW_RC);

@@ -1,52 +1,23 @@
-// The four adaptive predicates evaluated step by step, stage after stage,
-// sharing nothing with the library: the straightforward evaluation whose
-// every returned double the library's optimised code must reproduce bit for
-// bit, the sign of a zero included. Each call also reports the exit that
-// returned, so that tests can check that their inputs reach every stage.
-//
-// Test-only. Built under the library's arithmetic model: binary64, round to
-// nearest, no contraction (-ffp-contract=off), evaluated as written.
-#ifndef QORCLD_TEST_REFERENCE_PREDICATES_H
-#define QORCLD_TEST_REFERENCE_PREDICATES_H
+// The step-by-step evaluation of ReferencePredicates.h, each stage written out
+// in the order and grouping it is defined by, under the library's arithmetic
+// model: binary64, round to nearest, no contraction (-ffp-contract=off).
+#include "ReferencePredicates.h"
 
 namespace reference {
 
-enum class Exit { StageA, StageB, ExactDifferences, StageC, Exact };
-
-struct Evaluation {
-    double value;
-    Exit exit;
-};
-
-// The kernel's constants, as bit patterns.
-constexpr double kSplitter = 134217729.0;
-constexpr double kResultErrBound = 0x1.8000000000002p-52;
-constexpr double kOrient2DErrBoundA = 0x1.8000000000004p-52;
-constexpr double kOrient2DErrBoundB = 0x1.0000000000003p-52;
-constexpr double kOrient2DErrBoundC = 0x1.2000000000004p-103;
-constexpr double kOrient3DErrBoundA = 0x1.c000000000007p-51;
-constexpr double kOrient3DErrBoundB = 0x1.8000000000007p-52;
-constexpr double kOrient3DErrBoundC = 0x1.a000000000009p-102;
-constexpr double kInCircleErrBoundA = 0x1.4000000000006p-50;
-constexpr double kInCircleErrBoundB = 0x1.0000000000006p-51;
-constexpr double kInCircleErrBoundC = 0x1.6000000000009p-101;
-constexpr double kInSphereErrBoundA = 0x1.0000000000007p-49;
-constexpr double kInSphereErrBoundB = 0x1.4000000000009p-51;
-constexpr double kInSphereErrBoundC = 0x1.1c0000000000bp-100;
-
 namespace detail {
 
-inline double Abs(double x) { return x >= 0.0 ? x : -x; }
+double Abs(double x) { return x >= 0.0 ? x : -x; }
 
 // Error-free transformations: (x, y) with x the rounded result, y its roundoff.
-inline void FastTwoSum(double a, double b, double& x, double& y)
+void FastTwoSum(double a, double b, double& x, double& y)
 {
     x = a + b;
     double bvirt = x - a;
     y = b - bvirt;
 }
 
-inline void TwoSum(double a, double b, double& x, double& y)
+void TwoSum(double a, double b, double& x, double& y)
 {
     x = a + b;
     double bvirt = x - a;
@@ -56,7 +27,7 @@ inline void TwoSum(double a, double b, double& x, double& y)
     y = around + bround;
 }
 
-inline double TwoDiffTail(double a, double b, double x)
+double TwoDiffTail(double a, double b, double x)
 {
     double bvirt = a - x;
     double avirt = x + bvirt;
@@ -65,13 +36,13 @@ inline double TwoDiffTail(double a, double b, double x)
     return around + bround;
 }
 
-inline void TwoDiff(double a, double b, double& x, double& y)
+void TwoDiff(double a, double b, double& x, double& y)
 {
     x = a - b;
     y = TwoDiffTail(a, b, x);
 }
 
-inline void Split(double a, double& hi, double& lo)
+void Split(double a, double& hi, double& lo)
 {
     double c = kSplitter * a;
     double abig = c - a;
@@ -79,7 +50,7 @@ inline void Split(double a, double& hi, double& lo)
     lo = a - hi;
 }
 
-inline void TwoProductPresplit(double a, double b, double bhi, double blo, double& x, double& y)
+void TwoProductPresplit(double a, double b, double bhi, double blo, double& x, double& y)
 {
     x = a * b;
     double ahi, alo;
@@ -90,14 +61,14 @@ inline void TwoProductPresplit(double a, double b, double bhi, double blo, doubl
     y = alo * blo - err3;
 }
 
-inline void TwoProduct(double a, double b, double& x, double& y)
+void TwoProduct(double a, double b, double& x, double& y)
 {
     double bhi, blo;
     Split(b, bhi, blo);
     TwoProductPresplit(a, b, bhi, blo, x, y);
 }
 
-inline void Square(double a, double& x, double& y)
+void Square(double a, double& x, double& y)
 {
     x = a * a;
     double ahi, alo;
@@ -107,14 +78,14 @@ inline void Square(double a, double& x, double& y)
     y = alo * alo - err3;
 }
 
-inline void TwoOneSum(double a1, double a0, double b, double& x2, double& x1, double& x0)
+void TwoOneSum(double a1, double a0, double b, double& x2, double& x1, double& x0)
 {
     double i;
     TwoSum(a0, b, i, x0);
     TwoSum(a1, i, x2, x1);
 }
 
-inline void TwoOneDiff(double a1, double a0, double b, double& x2, double& x1, double& x0)
+void TwoOneDiff(double a1, double a0, double b, double& x2, double& x1, double& x0)
 {
     double i;
     TwoDiff(a0, b, i, x0);
@@ -122,7 +93,7 @@ inline void TwoOneDiff(double a1, double a0, double b, double& x2, double& x1, d
 }
 
 // h[0..3] = (a1 + a0) + (b1 + b0), least significant first.
-inline void TwoTwoSum(double a1, double a0, double b1, double b0, double* h)
+void TwoTwoSum(double a1, double a0, double b1, double b0, double* h)
 {
     double j, z;
     TwoOneSum(a1, a0, b0, j, z, h[0]);
@@ -130,7 +101,7 @@ inline void TwoTwoSum(double a1, double a0, double b1, double b0, double* h)
 }
 
 // h[0..3] = (a1 + a0) - (b1 + b0), least significant first.
-inline void TwoTwoDiff(double a1, double a0, double b1, double b0, double* h)
+void TwoTwoDiff(double a1, double a0, double b1, double b0, double* h)
 {
     double j, z;
     TwoOneDiff(a1, a0, b0, j, z, h[0]);
@@ -138,7 +109,7 @@ inline void TwoTwoDiff(double a1, double a0, double b1, double b0, double* h)
 }
 
 // h[0..3] = (a1 + a0) b.
-inline void TwoOneProduct(double a1, double a0, double b, double* h)
+void TwoOneProduct(double a1, double a0, double b, double* h)
 {
     double bhi, blo;
     Split(b, bhi, blo);
@@ -150,7 +121,7 @@ inline void TwoOneProduct(double a1, double a0, double b, double* h)
 }
 
 // h[0..3] = a b - c d exactly.
-inline void Minor(double a, double b, double c, double d, double* h)
+void Minor(double a, double b, double c, double d, double* h)
 {
     double p1, p0, q1, q0;
     TwoProduct(a, b, p1, p0);
@@ -159,8 +130,8 @@ inline void Minor(double a, double b, double c, double d, double* h)
 }
 
 // h = e + f by merging on magnitude, zero components eliminated.
-inline int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* f,
-                                    double* h)
+int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* f,
+                             double* h)
 {
     double enow = e[0], fnow = f[0];
     int eindex = 0, findex = 0;
@@ -213,7 +184,7 @@ inline int FastExpansionSumZeroElim(int elen, const double* e, int flen, const d
 }
 
 // h = e b, zero components eliminated.
-inline int ScaleExpansionZeroElim(int elen, const double* e, double b, double* h)
+int ScaleExpansionZeroElim(int elen, const double* e, double b, double* h)
 {
     double bhi, blo;
     Split(b, bhi, blo);
@@ -233,7 +204,7 @@ inline int ScaleExpansionZeroElim(int elen, const double* e, double b, double* h
     return hindex;
 }
 
-inline double Estimate(int elen, const double* e)
+double Estimate(int elen, const double* e)
 {
     double Q = e[0];
     for (int i = 1; i < elen; i++) Q = Q + e[i];
@@ -241,17 +212,17 @@ inline double Estimate(int elen, const double* e)
 }
 
 // Short names for the stages below.
-inline int Sum(int elen, const double* e, int flen, const double* f, double* h)
+int Sum(int elen, const double* e, int flen, const double* f, double* h)
 {
     return FastExpansionSumZeroElim(elen, e, flen, f, h);
 }
 
-inline int Scale(int elen, const double* e, double b, double* h)
+int Scale(int elen, const double* e, double b, double* h)
 {
     return ScaleExpansionZeroElim(elen, e, b, h);
 }
 
-inline bool Clears(double det, double errbound) { return det >= errbound || -det >= errbound; }
+bool Clears(double det, double errbound) { return det >= errbound || -det >= errbound; }
 
 // finnow += x through the other buffer.
 struct RunningSum {
@@ -272,7 +243,7 @@ struct RunningSum {
 
 // ---------------------------------------------------------------- Orient2D
 
-inline Evaluation Orient2D(const double* pa, const double* pb, const double* pc)
+Evaluation Orient2D(const double* pa, const double* pb, const double* pc)
 {
     using namespace detail;
     double detleft = (pa[0] - pc[0]) * (pb[1] - pc[1]);
@@ -326,8 +297,8 @@ namespace detail {
 
 // One row of the first-order tail minors of Orient3D's stage D: the tails of
 // point a against b and c, and likewise for the other points.
-inline int TailMinors3D(double xtail, double ytail, double nx, double ny, double px, double py,
-                        double* toNext, double* toPrevious)
+int TailMinors3D(double xtail, double ytail, double nx, double ny, double px, double py,
+                 double* toNext, double* toPrevious)
 {
     if (xtail == 0.0) {
         if (ytail == 0.0) {
@@ -351,7 +322,7 @@ inline int TailMinors3D(double xtail, double ytail, double nx, double ny, double
     return 4;
 }
 
-inline void AddSecondOrder3D(RunningSum& fin, double xtail, double ytail, double z, double ztail)
+void AddSecondOrder3D(RunningSum& fin, double xtail, double ytail, double z, double ztail)
 {
     double p1, p0, u[4];
     TwoProduct(xtail, ytail, p1, p0);
@@ -365,8 +336,8 @@ inline void AddSecondOrder3D(RunningSum& fin, double xtail, double ytail, double
 
 } // namespace detail
 
-inline Evaluation Orient3D(const double* pa, const double* pb, const double* pc,
-                           const double* pd)
+PlainDeterminant Orient3DStageA(const double* pa, const double* pb, const double* pc,
+                                const double* pd)
 {
     using namespace detail;
     double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
@@ -379,8 +350,22 @@ inline Evaluation Orient3D(const double* pa, const double* pb, const double* pc,
     double permanent = ((Abs(bdxcdy) + Abs(cdxbdy)) * Abs(adz)
                         + (Abs(cdxady) + Abs(adxcdy)) * Abs(bdz))
                        + (Abs(adxbdy) + Abs(bdxady)) * Abs(cdz);
+    return {det, permanent};
+}
+
+Evaluation Orient3D(const double* pa, const double* pb, const double* pc, const double* pd)
+{
+    using namespace detail;
+    const PlainDeterminant plain = Orient3DStageA(pa, pb, pc, pd);
+    double det = plain.det;
+    const double permanent = plain.permanent;
     double errbound = kOrient3DErrBoundA * permanent;
     if (det > errbound || -det > errbound) return {det, Exit::StageA};
+
+    // The differences again, for the later stages.
+    double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
+    double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
+    double adz = pa[2] - pd[2], bdz = pb[2] - pd[2], cdz = pc[2] - pd[2];
 
     // Stage B.
     double bc[4], ca[4], ab[4], adet[8], bdet[8], cdet[8], abdet[16];
@@ -451,7 +436,7 @@ inline Evaluation Orient3D(const double* pa, const double* pb, const double* pc,
 namespace detail {
 
 // (dx^2 + dy^2) minor, exactly.
-inline int LiftedMinor(const double* minor, double dx, double dy, double* term)
+int LiftedMinor(const double* minor, double dx, double dy, double* term)
 {
     double t8x[8], t16x[16], t8y[8], t16y[16];
     int xlen = Scale(4, minor, dx, t8x);
@@ -462,9 +447,9 @@ inline int LiftedMinor(const double* minor, double dx, double dy, double* term)
 }
 
 // First-order block of the in-circle test's stage D (run when t != 0).
-inline int FirstOrderBlock(RunningSum& fin, double t, const double* M, double* P, double s,
-                           const double* square2, double factor2, const double* square3,
-                           double factor3)
+int FirstOrderBlock(RunningSum& fin, double t, const double* M, double* P, double s,
+                    const double* square2, double factor2, const double* square3,
+                    double factor3)
 {
     double temp8[8], temp16a[16], temp16b[16], temp16c[16], temp32a[32], temp48[48];
     int Plen = Scale(4, M, t, P);
@@ -480,11 +465,11 @@ inline int FirstOrderBlock(RunningSum& fin, double t, const double* M, double* P
 }
 
 // The steps of stage D, group part, for one non-zero tail t.
-inline void SecondOrderTail(RunningSum& fin, double t, const double* P, int Plen, const double* X,
-                            int Xlen, const double* XX, int XXlen, double c,
-                            const double* extraSquare1, double extraFirst1, double extraSecond1,
-                            const double* extraSquare2, double extraFirst2, double extraSecond2,
-                            bool hasExtras)
+void SecondOrderTail(RunningSum& fin, double t, const double* P, int Plen, const double* X,
+                     int Xlen, const double* XX, int XXlen, double c,
+                     const double* extraSquare1, double extraFirst1, double extraSecond1,
+                     const double* extraSquare2, double extraFirst2, double extraSecond2,
+                     bool hasExtras)
 {
     double temp8[8], temp16a[16], temp16b[16], temp32a[32], temp32b[32], temp48[48],
         temp64[64], PX[16], PXX[8];
@@ -526,8 +511,8 @@ struct Row {
 // second-order tail parts of r's minor next.x previous.y - previous.x next.y
 // (single zeros when none of their four tails is non-zero), then the steps
 // for r's x-tail (with its two extra terms) and for its y-tail.
-inline void SecondOrderGroup(RunningSum& fin, const Row& r, const Row& next, const Row& previous,
-                             const double* xP, int xPlen, const double* yP, int yPlen)
+void SecondOrderGroup(RunningSum& fin, const Row& r, const Row& next, const Row& previous,
+                      const double* xP, int xPlen, const double* yP, int yPlen)
 {
     double X[8], XX[4];
     int Xlen = 1, XXlen = 1;
@@ -558,7 +543,7 @@ inline void SecondOrderGroup(RunningSum& fin, const Row& r, const Row& next, con
                         nullptr, 0, 0, false);
 }
 
-inline void SquareSum(double dx, double dy, double* square)
+void SquareSum(double dx, double dy, double* square)
 {
     double x1, x0, y1, y0;
     Square(dx, x1, x0);
@@ -568,8 +553,8 @@ inline void SquareSum(double dx, double dy, double* square)
 
 } // namespace detail
 
-inline Evaluation InCircle(const double* pa, const double* pb, const double* pc,
-                           const double* pd)
+PlainDeterminant InCircleStageA(const double* pa, const double* pb, const double* pc,
+                                const double* pd)
 {
     using namespace detail;
     double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
@@ -585,8 +570,21 @@ inline Evaluation InCircle(const double* pa, const double* pb, const double* pc,
     double permanent = ((Abs(bdxcdy) + Abs(cdxbdy)) * alift
                         + (Abs(cdxady) + Abs(adxcdy)) * blift)
                        + (Abs(adxbdy) + Abs(bdxady)) * clift;
+    return {det, permanent};
+}
+
+Evaluation InCircle(const double* pa, const double* pb, const double* pc, const double* pd)
+{
+    using namespace detail;
+    const PlainDeterminant plain = InCircleStageA(pa, pb, pc, pd);
+    double det = plain.det;
+    const double permanent = plain.permanent;
     double errbound = kInCircleErrBoundA * permanent;
     if (det > errbound || -det > errbound) return {det, Exit::StageA};
+
+    // The differences again, for the later stages.
+    double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
+    double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
 
     // Stage B.
     double bc[4], ca[4], ab[4], adet[32], bdet[32], cdet[32], abdet[64];
@@ -668,9 +666,9 @@ inline Evaluation InCircle(const double* pa, const double* pb, const double* pc,
 namespace detail {
 
 // One lifted term of stage B: s (x^2 + y^2 + z^2)(m1 f1 + m2 f2 + m3 f3).
-inline int AdaptLifted(const double* m1, double f1, const double* m2, double f2,
-                       const double* m3, double f3, double x, double y, double z, double s,
-                       double* term)
+int AdaptLifted(const double* m1, double f1, const double* m2, double f2,
+                const double* m3, double f3, double x, double y, double z, double s,
+                double* term)
 {
     double temp8a[8], temp8b[8], temp8c[8], temp16[16], temp24[24], temp48[48];
     double xdet[96], ydet[96], zdet[96], xydet[192];
@@ -689,8 +687,8 @@ inline int AdaptLifted(const double* m1, double f1, const double* m2, double f2,
     return Sum(xylen, xydet, zlen, zdet, term);
 }
 
-inline int Triple(const double* m1, double z1, const double* m2, double z2, const double* m3,
-                  double z3, double* term)
+int Triple(const double* m1, double z1, const double* m2, double z2, const double* m3,
+           double z3, double* term)
 {
     double temp8a[8], temp8b[8], temp16[16];
     int temp8alen = Scale(4, m1, z1, temp8a);
@@ -701,9 +699,9 @@ inline int Triple(const double* m1, double z1, const double* m2, double z2, cons
 }
 
 // (P1 + P2) - (N1 + N2), lifted by p: (p[0]^2 + p[1]^2 + p[2]^2) times it.
-inline int LiftedQuadruple(const double* P1, int P1len, const double* P2, int P2len,
-                           const double* N1, int N1len, const double* N2, int N2len,
-                           const double* p, double* lifted)
+int LiftedQuadruple(const double* P1, int P1len, const double* P2, int P2len,
+                    const double* N1, int N1len, const double* N2, int N2len,
+                    const double* p, double* lifted)
 {
     double temp48a[48], temp48b[48], term[96], temp192[192], det384x[384],
         det384y[384], det384z[384], detxy[768];
@@ -721,8 +719,8 @@ inline int LiftedQuadruple(const double* P1, int P1len, const double* P2, int P2
     return Sum(xylen, detxy, zlen, det384z, lifted);
 }
 
-inline double InSphereExact(const double* pa, const double* pb, const double* pc,
-                            const double* pd, const double* pe)
+double InSphereExact(const double* pa, const double* pb, const double* pc,
+                     const double* pd, const double* pe)
 {
     double ab[4], bc[4], cd[4], de[4], ea[4], ac[4], bd[4], ce[4], da[4], eb[4];
     Minor(pa[0], pb[1], pb[0], pa[1], ab);
@@ -765,8 +763,8 @@ inline double InSphereExact(const double* pa, const double* pb, const double* pc
 
 } // namespace detail
 
-inline Evaluation InSphere(const double* pa, const double* pb, const double* pc,
-                           const double* pd, const double* pe)
+PlainDeterminant InSphereStageA(const double* pa, const double* pb, const double* pc,
+                                const double* pd, const double* pe)
 {
     using namespace detail;
     double aex = pa[0] - pe[0], bex = pb[0] - pe[0], cex = pc[0] - pe[0], dex = pd[0] - pe[0];
@@ -796,8 +794,23 @@ inline Evaluation InSphere(const double* pa, const double* pb, const double* pc,
     double Td = ((Abs(bexcey) + Abs(cexbey)) * Abs(aez) + (Abs(cexaey) + Abs(aexcey)) * Abs(bez))
                 + (Abs(aexbey) + Abs(bexaey)) * Abs(cez);
     double permanent = ((Ta * alift + Tb * blift) + Tc * clift) + Td * dlift;
+    return {det, permanent};
+}
+
+Evaluation InSphere(const double* pa, const double* pb, const double* pc, const double* pd,
+                    const double* pe)
+{
+    using namespace detail;
+    const PlainDeterminant plain = InSphereStageA(pa, pb, pc, pd, pe);
+    double det = plain.det;
+    const double permanent = plain.permanent;
     double errbound = kInSphereErrBoundA * permanent;
     if (det > errbound || -det > errbound) return {det, Exit::StageA};
+
+    // The differences again, for the later stages.
+    double aex = pa[0] - pe[0], bex = pb[0] - pe[0], cex = pc[0] - pe[0], dex = pd[0] - pe[0];
+    double aey = pa[1] - pe[1], bey = pb[1] - pe[1], cey = pc[1] - pe[1], dey = pd[1] - pe[1];
+    double aez = pa[2] - pe[2], bez = pb[2] - pe[2], cez = pc[2] - pe[2], dez = pd[2] - pe[2];
 
     // Stage B.
     double mab[4], mbc[4], mcd[4], mda[4], mac[4], mbd[4];
@@ -844,10 +857,10 @@ inline Evaluation InSphere(const double* pa, const double* pb, const double* pc,
     double daeps = (dex * aeytail + aey * dextail) - (dey * aextail + aex * deytail);
     double aceps = (aex * ceytail + cey * aextail) - (aey * cextail + cex * aeytail);
     double bdeps = (bex * deytail + dey * bextail) - (bey * dextail + dex * beytail);
-    alift = (aex * aex + aey * aey) + aez * aez;
-    blift = (bex * bex + bey * bey) + bez * bez;
-    clift = (cex * cex + cey * cey) + cez * cez;
-    dlift = (dex * dex + dey * dey) + dez * dez;
+    double alift = (aex * aex + aey * aey) + aez * aez;
+    double blift = (bex * bex + bey * bey) + bez * bez;
+    double clift = (cex * cex + cey * cey) + cez * cez;
+    double dlift = (dex * dex + dey * dey) + dez * dez;
     double atail = (aex * aextail + aey * aeytail) + aez * aeztail;
     double btail = (bex * bextail + bey * beytail) + bez * beztail;
     double ctail = (cex * cextail + cey * ceytail) + cez * ceztail;
@@ -872,5 +885,3 @@ inline Evaluation InSphere(const double* pa, const double* pb, const double* pc,
 }
 
 } // namespace reference
-
-#endif

@@ -1,6 +1,6 @@
-// The compile-time half of the arithmetic model: refuses every compiler setting
-// that is known to let binary64 results differ from the operations as written.
-// Every source of the library includes it. Internal; never installed.
+// The compile-time half of the arithmetic model, included by every source of
+// every subsystem: refuses each compiler setting known to let binary64 results
+// differ from the operations as written. Internal; never installed.
 #ifndef QORCLD_ARITHMETIC_MODEL_H
 #define QORCLD_ARITHMETIC_MODEL_H
 
