@@ -169,26 +169,28 @@ struct Call {
     const double* p[Predicate::kCount];
 };
 
-constexpr qorcld::PairsSignTable kSplitPairs = qorcld::PairsSignTableFor<qorcld::SplitProducts>();
-constexpr qorcld::PairsSignTable kFusedPairs = qorcld::PairsSignTableFor<qorcld::FusedProducts>();
+constexpr qorcld::DoubleDoubleSignTable kSplitProducts =
+    qorcld::DoubleDoubleSignTableFor<qorcld::SplitProducts>();
+constexpr qorcld::DoubleDoubleSignTable kFusedProducts =
+    qorcld::DoubleDoubleSignTableFor<qorcld::FusedProducts>();
 
 // The double-double stages a decision is checked with: both ways of forming
 // products, and the build's choice (which on a processor with fused
 // multiply-adds is the object compiled for them).
 struct Variant {
     const char* name;
-    const qorcld::PairsSignTable* table;
+    const qorcld::DoubleDoubleSignTable* table;
 };
-const Variant kVariants[] = {{"Dekker's products", &kSplitPairs},
-                             {"fused multiply-adds", &kFusedPairs},
+const Variant kVariants[] = {{"Dekker's products", &kSplitProducts},
+                             {"fused multiply-adds", &kFusedProducts},
                              {"the build's choice", nullptr}};
 
 template <class Predicate>
-int FilterSign(const typename Predicate::Points& points, const qorcld::PairsSignTable* table)
+int FilterSign(const typename Predicate::Points& points, const qorcld::DoubleDoubleSignTable* table)
 {
     const Call<Predicate> call(points);
-    return qorcld::FilterSign<typename Predicate::Filter>(
-        call.p, Predicate::Filter::StageA(call.p), table);
+    const auto plain = Predicate::Filter::StageA(call.p);
+    return qorcld::FilterSign<typename Predicate::Filter>(call.p, plain.det, plain.scale, table);
 }
 
 // ---------------------------------------------------------------------------
@@ -228,7 +230,7 @@ void CheckError(const typename Predicate::Points& points, ErrorRecord& pairs, Er
     // The coordinates the filter evaluates its root on.
     const Call<Predicate> given(points);
     const qorcld::Placement placement = qorcld::PlacementOf<Filter>(given.p);
-    if (!placement.runs) return;
+    if (placement.answer != qorcld::kRuns) return;
     typename Predicate::Points evaluated = points;
     for (auto& point : evaluated)
         for (double& x : point) x = std::ldexp(x, placement.shift);
@@ -236,8 +238,8 @@ void CheckError(const typename Predicate::Points& points, ErrorRecord& pairs, Er
     const double permanent = Filter::StageA(call.p).scale;
     if (permanent == 0) return; // decided without the root
 
-    double hi[Constants::kLeaves], lo[Constants::kLeaves];
-    const bool tailsZero = qorcld::Differences<Filter>(call.p, hi, lo);
+    qorcld::DifferencePairs<Filter, Products> d;
+    const bool tailsZero = qorcld::Differences<Filter>(call.p, d);
 
     // The exact determinant and permanent, in units of 2^(g e).
     const oracle::ScaledPoints scaled = call.Exact();
@@ -268,9 +270,8 @@ void CheckError(const typename Predicate::Points& points, ErrorRecord& pairs, Er
         const double inUnits = mpq_class(error / unitsOfPermanent).get_d();
         if (inUnits > record.largestInUnits) record.largestInUnits = inUnits;
     };
-    check(qorcld::RootOfPairs<Filter, Products>(hi, lo), Constants::kPairsBound, pairs);
-    if (tailsZero)
-        check(qorcld::RootOfExactLeaves<Filter, Products>(hi), Constants::kExactLeavesBound, exact);
+    check(Filter::Determinant(d), Constants::kPairsBound, pairs);
+    if (tailsZero) check(qorcld::RootOfExactLeaves<Filter>(d), Constants::kExactLeavesBound, exact);
 }
 
 void Report(const char* predicate, const char* products, const char* leaves, const ErrorRecord& r)

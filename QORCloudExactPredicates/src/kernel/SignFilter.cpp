@@ -3,6 +3,7 @@
 // fused multiply-adds where the processor has them).
 #include "kernel/SignFilter.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "kernel/CpuFeatures.h"
@@ -50,6 +51,15 @@ static_assert(QORCldExactKernel()._Epsilon == kUnitRoundoff
 // / g) go to the exact stage undecided.
 constexpr int kGridFloor = 900;
 
+// 2^exponent, for the exponents of normal doubles.
+constexpr double PowerOfTwo(int exponent)
+{
+    double x = 1;
+    for (; exponent > 0; --exponent) x *= 2;
+    for (; exponent < 0; ++exponent) x /= 2;
+    return x;
+}
+
 template <class Predicate>
 struct FilterRange {
     using Constants = FilterConstants<Predicate, SplitProducts>;
@@ -58,81 +68,109 @@ struct FilterRange {
     static_assert(Constants::kPairs.H <= 2 && Constants::kExactLeaves.H <= 2,
                   "each node's parts are at most 2 P");
     static constexpr int kTop = 987 / kDegree - 2;
+    // Every magnitude below kBelow and every nonzero one at least kAtLeast:
+    // the range check in place, on magnitudes.
+    static constexpr double kBelow = PowerOfTwo(kTop + 1);
+    static constexpr double kAtLeast = PowerOfTwo(52 - kGridFloor / kDegree);
 };
 
-// The differences' tails, the exact shortcuts and the double-double stage on
-// coordinates that the range check runs in place.
+// Exact differences on a small lattice: stage A's evaluation of the same
+// expression is exact (Reach), and the sign of its det is the answer; else
+// kUndecided. The first inexact difference ends the test.
 template <class Predicate>
-int SignInRange(const double* const* points, PlainDeterminant<ScalarLane> plain,
-                PairsSignFunction pairsSign)
+int LatticeSign(const double* const (&points)[Predicate::kPoints], double det)
 {
-    // P^ = 0 with no product underflowing: every monomial of the permanent has
-    // a zero difference among its factors, so the permanent and with it the
-    // determinant are exactly zero.
-    if (plain.scale == 0.0) return 0;
-    constexpr int n = FilterConstants<Predicate, SplitProducts>::kLeaves;
-    double hi[n], lo[n];
-    const bool tailsZero = Differences<Predicate>(points, hi, lo);
-    // Exact differences on a small lattice: stage A's evaluation of the same
-    // expression is exact (Reach), and so is its sign.
-    constexpr int latticeBits = FilterConstants<Predicate, SplitProducts>::kReach.latticeBits;
-    if (tailsZero && OnSmallLattice(kSplitter, hi, lo, latticeBits))
-        return (plain.det > 0.0) - (plain.det < 0.0);
-    return pairsSign(hi, lo, tailsZero, plain.scale);
+    constexpr int last = Predicate::kPoints - 1, n = LeafCount<Predicate>;
+    double differences[n];
+    for (int i = 0; i < last; ++i)
+        for (int k = 0; k < Predicate::kDimension; ++k) {
+            const double difference = points[i][k] - points[last][k];
+            if (TwoDiffTail(points[i][k], points[last][k], difference) != 0.0) return kUndecided;
+            differences[i * Predicate::kDimension + k] = difference;
+        }
+    constexpr int bits = FilterConstants<Predicate, SplitProducts>::kReach.latticeBits;
+    constexpr double kTails[n] = {};
+    if (!OnSmallLattice(kSplitter, differences, kTails, bits)) return kUndecided;
+    return (det > 0.0) - (det < 0.0);
 }
 
-constexpr PairsSignTable kSplitPairsSigns = PairsSignTableFor<SplitProducts>();
+constexpr DoubleDoubleSignTable kSplitDoubleDoubleSigns =
+    DoubleDoubleSignTableFor<SplitProducts>();
 
 } // namespace
 
-const PairsSignTable& ChosenPairsSigns()
+const DoubleDoubleSignTable& ChosenDoubleDoubleSigns()
 {
 #if defined(QORCLD_SIGN_FILTER_FMA)
-    static const PairsSignTable& chosen =
-        FusedMultiplyAddRuns() ? kFusedPairsSigns : kSplitPairsSigns;
+    static const DoubleDoubleSignTable& chosen =
+        FusedMultiplyAddRuns() ? kFusedDoubleDoubleSigns : kSplitDoubleDoubleSigns;
     return chosen;
 #else
-    return kSplitPairsSigns;
+    return kSplitDoubleDoubleSigns;
 #endif
 }
 
+// Inlined into FilterSign, and defined for the tests. First a test that needs
+// only comparisons: every magnitude below 2^(top + 1) and at least the
+// smallest that runs in place, 2^(52 - 900 / g) (so a multiple of 2^-(900 / g));
+// calls with a zero coordinate, or beyond, take the exact test on the bits.
 template <class Predicate>
-Placement PlacementOf(const double* const (&points)[Predicate::kPoints])
+QORCLD_FORCE_INLINE Placement PlacementOf(const double* const (&points)[Predicate::kPoints])
 {
     constexpr int degree = FilterRange<Predicate>::kDegree, top = FilterRange<Predicate>::kTop;
+    constexpr double kBelow = FilterRange<Predicate>::kBelow;
+    constexpr double kAtLeast = FilterRange<Predicate>::kAtLeast;
+    double largest = 0, smallest = INFINITY;
+    for (const double* point : points)
+        for (int k = 0; k < Predicate::kDimension; ++k) {
+            const double magnitude = Absolute(point[k]);
+            largest = magnitude > largest ? magnitude : largest;
+            smallest = magnitude < smallest ? magnitude : smallest;
+        }
+    if (largest < kBelow && smallest >= kAtLeast) return {kRuns, 0};
+
     constexpr std::uint64_t kMagnitude = ~(std::uint64_t(1) << 63);
-    std::uint64_t largest = 0, smallestNonzeroLessOne = ~std::uint64_t(0);
+    std::uint64_t largestBits = 0, smallestNonzeroLessOne = ~std::uint64_t(0);
     for (const double* point : points)
         for (int k = 0; k < Predicate::kDimension; ++k) {
             const std::uint64_t bits = BitsOf(point[k]) & kMagnitude;
-            largest = bits > largest ? bits : largest;
+            largestBits = bits > largestBits ? bits : largestBits;
             // A zero wraps to the largest value and is never the smallest.
             smallestNonzeroLessOne =
                 bits - 1 < smallestNonzeroLessOne ? bits - 1 : smallestNonzeroLessOne;
         }
-    if (largest >= 0x7FF0000000000000u) return {false, 0, kUndecided};
-    if (largest == 0) return {false, 0, 0}; // every point the same
+    if (largestBits >= 0x7FF0000000000000u) return {kUndecided, 0};
+    if (largestBits == 0) return {kRuns, 0}; // every point the same; the permanent is zero
     // A normal x lies in [2^(b - 1023), 2^(b - 1022)) and is a multiple of
     // 2^(b - 1075), b its biased exponent; a subnormal (b = 0) is a multiple
     // of 2^-1074 below 2^-1022.
     const int biasedSmallest = static_cast<int>((smallestNonzeroLessOne + 1) >> 52);
-    const int highest = static_cast<int>(largest >> 52) - 1023;
+    const int highest = static_cast<int>(largestBits >> 52) - 1023;
     const int grid = (biasedSmallest > 1 ? biasedSmallest : 1) - 1075;
-    if (highest <= top && degree * grid >= -kGridFloor) return {true, 0, 0};
+    if (highest <= top && degree * grid >= -kGridFloor) return {kRuns, 0};
     const int shift = top - highest < 1023 ? top - highest : 1023;
-    if (shift == 0 || degree * (grid + shift) < -kGridFloor) return {false, 0, kUndecided};
-    return {true, shift, 0};
+    if (shift == 0 || degree * (grid + shift) < -kGridFloor) return {kUndecided, 0};
+    return {kRuns, shift};
 }
 
+// The exact shortcut of the lattice first, then the double-double stage, and
+// the range check after it: nothing in the stage traps, whatever the doubles,
+// and its answer counts only in range. A NaN or infinite coordinate makes
+// stage A's permanent NaN or infinite (every difference enters one of its
+// monomials), so the stage leaves the call undecided, whatever the range
+// check makes of a NaN.
 template <class Predicate>
-int FilterSign(const double* const (&points)[Predicate::kPoints], PlainDeterminant<ScalarLane> plain,
-               const PairsSignTable* pairsSigns)
+int FilterSign(const double* const (&points)[Predicate::kPoints], double det, double permanent,
+               const DoubleDoubleSignTable* signs)
 {
-    const PairsSignFunction pairsSign =
-        (pairsSigns ? *pairsSigns : ChosenPairsSigns())[Predicate::kIndex];
+    const int latticeSign = LatticeSign<Predicate>(points, det);
+    if (latticeSign != kUndecided) return latticeSign;
+    const DoubleDoubleSignFunction doubleDouble =
+        (signs ? *signs : ChosenDoubleDoubleSigns())[Predicate::kIndex];
+    const int sign = doubleDouble(points, permanent);
     const Placement placement = PlacementOf<Predicate>(points);
-    if (!placement.runs) return placement.answer;
-    if (placement.shift == 0) return SignInRange<Predicate>(points, plain, pairsSign);
+    if (placement.answer != kRuns) return kUndecided;
+    if (placement.shift == 0) return sign;
 
     constexpr int count = Predicate::kPoints;
     const double factor = DoubleOf(static_cast<std::uint64_t>(placement.shift + 1023) << 52);
@@ -142,20 +180,12 @@ int FilterSign(const double* const (&points)[Predicate::kPoints], PlainDetermina
         for (int k = 0; k < Predicate::kDimension; ++k) scaled[i][k] = points[i][k] * factor;
         scaledPoints[i] = scaled[i];
     }
-    return SignInRange<Predicate>(scaledPoints, Predicate::StageA(scaledPoints), pairsSign);
+    return doubleDouble(scaledPoints, Predicate::StageA(scaledPoints).scale);
 }
 
-template Placement PlacementOf<Orient2DFilter>(const double* const (&)[3]);
-template Placement PlacementOf<Orient3DFilter>(const double* const (&)[4]);
-template Placement PlacementOf<InCircleFilter>(const double* const (&)[4]);
-template Placement PlacementOf<InSphereFilter>(const double* const (&)[5]);
-template int FilterSign<Orient2DFilter>(const double* const (&)[3], PlainDeterminant<ScalarLane>,
-                                        const PairsSignTable*);
-template int FilterSign<Orient3DFilter>(const double* const (&)[4], PlainDeterminant<ScalarLane>,
-                                        const PairsSignTable*);
-template int FilterSign<InCircleFilter>(const double* const (&)[4], PlainDeterminant<ScalarLane>,
-                                        const PairsSignTable*);
-template int FilterSign<InSphereFilter>(const double* const (&)[5], PlainDeterminant<ScalarLane>,
-                                        const PairsSignTable*);
+QORCLD_SIGN_FILTER_INSTANCES(template, Orient2DFilter)
+QORCLD_SIGN_FILTER_INSTANCES(template, Orient3DFilter)
+QORCLD_SIGN_FILTER_INSTANCES(template, InCircleFilter)
+QORCLD_SIGN_FILTER_INSTANCES(template, InSphereFilter)
 
 } // namespace qorcld

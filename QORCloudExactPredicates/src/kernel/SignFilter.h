@@ -85,7 +85,7 @@ struct Orient2DFilter {
     {
         return d[0] * d[3] - d[1] * d[2];
     }
-    static PlainDeterminant<ScalarLane> StageA(const double* const* p)
+    static QORCLD_FORCE_INLINE PlainDeterminant<ScalarLane> StageA(const double* const* p)
     {
         return Orient2DStageA<ScalarLane>(p[0], p[1], p[2]);
     }
@@ -103,7 +103,7 @@ struct Orient3DFilter {
         return ((bdx * cdy - cdx * bdy) * adz + (cdx * ady - adx * cdy) * bdz)
                + (adx * bdy - bdx * ady) * cdz;
     }
-    static PlainDeterminant<ScalarLane> StageA(const double* const* p)
+    static QORCLD_FORCE_INLINE PlainDeterminant<ScalarLane> StageA(const double* const* p)
     {
         return Orient3DStageA<ScalarLane>(p[0], p[1], p[2], p[3]);
     }
@@ -123,7 +123,7 @@ struct InCircleFilter {
         return ((bdx * cdy - cdx * bdy) * alift + (cdx * ady - adx * cdy) * blift)
                + (adx * bdy - bdx * ady) * clift;
     }
-    static PlainDeterminant<ScalarLane> StageA(const double* const* p)
+    static QORCLD_FORCE_INLINE PlainDeterminant<ScalarLane> StageA(const double* const* p)
     {
         return InCircleStageA<ScalarLane>(p[0], p[1], p[2], p[3]);
     }
@@ -151,18 +151,22 @@ struct InSphereFilter {
         const auto dlift = (dex * dex + dey * dey) + dez * dez;
         return (dlift * abc - clift * dab) + (blift * cda - alift * bcd);
     }
-    static PlainDeterminant<ScalarLane> StageA(const double* const* p)
+    static QORCLD_FORCE_INLINE PlainDeterminant<ScalarLane> StageA(const double* const* p)
     {
         return InSphereStageA<ScalarLane>(p[0], p[1], p[2], p[3], p[4]);
     }
 };
 
 // ---------------------------------------------------------------------------
+// The number of a predicate's leaves.
+template <class Predicate>
+constexpr int LeafCount = (Predicate::kPoints - 1) * Predicate::kDimension;
+
 // The constants of one predicate's filter, from its expression evaluated on
 // bounds and on reaches.
 template <class Predicate, class Products>
 struct FilterConstants {
-    static constexpr int kLeaves = (Predicate::kPoints - 1) * Predicate::kDimension;
+    static constexpr int kLeaves = LeafCount<Predicate>;
 
     template <class T>
     static constexpr std::array<T, kLeaves> Leaves(T leaf)
@@ -217,111 +221,114 @@ QORCLD_FORCE_INLINE int SignOfRoot(Pair<Products> root, double bound, double per
     return r > error ? 1 : (-r > error ? -1 : kUndecided);
 }
 
-// The differences of every coordinate of every point but the last to the
-// last point's, in the predicate's leaf order: hi their rounded values, lo
-// their exact tails. Returns whether every tail is zero. Precondition: no
-// difference overflows.
-template <class Predicate>
-QORCLD_FORCE_INLINE bool Differences(const double* const* points, double* hi, double* lo)
+// The leaves of a call: the differences of every coordinate of every point
+// but the last to the last point's, in the predicate's leaf order, as
+// difference pairs (rounded value, exact tail).
+template <class Predicate, class Products>
+using DifferencePairs = std::array<Pair<Products>, LeafCount<Predicate>>;
+
+// Fills d; returns whether every tail is zero (never when a difference is NaN
+// or infinite: its tail is NaN). The pairs are exact where no difference
+// overflows.
+template <class Predicate, class Products>
+QORCLD_FORCE_INLINE bool Differences(const double* const* points,
+                                     DifferencePairs<Predicate, Products>& d)
 {
     constexpr int last = Predicate::kPoints - 1;
     bool tailsZero = true;
     for (int i = 0; i < last; ++i)
         for (int k = 0; k < Predicate::kDimension; ++k) {
-            const int leaf = i * Predicate::kDimension + k;
-            TwoDiff(points[i][k], points[last][k], hi[leaf], lo[leaf]);
-            tailsZero &= lo[leaf] == 0.0;
+            Pair<Products>& leaf = d[i * Predicate::kDimension + k];
+            leaf = DifferencePair<Products>(points[i][k], points[last][k]);
+            tailsZero &= leaf.lo == 0.0;
         }
     return tailsZero;
 }
 
-// The root pair of the determinant on difference pairs (hi, lo) (the general
-// form, bounded by kPairs) and on exact leaves hi (every tail zero, bounded by
-// kExactLeaves). Precondition: the coordinates the differences come from pass
-// the range check (PlacementOf runs them in place).
+// The root pair of the determinant with every leaf exact, the rounded values
+// of d (every tail zero), bounded by kExactLeaves; Predicate::Determinant(d),
+// bounded by kPairs, is the general form. Precondition for both: the
+// coordinates pass the range check (PlacementOf runs them in place, shift 0).
 template <class Predicate, class Products>
-QORCLD_FORCE_INLINE Pair<Products> RootOfPairs(const double* hi, const double* lo)
+QORCLD_FORCE_INLINE Pair<Products> RootOfExactLeaves(const DifferencePairs<Predicate, Products>& d)
 {
-    std::array<Pair<Products>, FilterConstants<Predicate, Products>::kLeaves> leaves;
-    for (std::size_t i = 0; i < leaves.size(); ++i) leaves[i] = {hi[i], lo[i]};
-    return Predicate::Determinant(leaves);
-}
-template <class Predicate, class Products>
-QORCLD_FORCE_INLINE Pair<Products> RootOfExactLeaves(const double* hi)
-{
-    std::array<Exact<Products>, FilterConstants<Predicate, Products>::kLeaves> leaves;
-    for (std::size_t i = 0; i < leaves.size(); ++i) leaves[i] = {hi[i]};
+    std::array<Exact<Products>, LeafCount<Predicate>> leaves;
+    for (std::size_t i = 0; i < leaves.size(); ++i) leaves[i] = {d[i].hi};
     return Predicate::Determinant(leaves);
 }
 
-// The filter's double-double stage, with stage A's permanent, on difference
-// pairs, or on exact leaves when tailsZero: the sign, or kUndecided.
+// The filter's double-double stage on the points, with stage A's permanent P^
+// on them: the sign, or kUndecided. The sign is exact where the range check
+// runs the coordinates in place (PlacementOf, shift 0); elsewhere only its
+// kUndecided means something. Every operation here is a rounded +, - or *
+// (fused or not), and nothing traps, whatever the doubles.
 template <class Predicate, class Products>
-int PairsSign(const double* hi, const double* lo, bool tailsZero, double permanent)
+int DoubleDoubleSign(const double* const* points, double permanent)
 {
     using Constants = FilterConstants<Predicate, Products>;
-    if (tailsZero)
-        return SignOfRoot(RootOfExactLeaves<Predicate, Products>(hi), Constants::kExactLeavesBound,
-                          permanent);
-    return SignOfRoot(RootOfPairs<Predicate, Products>(hi, lo), Constants::kPairsBound, permanent);
+    // P^ = 0 with no product underflowing: every monomial of the permanent has
+    // a zero difference among its factors, so the permanent and with it the
+    // determinant are exactly zero.
+    if (permanent == 0.0) return 0;
+    DifferencePairs<Predicate, Products> d;
+    if (Differences<Predicate>(points, d))
+        return SignOfRoot(RootOfExactLeaves<Predicate>(d), Constants::kExactLeavesBound, permanent);
+    return SignOfRoot(Predicate::Determinant(d), Constants::kPairsBound, permanent);
 }
 
-// The double-double stages of the four predicates for one way of forming
-// products, indexed by the descriptions' kIndex.
-using PairsSignFunction = int (*)(const double* hi, const double* lo, bool tailsZero,
-                                  double permanent);
-using PairsSignTable = std::array<PairsSignFunction, 4>;
+// DoubleDoubleSign of the four predicates for one way of forming products,
+// indexed by the descriptions' kIndex.
+using DoubleDoubleSignFunction = int (*)(const double* const* points, double permanent);
+using DoubleDoubleSignTable = std::array<DoubleDoubleSignFunction, 4>;
 
 template <class Products>
-constexpr PairsSignTable PairsSignTableFor()
+constexpr DoubleDoubleSignTable DoubleDoubleSignTableFor()
 {
-    return {PairsSign<Orient2DFilter, Products>, PairsSign<Orient3DFilter, Products>,
-            PairsSign<InCircleFilter, Products>, PairsSign<InSphereFilter, Products>};
+    return {DoubleDoubleSign<Orient2DFilter, Products>, DoubleDoubleSign<Orient3DFilter, Products>,
+            DoubleDoubleSign<InCircleFilter, Products>, DoubleDoubleSign<InSphereFilter, Products>};
 }
 
 #if defined(QORCLD_SIGN_FILTER_FMA)
-extern const PairsSignTable kFusedPairsSigns; // SignFilterFma.cpp
+extern const DoubleDoubleSignTable kFusedDoubleDoubleSigns; // SignFilterFma.cpp
 #endif
 
 // The table of this build and processor: fused multiply-adds where the build
 // holds them and the processor runs them, else Dekker's products; chosen once.
-const PairsSignTable& ChosenPairsSigns();
+const DoubleDoubleSignTable& ChosenDoubleDoubleSigns();
 
-// Where the filter runs a call (SignFilter.cpp derives the range): on the
-// coordinates as they are (runs, shift 0), on the coordinates times 2^shift, or
-// not at all, its answer then known: 0 when every coordinate is zero,
-// kUndecided for a non-finite coordinate or coordinates spanning more
-// magnitudes than its operations hold.
+// Where the filter's double-double stage gives exact signs for a call
+// (SignFilter.cpp derives the range): on the coordinates as they are (answer
+// kRuns, shift 0), on the coordinates times 2^shift (kRuns), or nowhere
+// (kUndecided: coordinates spanning more magnitudes than the stage's
+// operations hold). Precondition: the coordinates are finite.
+constexpr int kRuns = 3;
 struct Placement {
-    bool runs;
-    int shift;
     int answer;
+    int shift;
 };
 template <class Predicate>
 Placement PlacementOf(const double* const (&points)[Predicate::kPoints]);
 
 // The filter of Predicate: -1, 0 or +1, the exact sign of its determinant (the
 // same determinant and conventions as the double-returning call), or
-// kUndecided. plain is stage A's result on the same points; pairsSigns, the
-// double-double stages to run, defaults to ChosenPairsSigns(). Any doubles may
-// be given.
+// kUndecided. det and permanent are stage A's on the same points (passed
+// apart: a caller that keeps them in one struct on stage A's path invites the
+// compiler to pack them into one vector register); signs, the double-double
+// stages to run, defaults to ChosenDoubleDoubleSigns(). Any doubles may be
+// given.
 template <class Predicate>
-int FilterSign(const double* const (&points)[Predicate::kPoints], PlainDeterminant<ScalarLane> plain,
-               const PairsSignTable* pairsSigns = nullptr);
+int FilterSign(const double* const (&points)[Predicate::kPoints], double det, double permanent,
+               const DoubleDoubleSignTable* signs = nullptr);
 
 // Defined for the four predicates in SignFilter.cpp.
-extern template Placement PlacementOf<Orient2DFilter>(const double* const (&)[3]);
-extern template Placement PlacementOf<Orient3DFilter>(const double* const (&)[4]);
-extern template Placement PlacementOf<InCircleFilter>(const double* const (&)[4]);
-extern template Placement PlacementOf<InSphereFilter>(const double* const (&)[5]);
-extern template int FilterSign<Orient2DFilter>(const double* const (&)[3],
-                                               PlainDeterminant<ScalarLane>, const PairsSignTable*);
-extern template int FilterSign<Orient3DFilter>(const double* const (&)[4],
-                                               PlainDeterminant<ScalarLane>, const PairsSignTable*);
-extern template int FilterSign<InCircleFilter>(const double* const (&)[4],
-                                               PlainDeterminant<ScalarLane>, const PairsSignTable*);
-extern template int FilterSign<InSphereFilter>(const double* const (&)[5],
-                                               PlainDeterminant<ScalarLane>, const PairsSignTable*);
+#define QORCLD_SIGN_FILTER_INSTANCES(prefix, Predicate)                                         \
+    prefix Placement PlacementOf<Predicate>(const double* const (&)[Predicate::kPoints]);      \
+    prefix int FilterSign<Predicate>(const double* const (&)[Predicate::kPoints], double,      \
+                                     double, const DoubleDoubleSignTable*);
+QORCLD_SIGN_FILTER_INSTANCES(extern template, Orient2DFilter)
+QORCLD_SIGN_FILTER_INSTANCES(extern template, Orient3DFilter)
+QORCLD_SIGN_FILTER_INSTANCES(extern template, InCircleFilter)
+QORCLD_SIGN_FILTER_INSTANCES(extern template, InSphereFilter)
 
 } // namespace qorcld
 
