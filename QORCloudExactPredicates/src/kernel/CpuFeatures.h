@@ -1,5 +1,6 @@
-// The vector paths of the batch predicates: which ones this build holds and
-// which of them this processor runs. The one place that asks the processor.
+// The vector paths of the batch predicates and the sign filters' fused
+// multiply-adds: which ones this build holds and which of them this processor
+// runs. The one place that asks the processor.
 #ifndef QORCLD_CPU_FEATURES_H
 #define QORCLD_CPU_FEATURES_H
 
@@ -25,6 +26,11 @@ bool BatchPathRuns(BatchPath path);
 
 // The widest path that runs here, found once and then remembered.
 BatchPath FastestBatchPath();
+
+// Whether this build holds the sign filters' fused multiply-add stage
+// (QORCLD_SIGN_FILTER_FMA, SignFilterFma.cpp) and this processor, with its
+// operating system, runs it.
+bool FusedMultiplyAddRuns();
 
 } // namespace qorcld
 
