@@ -4,6 +4,7 @@
 // leaves to the exact stage (which is not part of this timing).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,21 +47,21 @@ template <class Filter>
 // Which stage decides a call.
 enum Stage { kStageA, kFilter, kExactStage };
 
-// The sign call as the sign forms will make it: stage A's decision as the
-// double call takes it, then the filter; kUndecided stands for the exact stage.
-// decidedBy, where not null, receives the stage that decided.
+// The sign call as the sign forms may make it: stage A's decision, then the
+// filter; kUndecided stands for the exact stage. The test is strict for all
+// four (the double call's Orient2D takes |det| = bound): it then passes only a
+// nonzero det, whose sign is its sign bit, and a zero det with a zero
+// permanent goes on to the filter, which proves it zero. decidedBy, where not
+// null, receives the stage that decided.
 template <class Predicate>
 QORCLD_FORCE_INLINE int StageAThenFilter(const double* p, const qorcld::DoubleDoubleSignTable* signs,
                                          Stage* decidedBy = nullptr)
 {
     using Filter = typename Predicate::Filter;
     const auto plain = Filter::StageA(Points<Filter>(p).points);
-    const double bound = Predicate::BoundA() * plain.scale;
-    const double magnitude = qorcld::Absolute(plain.det);
-    if (__builtin_expect(Predicate::kStrict ? magnitude > bound : magnitude >= bound, 1)) {
+    if (__builtin_expect(qorcld::Absolute(plain.det) > Predicate::BoundA() * plain.scale, 1)) {
         if (decidedBy) *decidedBy = kStageA;
-        // A strict test passes only a nonzero det.
-        return Predicate::kStrict ? (plain.det > 0 ? 1 : -1) : (plain.det > 0) - (plain.det < 0);
+        return 1 - 2 * static_cast<int>(std::signbit(plain.det));
     }
     const int sign = FilterOutOfLine<Filter>(p, plain.det, plain.scale, signs);
     if (decidedBy) *decidedBy = sign == kUndecided ? kExactStage : kFilter;
@@ -75,7 +76,6 @@ struct Input {
 struct Orient2D {
     using Filter = qorcld::Orient2DFilter;
     static constexpr const char* kName = "Orient2D";
-    static constexpr bool kStrict = false;
     static double BoundA() { return kKernel._Orient2DErrBoundA; }
     static double Double(const double* p) { return kKernel.Orient2D(p, p + 2, p + 4); }
     static int Cgal(const double* p) { return cgal_peer::Orient2D(p, p + 2, p + 4); }
@@ -92,7 +92,6 @@ struct Orient2D {
 struct Orient3D {
     using Filter = qorcld::Orient3DFilter;
     static constexpr const char* kName = "Orient3D";
-    static constexpr bool kStrict = true;
     static double BoundA() { return kKernel._Orient3DErrBoundA; }
     static double Double(const double* p) { return kKernel.Orient3D(p, p + 3, p + 6, p + 9); }
     static int Cgal(const double* p) { return cgal_peer::Orient3D(p, p + 3, p + 6, p + 9); }
@@ -110,7 +109,6 @@ struct Orient3D {
 struct InCircle {
     using Filter = qorcld::InCircleFilter;
     static constexpr const char* kName = "InCircle";
-    static constexpr bool kStrict = true;
     static double BoundA() { return kKernel._InCircleErrBoundA; }
     static double Double(const double* p) { return kKernel.InCircle(p, p + 2, p + 4, p + 6); }
     static int Cgal(const double* p) { return cgal_peer::InCircle(p, p + 2, p + 4, p + 6); }
@@ -127,7 +125,6 @@ struct InCircle {
 struct InSphere {
     using Filter = qorcld::InSphereFilter;
     static constexpr const char* kName = "InSphere";
-    static constexpr bool kStrict = true;
     static double BoundA() { return kKernel._InSphereErrBoundA; }
     static double Double(const double* p)
     {
