@@ -28,18 +28,18 @@ static_assert(QORCldExactKernel()._Epsilon == kUnitRoundoff
 // multiples of 2^Q, or one times the integer splitter, rounds to a multiple of
 // 2^Q: a rounded result is a multiple of its own ulp, and where that ulp is
 // below 2^Q the exact result has at most 53 bits and is not rounded), and a
-// product of multiples of 2^Q1 and 2^Q2 is a multiple of 2^(Q1 + Q2). So every nonzero double formed at a node of degree
-// j is at least 2^(jQ), and at least 2^-900 where g Q >= -900 (g the degree
-// of the determinant): far from the subnormals. Stage A's permanent P^, when
-// not zero, is at least 2^(g Q) too, and the test's C P^ >= u^2 2^-900 =
-// 2^-1006 is normal.
+// product (or fused multiply-add) of multiples of 2^Q1 and 2^Q2 is a multiple
+// of 2^(Q1 + Q2). So every nonzero double formed at a node of degree j is at
+// least 2^(jQ), and at least 2^-900 where g Q >= -900 (g the degree of the
+// determinant): far from the subnormals, and every error-free transformation
+// exact. Stage A's permanent P^, when not zero, is at least 2^(g Q) too, and
+// the test's C P^ >= u^2 2^-900 = 2^-1006 is normal.
 //
 // No overflow: each exact difference is below 2^(T + 2) = D, so the permanent
 // of a node of degree j is at most monomials D^j, and monomials <= 2^7 for
 // every node here. Each node's parts are at most 2 P (H <= 2, with room for
-// the roundings of the computed H), and the
-// transformations form nothing larger than 2^28 times their operands (Dekker's
-// split multiplies by 2^27 + 1). With D >= 1 every double formed is below
+// the roundings of the computed H), and the transformations form nothing
+// larger than 2^28 times their operands (Dekker's split multiplies by 2^27 + 1). With D >= 1 every double formed is below
 // 2^(29 + 7) D^g = 2^(36 + g (T + 2)), within range when g (T + 2) <= 987; with
 // D < 1 below 2^36. Stage A forms nothing larger than 2^7 D^g (1 + u)^100.
 //

@@ -202,7 +202,8 @@ struct FilterConstants {
     // which holds when n + g + K + 3 <= 4096 (both sides are then within 2^-41 of 1).
     static constexpr int kStageARoundings = 100;
     static constexpr double kSafety = 1 + 0x1p-40;
-    static_assert(kPairs.roundings + kDegree + kStageARoundings + 3 <= 4096,
+    static_assert(kPairs.roundings + kDegree + kStageARoundings + 3 <= 4096
+                      && kExactLeaves.roundings + kDegree + kStageARoundings + 3 <= 4096,
                   "the safety factor covers the roundings of the bound");
     static_assert(kPairs.E >= 1 && kExactLeaves.E >= 1, "C P^ >= u^2 P^ keeps the test normal");
     static constexpr double kPairsBound =
