@@ -194,6 +194,44 @@ int FilterSign(const typename Predicate::Points& points, const qorcld::DoubleDou
 }
 
 // ---------------------------------------------------------------------------
+// The expressions on plain doubles are stage A's determinants, bit for bit:
+// the same tree, so that stage A's permanent is the expressions' permanent and
+// the lattice shortcut may take stage A's det as the expression's.
+
+template <class Predicate>
+void CheckStageAIsTheExpression(long casesPerGenerator)
+{
+    using Filter = typename Predicate::Filter;
+    Generator g(20240916);
+    for (const auto& generator : Predicate::Generators()) {
+        SCOPED_TRACE(generator.name);
+        for (long n = 0; n < casesPerGenerator; ++n) {
+            const typename Predicate::Points points = generator.make(g);
+            const Call<Predicate> call(points);
+            std::array<double, qorcld::LeafCount<Filter>> rounded;
+            for (std::size_t i = 0; i + 1 < Predicate::kCount; ++i)
+                for (std::size_t k = 0; k < Predicate::kDimension; ++k)
+                    rounded[i * Predicate::kDimension + k] =
+                        call.p[i][k] - call.p[Predicate::kCount - 1][k];
+            const double expression = Filter::Determinant(rounded);
+            const double stageA = Filter::StageA(call.p).det;
+            if (!SameBits(expression, stageA)) {
+                ADD_FAILURE() << Describe(points) << ": " << expression << " and " << stageA;
+                return;
+            }
+        }
+    }
+}
+
+TEST(SignFilterExpressions, OnDoublesAreStageADeterminants)
+{
+    CheckStageAIsTheExpression<Orient2DUnderTest>(testscale::Cases(2000));
+    CheckStageAIsTheExpression<Orient3DUnderTest>(testscale::Cases(2000));
+    CheckStageAIsTheExpression<InCircleUnderTest>(testscale::Cases(2000));
+    CheckStageAIsTheExpression<InSphereUnderTest>(testscale::Cases(2000));
+}
+
+// ---------------------------------------------------------------------------
 // The root's error against the bound it is certified by.
 
 // x * 2^exponent, exactly.
