@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -62,21 +63,29 @@ class ScaledPoints
 {
 public:
     ScaledPoints(std::initializer_list<const double*> points, int dimension)
+        : ScaledPoints(points.begin(), points.size(), dimension)
     {
-        int lowest = INT_MAX;
-        for (const double* p : points)
+    }
+
+    ScaledPoints(const double* const* points, std::size_t count, int dimension)
+    {
+        for (std::size_t n = 0; n < count; ++n)
             for (int i = 0; i < dimension; ++i)
-                if (p[i] != 0.0) {
+                if (points[n][i] != 0.0) {
                     int exponent;
-                    std::frexp(p[i], &exponent);
-                    lowest = std::min(lowest, exponent - 53);
+                    std::frexp(points[n][i], &exponent);
+                    _Lowest = std::min(_Lowest, exponent - 53);
                 }
-        for (const double* p : points) {
+        for (std::size_t n = 0; n < count; ++n) {
             std::vector<mpz_class> point;
-            for (int i = 0; i < dimension; ++i) point.push_back(Integer(p[i], lowest));
+            for (int i = 0; i < dimension; ++i) point.push_back(Integer(points[n][i], _Lowest));
             _Points.push_back(point);
         }
     }
+
+    // Each coordinate is its integer times 2^Exponent() (INT_MAX when every
+    // coordinate is zero).
+    int Exponent() const { return _Lowest; }
 
     // Row i: coordinates of point i minus those of the last point, then the
     // squared length of that difference when lifted.
@@ -110,6 +119,7 @@ private:
     }
 
     std::vector<std::vector<mpz_class>> _Points;
+    int _Lowest = INT_MAX;
 };
 
 // (ax-cx)(by-cy) - (ay-cy)(bx-cx)
