@@ -4,6 +4,7 @@
 #define QORCLD_MINOR_EXPANSION_H
 
 #include <type_traits>
+#include <utility>
 
 #include "kernel/LimbInteger.h"
 
@@ -19,26 +20,41 @@ constexpr int NextMinorBits(int previousBits, int columnBits, int j)
 
 constexpr int PopCount(unsigned mask) { return mask != 0 ? int(mask & 1) + PopCount(mask >> 1) : 0; }
 
+// f(std::integral_constant<unsigned, i>) for i = 0, 1, ..., N - 1: the
+// expansion is unrolled at compile time, its masks and indices constants.
+template <class F, unsigned... I>
+QORCLD_FORCE_INLINE void ForEachIndex(F&& f, std::integer_sequence<unsigned, I...>)
+{
+    (f(std::integral_constant<unsigned, I>{}), ...);
+}
+
 template <int K, int Column, class Matrix, class Minor>
 int ExpandAlongColumn(Matrix& matrix, const Minor (&previous)[1 << K])
 {
     using Next = decltype(matrix.template NewMinor<Column + 1>());
     Next minors[1 << K];
-    for (unsigned rows = 1; rows < (1u << K); ++rows) {
-        if (PopCount(rows) != Column + 1) continue;
-        Next& minor = minors[rows];
-        minor = matrix.template NewMinor<Column + 1>();
-        // On rows r_0 < ... < r_Column and columns 0 to Column, along the last
-        // column: the sum over t of (-1)^(t + Column) entry(r_t, Column)
-        // times the minor on the other rows.
-        bool subtract = Column % 2 != 0;
-        for (int row = 0; row < K; ++row) {
-            if ((rows >> row & 1) == 0) continue;
-            MultiplyAdd(minor, matrix.template Entry<Column>(row), previous[rows & ~(1u << row)],
-                        subtract);
-            subtract = !subtract;
-        }
-    }
+    ForEachIndex(
+        [&](auto rows) {
+            constexpr unsigned kRows = decltype(rows)::value;
+            if constexpr (PopCount(kRows) == Column + 1) {
+                Next& minor = minors[kRows];
+                minor = matrix.template NewMinor<Column + 1>();
+                // On rows r_0 < ... < r_Column and columns 0 to Column, along
+                // the last column: the sum over t of (-1)^(t + Column)
+                // entry(r_t, Column) times the minor on the other rows.
+                ForEachIndex(
+                    [&](auto row) {
+                        constexpr unsigned kRow = decltype(row)::value;
+                        if constexpr ((kRows >> kRow & 1) != 0) {
+                            constexpr int t = PopCount(kRows & ((1u << kRow) - 1));
+                            MultiplyAdd(minor, matrix.template Entry<Column>(kRow),
+                                        previous[kRows & ~(1u << kRow)], (t + Column) % 2 != 0);
+                        }
+                    },
+                    std::make_integer_sequence<unsigned, K>{});
+            }
+        },
+        std::make_integer_sequence<unsigned, 1u << K>{});
     if constexpr (Column + 1 == K)
         return Sign(minors[(1u << K) - 1]);
     else
