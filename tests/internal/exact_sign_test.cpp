@@ -15,12 +15,16 @@
 #include <string>
 #include <vector>
 
+#include <pthread.h>
+
+#include "AllocationCounter.h"
 #include "ExactOracle.h"
 #include "FullRangeCases.h"
 #include "PredicateTesting.h"
 #include "TestScale.h"
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExactSign.h"
+#include "kernel/LiftedMinor.h"
 
 namespace {
 
@@ -410,6 +414,62 @@ TEST(ExactSign, NonFiniteCoordinatesGiveZero)
     CheckNonFinite(Case<3, 4>{{{1, 2, 3}, {-4, 5, 6}, {7, -8, 9}, {1, 1, -1}}});
     CheckNonFinite(Case<2, 4>{{{1, 2}, {-4, 5}, {7, -8}, {0.5, 0.25}}});
     CheckNonFinite(Case<3, 5>{{{1, 2, 3}, {-4, 5, 6}, {7, -8, 9}, {1, 1, -1}, {0.5, 0.25, 2}}});
+}
+
+// ---------------------------------------------------------------------------
+// The widest spans, the variable width's worst case: no heap, and room on a
+// thread of 64 KB (InSphere needs about 21 KB, the 5 x 5 lifted minor 25).
+
+const double kLarge = 0x1.fffffffffffffp1023, kSmall = 0x1p-1074;
+const Case<3, 5> kWidest = {{{kLarge, -kSmall, kLarge},
+                             {kSmall, kLarge, -kLarge},
+                             {-kLarge, -kLarge, kSmall},
+                             {kLarge, kSmall, -kSmall},
+                             {-kSmall, kLarge, -kSmall}}};
+const Case<2, 4> kWidestPlane = {{{kLarge, -kSmall}, {kSmall, kLarge}, {-kLarge, -kLarge}, {kLarge, kSmall}}};
+const Case<2, 3> kWidestTriangle = {{kWidestPlane[0], kWidestPlane[1], kWidestPlane[2]}};
+const Case<3, 4> kWidestTetrahedron = {{kWidest[0], kWidest[1], kWidest[2], kWidest[3]}};
+
+struct WidestRun {
+    int signs[5] = {};
+    long long allocations = -1;
+};
+
+void* RunWidest(void* argument)
+{
+    WidestRun& run = *static_cast<WidestRun*>(argument);
+    run.allocations = allocation::CallsDuring([&] {
+        run.signs[0] = LibrarySign(kWidestTriangle);
+        run.signs[1] = LibrarySign(kWidestTetrahedron);
+        run.signs[2] = LibrarySign(kWidestPlane);
+        run.signs[3] = LibrarySign(kWidest);
+        const double* const rows[] = {kWidest[0].data(), kWidest[1].data(), kWidest[2].data(),
+                                      kWidest[3].data(), kWidest[4].data()};
+        using C = qorcld::LiftedColumn;
+        const C columns[] = {C::Lift, C::X, C::Y, C::Z, C::One};
+        run.signs[4] = qorcld::LiftedMinorSign(5, rows, columns, 3);
+    });
+    return nullptr;
+}
+
+TEST(ExactSignStack, WidestSpansNeedNoHeapAndRunOnA64KStack)
+{
+    WidestRun run;
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 64 * 1024), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, RunWidest, &run), 0);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(run.allocations, 0);
+    EXPECT_EQ(run.signs[0], OracleSign(kWidestTriangle));
+    EXPECT_EQ(run.signs[1], OracleSign(kWidestTetrahedron));
+    EXPECT_EQ(run.signs[2], OracleSign(kWidestPlane));
+    EXPECT_EQ(run.signs[3], OracleSign(kWidest));
+    const std::vector<const double*> rows = {kWidest[0].data(), kWidest[1].data(), kWidest[2].data(),
+                                             kWidest[3].data(), kWidest[4].data()};
+    EXPECT_EQ(run.signs[4], oracle::LiftedMinorSign(rows, {3, 0, 1, 2, 4}, 3));
 }
 
 } // namespace

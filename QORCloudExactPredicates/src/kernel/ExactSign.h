@@ -21,6 +21,8 @@
 //   wider:       integers sized by the span, on a stack buffer of at most
 //                12,936 bytes (InSphere, spans up to 2098 bits): differences
 //                that overflow in double, subnormals beside large values.
+// Stack: about 21 KB in all at the widest spans (InSphere; GCC and Clang,
+// -O2 and -O3), a few KB in the fixed widths.
 // Every width is proved from |D| by the bit bounds beside it (ExactSign.cpp).
 //
 // Precondition: finite coordinates. A non-finite one gives 0, reading

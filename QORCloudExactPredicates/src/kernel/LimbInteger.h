@@ -12,6 +12,14 @@
 
 namespace qorcld {
 
+// Loops over the limbs of fixed widths unroll into straight-line code
+// (their counts are constants once inlined); run-time widths unroll in part.
+#if defined(__clang__) || defined(__GNUC__)
+#  define QORCLD_UNROLL _Pragma("GCC unroll 16")
+#else
+#  define QORCLD_UNROLL
+#endif
+
 using Limb = std::uint64_t;
 __extension__ typedef unsigned __int128 DoubleLimb;
 __extension__ typedef __int128 SignedDoubleLimb;
@@ -60,6 +68,7 @@ using WideInteger = LimbInteger<kRunTimeWidth>;
 QORCLD_FORCE_INLINE void AddMasked(Limb* r, int n, const Limb* x, int xn, Limb mask)
 {
     Limb carry = 0;
+    QORCLD_UNROLL
     for (int k = 0; k < n; ++k) {
         const DoubleLimb t = DoubleLimb(r[k]) + ((k < xn ? x[k] : 0) & mask) + carry;
         r[k] = Limb(t);
@@ -71,6 +80,7 @@ QORCLD_FORCE_INLINE void AddMasked(Limb* r, int n, const Limb* x, int xn, Limb m
 QORCLD_FORCE_INLINE void SubtractMasked(Limb* r, int n, const Limb* x, int xn, Limb mask)
 {
     Limb borrow = 0;
+    QORCLD_UNROLL
     for (int k = 0; k < n; ++k) {
         const Limb y = (k < xn ? x[k] : 0) & mask;
         const Limb difference = r[k] - y;
@@ -105,11 +115,13 @@ QORCLD_FORCE_INLINE void MultiplyAdd(Limb* r, int rn, const Limb* a, int an, con
     // while a column has fewer than 2^64 - 2 products (it has at most an).
     DoubleLimb sum = 0;
     Limb sumHigh = 0;
+    QORCLD_UNROLL
     for (int k = 0; k < rn; ++k) {
         sum += r[k];
         sumHigh += sum < r[k];
         const int first = k - bn + 1 > 0 ? k - bn + 1 : 0;
         const int last = k < an - 1 ? k : an - 1;
+        QORCLD_UNROLL
         for (int i = first; i <= last; ++i) {
             const DoubleLimb product = DoubleLimb(a[i]) * b[k - i];
             sum += product;
@@ -156,6 +168,9 @@ QORCLD_FORCE_INLINE void MultiplyAdd(R& r, const A& a, const B& b, bool subtract
 {
     MultiplyAdd(r.Data(), r.Count(), a.Data(), a.Count(), b.Data(), b.Count(), subtract);
 }
+
+// The same for run-time widths, out of line: one copy serves them all.
+void MultiplyAdd(WideInteger& r, const WideInteger& a, const WideInteger& b, bool subtract);
 
 template <class X>
 QORCLD_FORCE_INLINE int Sign(const X& x)

@@ -18,43 +18,45 @@ constexpr int NextMinorBits(int previousBits, int columnBits, int j)
     return previousBits + columnBits + CeilLog2(j);
 }
 
-constexpr int PopCount(unsigned mask) { return mask != 0 ? int(mask & 1) + PopCount(mask >> 1) : 0; }
-
-// f(std::integral_constant<unsigned, i>) for i = 0, 1, ..., N - 1: the
-// expansion is unrolled at compile time, its masks and indices constants.
 template <class F, unsigned... I>
-QORCLD_FORCE_INLINE void ForEachIndex(F&& f, std::integer_sequence<unsigned, I...>)
+QORCLD_FORCE_INLINE void CallEach(F& f, std::integer_sequence<unsigned, I...>)
 {
     (f(std::integral_constant<unsigned, I>{}), ...);
+}
+
+// f(i) for i = 0, 1, ..., N - 1. Unrolled, each i is a
+// std::integral_constant: the fixed widths' expansion becomes straight-line
+// code on constant masks and indices. Otherwise a loop, compact for the
+// run-time widths.
+template <unsigned N, bool Unrolled, class F>
+QORCLD_FORCE_INLINE void ForEachIndex(F&& f)
+{
+    if constexpr (Unrolled)
+        CallEach(f, std::make_integer_sequence<unsigned, N>{});
+    else
+        for (unsigned i = 0; i < N; ++i) f(i);
 }
 
 template <int K, int Column, class Matrix, class Minor>
 int ExpandAlongColumn(Matrix& matrix, const Minor (&previous)[1 << K])
 {
     using Next = decltype(matrix.template NewMinor<Column + 1>());
+    constexpr bool kUnrolled = !std::is_same<Next, WideInteger>::value;
     Next minors[1 << K];
-    ForEachIndex(
-        [&](auto rows) {
-            constexpr unsigned kRows = decltype(rows)::value;
-            if constexpr (PopCount(kRows) == Column + 1) {
-                Next& minor = minors[kRows];
-                minor = matrix.template NewMinor<Column + 1>();
-                // On rows r_0 < ... < r_Column and columns 0 to Column, along
-                // the last column: the sum over t of (-1)^(t + Column)
-                // entry(r_t, Column) times the minor on the other rows.
-                ForEachIndex(
-                    [&](auto row) {
-                        constexpr unsigned kRow = decltype(row)::value;
-                        if constexpr ((kRows >> kRow & 1) != 0) {
-                            constexpr int t = PopCount(kRows & ((1u << kRow) - 1));
-                            MultiplyAdd(minor, matrix.template Entry<Column>(kRow),
-                                        previous[kRows & ~(1u << kRow)], (t + Column) % 2 != 0);
-                        }
-                    },
-                    std::make_integer_sequence<unsigned, K>{});
-            }
-        },
-        std::make_integer_sequence<unsigned, 1u << K>{});
+    ForEachIndex<1u << K, kUnrolled>([&](auto rows) {
+        if (__builtin_popcount(rows) != Column + 1) return;
+        Next& minor = minors[rows];
+        minor = matrix.template NewMinor<Column + 1>();
+        // On rows r_0 < ... < r_Column and columns 0 to Column, along the
+        // last column: the sum over t of (-1)^(t + Column) entry(r_t, Column)
+        // times the minor on the other rows.
+        ForEachIndex<K, kUnrolled>([&](auto row) {
+            if ((rows >> row & 1) == 0) return;
+            const int t = __builtin_popcount(rows & ((1u << row) - 1));
+            MultiplyAdd(minor, matrix.template Entry<Column>(row), previous[rows & ~(1u << row)],
+                        (t + Column) % 2 != 0);
+        });
+    });
     if constexpr (Column + 1 == K)
         return Sign(minors[(1u << K) - 1]);
     else
