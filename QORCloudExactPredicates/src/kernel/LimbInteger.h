@@ -169,7 +169,8 @@ QORCLD_FORCE_INLINE void MultiplyAdd(R& r, const A& a, const B& b, bool subtract
     MultiplyAdd(r.Data(), r.Count(), a.Data(), a.Count(), b.Data(), b.Count(), subtract);
 }
 
-// The same for run-time widths, out of line: one copy serves them all.
+// The same for run-time widths, out of line (WideDeterminant.cpp): one copy
+// serves them all.
 void MultiplyAdd(WideInteger& r, const WideInteger& a, const WideInteger& b, bool subtract);
 
 template <class X>
