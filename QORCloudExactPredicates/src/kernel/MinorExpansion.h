@@ -12,7 +12,8 @@ namespace qorcld {
 
 // The bits of the minors on the first j columns, from those on the first
 // j - 1 (previousBits) and column j's entries (columnBits): each is a sum of
-// j products of an entry and such a minor.
+// j products of an entry and such a minor. The arithmetic is modular, so
+// only the finished minor must fit (its partial sums do too).
 constexpr int NextMinorBits(int previousBits, int columnBits, int j)
 {
     return previousBits + columnBits + CeilLog2(j);
