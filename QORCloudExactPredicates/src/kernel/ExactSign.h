@@ -19,8 +19,10 @@
 //                4, 6, 8 or 10 limbs: moves far below the coordinates'
 //                magnitudes, such as 2^-100 beside 2^13;
 //   wider:       integers sized by the span, on a stack buffer of at most
-//                12,936 bytes (InSphere, spans up to 2098 bits): differences
-//                that overflow in double, subnormals beside large values.
+//                12,936 bytes (InSphere, spans up to 2098 bits): points of
+//                very different magnitudes, subnormals beside large values.
+// No width minds differences that overflow in double: a configuration
+// scaled next to DBL_MAX keeps its span.
 // Stack: about 21 KB in all at the widest spans (InSphere; GCC and Clang,
 // -O2 and -O3), a few KB in the fixed widths.
 // Every width is proved from |D| by the bit bounds beside it (ExactSign.cpp).
