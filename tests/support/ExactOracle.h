@@ -12,7 +12,6 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
-#include <initializer_list>
 #include <vector>
 
 namespace oracle {
@@ -62,8 +61,8 @@ inline int Sign(const mpz_class& x)
 class ScaledPoints
 {
 public:
-    ScaledPoints(std::initializer_list<const double*> points, int dimension)
-        : ScaledPoints(points.begin(), points.size(), dimension)
+    ScaledPoints(const std::vector<const double*>& points, int dimension)
+        : ScaledPoints(points.data(), points.size(), dimension)
     {
     }
 
@@ -106,6 +105,9 @@ public:
         return rows;
     }
 
+    // The points' coordinates, each times the common power of two.
+    const std::vector<std::vector<mpz_class>>& Points() const { return _Points; }
+
 private:
     // x * 2^-lowest, an integer since lowest is at most x's lowest set bit.
     static mpz_class Integer(double x, int lowest)
@@ -121,6 +123,31 @@ private:
     std::vector<std::vector<mpz_class>> _Points;
     int _Lowest = INT_MAX;
 };
+
+// The sign of the k x k minor of the lifted matrix whose rows are the points
+// (x, y[, z], x^2 + y^2[ + z^2], 1), in the columns given: 0, 1, 2 for the
+// coordinates (2 reads 0 in dimension 2), 3 for the lift, 4 for the 1.
+// Scaling the coordinates by 2^s scales the coordinate columns by 2^s and the
+// lift column by 2^(2s), which keeps the sign.
+inline int LiftedMinorSign(const std::vector<const double*>& rows, const std::vector<int>& columns,
+                           int dimension)
+{
+    const ScaledPoints scaled(rows, dimension);
+    Matrix m;
+    for (const std::vector<mpz_class>& p : scaled.Points()) {
+        std::vector<mpz_class> line;
+        for (int column : columns) {
+            mpz_class entry = 0;
+            if (column < 3 && column < dimension) entry = p[column];
+            if (column == 3)
+                for (const mpz_class& x : p) entry += x * x;
+            if (column == 4) entry = 1;
+            line.push_back(entry);
+        }
+        m.push_back(line);
+    }
+    return Sign(Determinant(m));
+}
 
 // (ax-cx)(by-cy) - (ay-cy)(bx-cx)
 inline int Orient2DSign(const double* a, const double* b, const double* c)
