@@ -20,6 +20,7 @@
 #include "AllocationCounter.h"
 #include "ExactOracle.h"
 #include "FullRangeCases.h"
+#include "KernelTesting.h"
 #include "PredicateTesting.h"
 #include "TestScale.h"
 #include "kernel/ErrorFreeTransformations.h"
@@ -47,22 +48,14 @@ template <std::size_t D, std::size_t N>
 int LibrarySign(const Case<D, N>& points)
 {
     const Points<D, N> in(points);
-    const double* const* p = in.p;
-    if constexpr (D == 2 && N == 3)
-        return qorcld::Orient2DExactSign(p[0], p[1], p[2]);
-    else if constexpr (D == 3 && N == 4)
-        return qorcld::Orient3DExactSign(p[0], p[1], p[2], p[3]);
-    else if constexpr (D == 2 && N == 4)
-        return qorcld::InCircleExactSign(p[0], p[1], p[2], p[3]);
-    else
-        return qorcld::InSphereExactSign(p[0], p[1], p[2], p[3], p[4]);
+    return qorcld::ExactSign<DescriptionOf<D, N>>(in.p);
 }
 
 template <std::size_t D, std::size_t N>
 int VariableWidthSign(const Case<D, N>& points)
 {
     const Points<D, N> in(points);
-    return qorcld::VariableWidthExactSign(static_cast<int>(D), N == D + 2, in.p);
+    return qorcld::VariableWidthExactSign<DescriptionOf<D, N>>(in.p);
 }
 
 template <std::size_t D, std::size_t N>

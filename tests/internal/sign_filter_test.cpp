@@ -20,6 +20,7 @@
 #include "PredicateTesting.h"
 #include "TestScale.h"
 #include "kernel/SignFilter.h"
+#include "kernel/PredicateStages.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ typename Predicate::Points WithDuplicate(Generator& g, typename Predicate::Point
     return points;
 }
 
-struct Orient2DUnderTest : PredicateBase<qorcld::Orient2DFilter, 2, 3> {
+struct Orient2DUnderTest : PredicateBase<qorcld::Orient2DPredicate, 2, 3> {
     static constexpr const char* kName = "Orient2D";
     static mpz_class Determinant(const oracle::ScaledPoints& s)
     {
@@ -71,7 +72,7 @@ struct Orient2DUnderTest : PredicateBase<qorcld::Orient2DFilter, 2, 3> {
     }
 };
 
-struct Orient3DUnderTest : PredicateBase<qorcld::Orient3DFilter, 3, 4> {
+struct Orient3DUnderTest : PredicateBase<qorcld::Orient3DPredicate, 3, 4> {
     static constexpr const char* kName = "Orient3D";
     static mpz_class Determinant(const oracle::ScaledPoints& s)
     {
@@ -94,7 +95,7 @@ struct Orient3DUnderTest : PredicateBase<qorcld::Orient3DFilter, 3, 4> {
     }
 };
 
-struct InCircleUnderTest : PredicateBase<qorcld::InCircleFilter, 2, 4> {
+struct InCircleUnderTest : PredicateBase<qorcld::InCirclePredicate, 2, 4> {
     static constexpr const char* kName = "InCircle";
     static mpz_class Determinant(const oracle::ScaledPoints& s)
     {
@@ -124,7 +125,7 @@ Case<3, 5> Cospherical(Generator& g)
     return points;
 }
 
-struct InSphereUnderTest : PredicateBase<qorcld::InSphereFilter, 3, 5> {
+struct InSphereUnderTest : PredicateBase<qorcld::InSpherePredicate, 3, 5> {
     static constexpr const char* kName = "InSphere";
     static mpz_class Determinant(const oracle::ScaledPoints& s)
     {
@@ -169,27 +170,27 @@ struct Call {
     const double* p[Predicate::kCount];
 };
 
-constexpr qorcld::DoubleDoubleSignTable kSplitProducts =
-    qorcld::DoubleDoubleSignTableFor<qorcld::SplitProducts>();
-constexpr qorcld::DoubleDoubleSignTable kFusedProducts =
-    qorcld::DoubleDoubleSignTableFor<qorcld::FusedProducts>();
+constexpr qorcld::DoubleDoubleSigns kSplitProducts =
+    qorcld::MakeDoubleDoubleSigns<qorcld::SplitProducts>(qorcld::Predicates{});
+constexpr qorcld::DoubleDoubleSigns kFusedProducts =
+    qorcld::MakeDoubleDoubleSigns<qorcld::FusedProducts>(qorcld::Predicates{});
 
 // The double-double stages a decision is checked with: both ways of forming
 // products, and the build's choice (which on a processor with fused
 // multiply-adds is the object compiled for them).
 struct Variant {
     const char* name;
-    const qorcld::DoubleDoubleSignTable* table;
+    const qorcld::DoubleDoubleSigns* table;
 };
 const Variant kVariants[] = {{"Dekker's products", &kSplitProducts},
                              {"fused multiply-adds", &kFusedProducts},
                              {"the build's choice", nullptr}};
 
 template <class Predicate>
-int FilterSign(const typename Predicate::Points& points, const qorcld::DoubleDoubleSignTable* table)
+int FilterSign(const typename Predicate::Points& points, const qorcld::DoubleDoubleSigns* table)
 {
     const Call<Predicate> call(points);
-    const auto plain = Predicate::Filter::StageA(call.p);
+    const auto plain = qorcld::StageAOf<typename Predicate::Filter>(call.p);
     return qorcld::FilterSign<typename Predicate::Filter>(call.p, plain.det, plain.scale, table);
 }
 
@@ -208,13 +209,13 @@ void CheckStageAIsTheExpression(long casesPerGenerator)
         for (long n = 0; n < casesPerGenerator; ++n) {
             const typename Predicate::Points points = generator.make(g);
             const Call<Predicate> call(points);
-            std::array<double, qorcld::LeafCount<Filter>> rounded;
+            std::array<double, qorcld::kLeafCount<Filter>> rounded;
             for (std::size_t i = 0; i + 1 < Predicate::kCount; ++i)
                 for (std::size_t k = 0; k < Predicate::kDimension; ++k)
-                    rounded[i * Predicate::kDimension + k] =
+                    rounded[k * (Predicate::kCount - 1) + i] =
                         call.p[i][k] - call.p[Predicate::kCount - 1][k];
             const double expression = Filter::Determinant(rounded);
-            const double stageA = Filter::StageA(call.p).det;
+            const double stageA = qorcld::StageAOf<Filter>(call.p).det;
             if (!SameBits(expression, stageA)) {
                 ADD_FAILURE() << Describe(points) << ": " << expression << " and " << stageA;
                 return;
@@ -261,7 +262,8 @@ struct ErrorRecord {
 };
 
 template <class Predicate, class Products>
-void CheckError(const typename Predicate::Points& points, ErrorRecord& pairs, ErrorRecord& exact)
+void CheckError(const typename Predicate::Points& points, ErrorRecord& pairsRecord,
+                ErrorRecord& exact)
 {
     using Filter = typename Predicate::Filter;
     using Constants = qorcld::FilterConstants<Filter, Products>;
@@ -273,21 +275,27 @@ void CheckError(const typename Predicate::Points& points, ErrorRecord& pairs, Er
     for (auto& point : evaluated)
         for (double& x : point) x = std::ldexp(x, placement.shift);
     const Call<Predicate> call(evaluated);
-    const double permanent = Filter::StageA(call.p).scale;
+    const double permanent = qorcld::StageAOf<Filter>(call.p).scale;
     if (permanent == 0) return; // decided without the root
 
-    qorcld::DifferencePairs<Filter, Products> d;
-    const bool tailsZero = qorcld::Differences<Filter>(call.p, d);
+    const qorcld::DifferencesOf<Filter> d = qorcld::DifferencesToLast<Filter>(call.p);
+    const bool tailsZero = d.AllExact();
+    std::array<qorcld::Pair<Products>, qorcld::kLeafCount<Filter>> pairs;
+    std::array<qorcld::Exact<Products>, qorcld::kLeafCount<Filter>> exactLeaves;
+    for (int i = 0; i < qorcld::kLeafCount<Filter>; ++i) {
+        pairs[i] = {d.rounded[i], d.tail[i]};
+        exactLeaves[i] = {d.rounded[i]};
+    }
 
     // The exact determinant and permanent, in units of 2^(g e).
     const oracle::ScaledPoints scaled = call.Exact();
     const long units = -static_cast<long>(Constants::kDegree) * scaled.Exponent();
     const mpq_class x(Predicate::Determinant(scaled));
-    std::array<Magnitude, Constants::kLeaves> leaves;
+    std::array<Magnitude, qorcld::kLeafCount<Filter>> leaves;
     const oracle::Matrix rows = scaled.DifferenceRows(false);
     for (std::size_t i = 0; i + 1 < Predicate::kCount; ++i)
         for (std::size_t k = 0; k < Predicate::kDimension; ++k)
-            leaves[i * Predicate::kDimension + k] = {abs(rows[i][k])};
+            leaves[k * (Predicate::kCount - 1) + i] = {abs(rows[i][k])};
     const mpq_class exactPermanent(Filter::Determinant(leaves).value);
     const mpq_class unitsOfPermanent =
         Scaled(Scaled(mpq_class(permanent), units), -2 * std::numeric_limits<double>::digits);
@@ -308,8 +316,8 @@ void CheckError(const typename Predicate::Points& points, ErrorRecord& pairs, Er
         const double inUnits = mpq_class(error / unitsOfPermanent).get_d();
         if (inUnits > record.largestInUnits) record.largestInUnits = inUnits;
     };
-    check(Filter::Determinant(d), Constants::kPairsBound, pairs);
-    if (tailsZero) check(qorcld::RootOfExactLeaves<Filter>(d), Constants::kExactLeavesBound, exact);
+    check(Filter::Determinant(pairs), Constants::kPairsBound, pairsRecord);
+    if (tailsZero) check(Filter::Determinant(exactLeaves), Constants::kExactLeavesBound, exact);
 }
 
 void Report(const char* predicate, const char* products, const char* leaves, const ErrorRecord& r)

@@ -17,6 +17,27 @@ namespace qorcld {
 constexpr double kUnitRoundoff = 0x1p-53;
 constexpr double kSplitter = 0x1p27 + 1;
 
+// The safety factor of every certified bound here. A bound is tested as
+// |r| > C P^, P^ a permanent computed from rounded differences with at most
+// K = kPermanentRoundings rounded operations on nonnegative values: each
+// exact difference is at most (1 + u) times its rounded value (round to
+// nearest: |fl(z) - z| <= u |fl(z)|), each rounded operation loses at most a
+// factor 1 + u likewise, and the permanent is homogeneous of degree g, so the
+// exact permanent P <= (1 + u)^(g + K) P^. C P^ is rounded once (at least
+// (1 - u) C P^ where it is normal), and C itself was computed with at most n
+// roundings, each computed quantity at least (1 - u)^n times its exact value.
+// So C = E (1 + 2^-40), E the exact bound in units of P, rounded once, is
+// enough when
+//     (1 + 2^-40)(1 - u)^(n + 2) >= (1 + u)^(g + K + 1),
+// which holds when n + g + K + 3 <= 4096 (both sides are then within 2^-41
+// of 1): SafetyCovers.
+constexpr double kBoundSafety = 1 + 0x1p-40;
+constexpr int kPermanentRoundings = 100;
+constexpr bool SafetyCovers(int roundings, int degree)
+{
+    return roundings + degree + kPermanentRoundings + 3 <= 4096;
+}
+
 // How a product forms the exact product of two doubles and its cross terms:
 // Dekker's split (SplitProducts) or explicit fused multiply-adds
 // (FusedProducts, only in objects compiled for processors that have them).
@@ -79,13 +100,6 @@ constexpr double Max(double a, double b) { return a > b ? a : b; }
 // is exact, and with x = a - b, P = |x|: |h| <= (1 + u)|x|, |l| = |x - h| <= u|x|.
 // Exact as long as a - b does not overflow (a difference that lands below
 // 2^-1022 is exact and its tail zero).
-template <class Products>
-QORCLD_FORCE_INLINE Pair<Products> DifferencePair(double a, double b)
-{
-    Pair<Products> d;
-    TwoDiff(a, b, d.hi, d.lo);
-    return d;
-}
 template <class Products>
 constexpr PairBound<Products> DifferencePairBound()
 {

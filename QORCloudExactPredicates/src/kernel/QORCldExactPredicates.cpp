@@ -5,8 +5,10 @@
 
 #include "kernel/BatchPredicates.h"
 #include "kernel/Predicates.h"
+#include "kernel/SignForms.h"
 
 using qorcld::Evaluate;
+using qorcld::EvaluateSign;
 using qorcld::FastestVectorPath;
 using qorcld::InCirclePredicate;
 using qorcld::InSpherePredicate;
@@ -58,6 +60,29 @@ double QORCldExactPredicates::InSphere(const double* a, const double* b, const d
                                        const double* d, const double* e) const
 {
     return Evaluate<InSpherePredicate>(_PredicatesKernel, a, b, c, d, e);
+}
+
+int QORCldExactPredicates::Orient2DSign(const double* a, const double* b, const double* c) const
+{
+    return EvaluateSign<Orient2DPredicate>(a, b, c);
+}
+
+int QORCldExactPredicates::Orient3DSign(const double* a, const double* b, const double* c,
+                                        const double* d) const
+{
+    return EvaluateSign<Orient3DPredicate>(a, b, c, d);
+}
+
+int QORCldExactPredicates::InCircleSign(const double* a, const double* b, const double* c,
+                                        const double* d) const
+{
+    return EvaluateSign<InCirclePredicate>(a, b, c, d);
+}
+
+int QORCldExactPredicates::InSphereSign(const double* a, const double* b, const double* c,
+                                        const double* d, const double* e) const
+{
+    return EvaluateSign<InSpherePredicate>(a, b, c, d, e);
 }
 
 void QORCldExactPredicates::Orient2D(const double* a, const double* b, const double* points,

@@ -1,15 +1,18 @@
 // The certified filter of the sign-only predicates: after stage A, the
 // determinant of the exact coordinate differences in double-double
 // arithmetic, with an error bound derived at compile time from the very
-// expression evaluated. Internal to the library; never installed.
+// expression evaluated (each predicate's Determinant, in its description).
+// Internal to the library; never installed.
 #ifndef QORCLD_SIGN_FILTER_H
 #define QORCLD_SIGN_FILTER_H
 
-#include <array>
-#include <cstddef>
+#include <cmath>
+#include <cstdint>
 
+#include "kernel/CoordinateDifferences.h"
 #include "kernel/PairArithmetic.h"
 #include "kernel/Predicates.h"
+#include "kernel/SmallLattice.h"
 
 namespace qorcld {
 
@@ -69,147 +72,32 @@ constexpr Reach operator+(Reach a, Reach b)
 constexpr Reach operator-(Reach a, Reach b) { return a + b; }
 
 // ---------------------------------------------------------------------------
-// The predicates. Each description gives its points, the leaves of its
-// determinant (the differences of every coordinate of every point but the
-// last to the last point's, point after point), the determinant written once
-// over any of the domains (Exact and Pair values, their bounds, Reach), in
-// the order and grouping of stage A, whose permanent is therefore the
-// permanent of the same expression, and stage A itself.
-
-struct Orient2DFilter {
-    static constexpr int kIndex = 0;
-    static constexpr int kPoints = 3, kDimension = 2;
-    // d: a - c, b - c.
-    template <class Leaves>
-    static constexpr QORCLD_FORCE_INLINE auto Determinant(const Leaves& d)
-    {
-        return d[0] * d[3] - d[1] * d[2];
-    }
-    static QORCLD_FORCE_INLINE PlainDeterminant<ScalarLane> StageA(const double* const* p)
-    {
-        return Orient2DPredicate::StageA<ScalarLane>(p[0], p[1], p[2]);
-    }
-};
-
-struct Orient3DFilter {
-    static constexpr int kIndex = 1;
-    static constexpr int kPoints = 4, kDimension = 3;
-    // d: a - d, b - d, c - d.
-    template <class Leaves>
-    static constexpr QORCLD_FORCE_INLINE auto Determinant(const Leaves& d)
-    {
-        const auto &adx = d[0], &ady = d[1], &adz = d[2], &bdx = d[3], &bdy = d[4], &bdz = d[5];
-        const auto &cdx = d[6], &cdy = d[7], &cdz = d[8];
-        return ((bdx * cdy - cdx * bdy) * adz + (cdx * ady - adx * cdy) * bdz)
-               + (adx * bdy - bdx * ady) * cdz;
-    }
-    static QORCLD_FORCE_INLINE PlainDeterminant<ScalarLane> StageA(const double* const* p)
-    {
-        return Orient3DPredicate::StageA<ScalarLane>(p[0], p[1], p[2], p[3]);
-    }
-};
-
-struct InCircleFilter {
-    static constexpr int kIndex = 2;
-    static constexpr int kPoints = 4, kDimension = 2;
-    // d: a - d, b - d, c - d.
-    template <class Leaves>
-    static constexpr QORCLD_FORCE_INLINE auto Determinant(const Leaves& d)
-    {
-        const auto &adx = d[0], &ady = d[1], &bdx = d[2], &bdy = d[3], &cdx = d[4], &cdy = d[5];
-        const auto alift = adx * adx + ady * ady;
-        const auto blift = bdx * bdx + bdy * bdy;
-        const auto clift = cdx * cdx + cdy * cdy;
-        return ((bdx * cdy - cdx * bdy) * alift + (cdx * ady - adx * cdy) * blift)
-               + (adx * bdy - bdx * ady) * clift;
-    }
-    static QORCLD_FORCE_INLINE PlainDeterminant<ScalarLane> StageA(const double* const* p)
-    {
-        return InCirclePredicate::StageA<ScalarLane>(p[0], p[1], p[2], p[3]);
-    }
-};
-
-struct InSphereFilter {
-    static constexpr int kIndex = 3;
-    static constexpr int kPoints = 5, kDimension = 3;
-    // d: a - e, b - e, c - e, d - e.
-    template <class Leaves>
-    static constexpr QORCLD_FORCE_INLINE auto Determinant(const Leaves& d)
-    {
-        const auto &aex = d[0], &aey = d[1], &aez = d[2], &bex = d[3], &bey = d[4], &bez = d[5];
-        const auto &cex = d[6], &cey = d[7], &cez = d[8], &dex = d[9], &dey = d[10], &dez = d[11];
-        const auto ab = aex * bey - bex * aey, bc = bex * cey - cex * bey;
-        const auto cd = cex * dey - dex * cey, da = dex * aey - aex * dey;
-        const auto ac = aex * cey - cex * aey, bd = bex * dey - dex * bey;
-        const auto abc = (aez * bc - bez * ac) + cez * ab;
-        const auto bcd = (bez * cd - cez * bd) + dez * bc;
-        const auto cda = (cez * da + dez * ac) + aez * cd;
-        const auto dab = (dez * ab + aez * bd) + bez * da;
-        const auto alift = (aex * aex + aey * aey) + aez * aez;
-        const auto blift = (bex * bex + bey * bey) + bez * bez;
-        const auto clift = (cex * cex + cey * cey) + cez * cez;
-        const auto dlift = (dex * dex + dey * dey) + dez * dez;
-        return (dlift * abc - clift * dab) + (blift * cda - alift * bcd);
-    }
-    static QORCLD_FORCE_INLINE PlainDeterminant<ScalarLane> StageA(const double* const* p)
-    {
-        return InSpherePredicate::StageA<ScalarLane>(p[0], p[1], p[2], p[3], p[4]);
-    }
-};
-
-// ---------------------------------------------------------------------------
-// The number of a predicate's leaves.
-template <class Predicate>
-constexpr int LeafCount = (Predicate::kPoints - 1) * Predicate::kDimension;
-
-// The constants of one predicate's filter, from its expression evaluated on
+// The constants of one predicate's filter, from its determinant evaluated on
 // bounds and on reaches.
-template <class Predicate, class Products>
+template <class P, class Products>
 struct FilterConstants {
-    static constexpr int kLeaves = LeafCount<Predicate>;
-
-    template <class T>
-    static constexpr std::array<T, kLeaves> Leaves(T leaf)
-    {
-        std::array<T, kLeaves> leaves{};
-        for (int i = 0; i < kLeaves; ++i) leaves[i] = leaf;
-        return leaves;
-    }
-
     // The root's bounds with every leaf a difference pair (the general form)
     // and with every leaf exact (every tail zero).
     static constexpr PairBound<Products> kPairs =
-        Predicate::Determinant(Leaves(DifferencePairBound<Products>()));
-    static constexpr PairBound<Products> kExactLeaves =
-        Predicate::Determinant(Leaves(ExactBound<Products>()));
-    static constexpr Reach kReach = Predicate::Determinant(Leaves(LeafReach()));
+        OnUniformLeaves<P>(DifferencePairBound<Products>());
+    static constexpr PairBound<Products> kExactLeaves = OnUniformLeaves<P>(ExactBound<Products>());
+    static constexpr Reach kReach = OnUniformLeaves<P>(LeafReach());
     static constexpr int kDegree = kReach.degree;
     static_assert(kDegree > 0, "a determinant is homogeneous in its leaves");
 
     // The test. With r = fl(h + l) at the root, |r| > (1 + u) E u^2 P implies
     // |h + l| >= |r| / (1 + u) > E u^2 P >= |h + l - x|: x is not zero and has
-    // the sign of h + l, which is the sign of r. The caller knows P only as
-    // stage A's P^, formed from the rounded differences d^ with K < 100 rounded
-    // operations on nonnegative values: each exact difference is at most
-    // (1 + u)|d^| (round to nearest: |fl(z) - z| <= u |fl(z)|), each rounded
-    // operation loses at most a factor 1 + u likewise, and the permanent is
-    // homogeneous of degree g, so P <= (1 + u)^(g + K) P^. The bound C P^ is
-    // rounded once (|fl(C P^)| >= (1 - u) C P^, C P^ >= 2^-1022 by the range
-    // check), and E was computed with at most n roundings, each computed
-    // quantity at least (1 - u)^n times its exact value. So C = E u^2 (1 + 2^-40),
-    // itself rounded once, is enough when
-    //     (1 + 2^-40)(1 - u)^(n + 2) >= (1 + u)^(g + K + 1),
-    // which holds when n + g + K + 3 <= 4096 (both sides are then within 2^-41 of 1).
-    static constexpr int kStageARoundings = 100;
-    static constexpr double kSafety = 1 + 0x1p-40;
-    static_assert(kPairs.roundings + kDegree + kStageARoundings + 3 <= 4096
-                      && kExactLeaves.roundings + kDegree + kStageARoundings + 3 <= 4096,
+    // the sign of h + l, which is the sign of r. P is known as stage A's P^;
+    // C = E u^2 (1 + 2^-40) covers the factor 1 + u, P <= (1 + u)^(g + K) P^
+    // and the roundings of C and of C P^ (kBoundSafety, PairArithmetic.h;
+    // C P^ >= u^2 P^ >= 2^-1022 by the range check below).
+    static_assert(SafetyCovers(kPairs.roundings, kDegree)
+                      && SafetyCovers(kExactLeaves.roundings, kDegree),
                   "the safety factor covers the roundings of the bound");
     static_assert(kPairs.E >= 1 && kExactLeaves.E >= 1, "C P^ >= u^2 P^ keeps the test normal");
-    static constexpr double kPairsBound =
-        kPairs.E * kUnitRoundoff * kUnitRoundoff * kSafety;
+    static constexpr double kPairsBound = kPairs.E * kUnitRoundoff * kUnitRoundoff * kBoundSafety;
     static constexpr double kExactLeavesBound =
-        kExactLeaves.E * kUnitRoundoff * kUnitRoundoff * kSafety;
+        kExactLeaves.E * kUnitRoundoff * kUnitRoundoff * kBoundSafety;
 };
 
 // The sign of the determinant from its root pair, or kUndecided: r is
@@ -222,114 +110,226 @@ QORCLD_FORCE_INLINE int SignOfRoot(Pair<Products> root, double bound, double per
     return r > error ? 1 : (-r > error ? -1 : kUndecided);
 }
 
-// The leaves of a call: the differences of every coordinate of every point
-// but the last to the last point's, in the predicate's leaf order, as
-// difference pairs (rounded value, exact tail).
-template <class Predicate, class Products>
-using DifferencePairs = std::array<Pair<Products>, LeafCount<Predicate>>;
+// The differences of a call's points to its last one, with their tails.
+template <class P>
+using DifferencesOf = CoordinateDifferences<P::kDimension, P::kPoints - 1>;
 
-// Fills d; returns whether every tail is zero (never when a difference is NaN
-// or infinite: its tail is NaN). The pairs are exact where no difference
-// overflows.
-template <class Predicate, class Products>
-QORCLD_FORCE_INLINE bool Differences(const double* const* points,
-                                     DifferencePairs<Predicate, Products>& d)
+template <class P, std::size_t... I>
+QORCLD_FORCE_INLINE DifferencesOf<P> DifferencesToLast(const double* const* points,
+                                                      std::index_sequence<I...>)
 {
-    constexpr int last = Predicate::kPoints - 1;
-    bool tailsZero = true;
-    for (int i = 0; i < last; ++i)
-        for (int k = 0; k < Predicate::kDimension; ++k) {
-            Pair<Products>& leaf = d[i * Predicate::kDimension + k];
-            leaf = DifferencePair<Products>(points[i][k], points[last][k]);
-            tailsZero &= leaf.lo == 0.0;
-        }
-    return tailsZero;
+    return DifferencesTo<P::kDimension>({points[I]...}, points[P::kPoints - 1]);
 }
 
-// The root pair of the determinant with every leaf exact, the rounded values
-// of d (every tail zero), bounded by kExactLeaves; Predicate::Determinant(d),
-// bounded by kPairs, is the general form. Precondition for both: the
-// coordinates pass the range check (PlacementOf runs them in place, shift 0).
-template <class Predicate, class Products>
-QORCLD_FORCE_INLINE Pair<Products> RootOfExactLeaves(const DifferencePairs<Predicate, Products>& d)
+template <class P>
+QORCLD_FORCE_INLINE DifferencesOf<P> DifferencesToLast(const double* const* points)
 {
-    std::array<Exact<Products>, LeafCount<Predicate>> leaves;
-    for (std::size_t i = 0; i < leaves.size(); ++i) leaves[i] = {d[i].hi};
-    return Predicate::Determinant(leaves);
+    return DifferencesToLast<P>(points, std::make_index_sequence<P::kPoints - 1>());
 }
 
-// The filter's double-double stage on the points, with stage A's permanent P^
-// on them: the sign, or kUndecided. The sign is exact where the range check
-// runs the coordinates in place (PlacementOf, shift 0); elsewhere only its
-// kUndecided means something. Every operation here is a rounded +, - or *
-// (fused or not), and nothing traps, whatever the doubles.
-template <class Predicate, class Products>
-int DoubleDoubleSign(const double* const* points, double permanent)
+// The filter's double-double stage on the differences of a call's points to
+// the last one (rounded[i] + tail[i] exactly, kLeafCount<P> of each, in the
+// leaves' order), with stage A's permanent P^ on the points: the sign, or
+// kUndecided. The sign is exact where the range check runs the coordinates in
+// place (PlacementOf, shift 0); elsewhere only its kUndecided means something.
+// Every operation here is a rounded +, - or * (fused or not), and nothing
+// traps, whatever the doubles.
+//
+// With every tail zero the leaves are exact doubles, bounded by kExactLeaves;
+// otherwise each is the pair of its rounded value and its tail, exact where
+// no difference overflows, bounded by kPairs.
+template <class P, class Products>
+int DoubleDoubleSign(const double* rounded, const double* tail, double permanent)
 {
-    using Constants = FilterConstants<Predicate, Products>;
+    using Constants = FilterConstants<P, Products>;
     // P^ = 0 with no product underflowing: every monomial of the permanent has
     // a zero difference among its factors, so the permanent and with it the
     // determinant are exactly zero.
     if (permanent == 0.0) return 0;
-    DifferencePairs<Predicate, Products> d;
-    if (Differences<Predicate>(points, d))
-        return SignOfRoot(RootOfExactLeaves<Predicate>(d), Constants::kExactLeavesBound, permanent);
-    return SignOfRoot(Predicate::Determinant(d), Constants::kPairsBound, permanent);
+    bool exact = true;
+    for (int i = 0; i < kLeafCount<P>; ++i) exact &= tail[i] == 0.0;
+    if (exact) {
+        std::array<Exact<Products>, kLeafCount<P>> leaves;
+        for (int i = 0; i < kLeafCount<P>; ++i) leaves[i] = {rounded[i]};
+        return SignOfRoot(P::Determinant(leaves), Constants::kExactLeavesBound, permanent);
+    }
+    std::array<Pair<Products>, kLeafCount<P>> leaves;
+    for (int i = 0; i < kLeafCount<P>; ++i) leaves[i] = {rounded[i], tail[i]};
+    return SignOfRoot(P::Determinant(leaves), Constants::kPairsBound, permanent);
 }
 
-// DoubleDoubleSign of the four predicates for one way of forming products,
-// indexed by the descriptions' kIndex.
-using DoubleDoubleSignFunction = int (*)(const double* const* points, double permanent);
-using DoubleDoubleSignTable = std::array<DoubleDoubleSignFunction, 4>;
+// DoubleDoubleSign of every predicate for one way of forming products, in the
+// order of the list.
+using DoubleDoubleSignFunction = int (*)(const double* rounded, const double* tail,
+                                         double permanent);
+struct DoubleDoubleSigns {
+    DoubleDoubleSignFunction sign[Predicates::kCount];
+};
 
-template <class Products>
-constexpr DoubleDoubleSignTable DoubleDoubleSignTableFor()
+template <class Products, class... P>
+constexpr DoubleDoubleSigns MakeDoubleDoubleSigns(PredicateList<P...>)
 {
-    return {DoubleDoubleSign<Orient2DFilter, Products>, DoubleDoubleSign<Orient3DFilter, Products>,
-            DoubleDoubleSign<InCircleFilter, Products>, DoubleDoubleSign<InSphereFilter, Products>};
+    return {{&DoubleDoubleSign<P, Products>...}};
 }
 
 #if defined(QORCLD_SIGN_FILTER_FMA)
-extern const DoubleDoubleSignTable kFusedDoubleDoubleSigns; // SignFilterFma.cpp
+extern const DoubleDoubleSigns kFusedDoubleDoubleSigns; // SignFilterFma.cpp
 #endif
 
-// The table of this build and processor: fused multiply-adds where the build
+// The stages of this build and processor: fused multiply-adds where the build
 // holds them and the processor runs them, else Dekker's products; chosen once.
-const DoubleDoubleSignTable& ChosenDoubleDoubleSigns();
+const DoubleDoubleSigns& ChosenDoubleDoubleSigns();
 
-// Where the filter's double-double stage gives exact signs for a call
-// (SignFilter.cpp derives the range): on the coordinates as they are (answer
-// kRuns, shift 0), on the coordinates times 2^shift (kRuns), or nowhere
-// (kUndecided: coordinates spanning more magnitudes than the stage's
-// operations hold). Precondition: the coordinates are finite.
+// ---------------------------------------------------------------------------
+// Range. The bounds of PairArithmetic.h hold when no operation of the filter
+// overflows and none has a nonzero exact result below 2^-1022. Let every
+// coordinate of the call be below 2^(T + 1) in magnitude and an integer
+// multiple of 2^Q (the zeros are multiples of everything).
+//
+// No underflow: the differences, their tails and everything the error-free
+// transformations form from them are multiples of 2^Q (a sum or difference of
+// multiples of 2^Q, or one times the integer splitter, rounds to a multiple of
+// 2^Q: a rounded result is a multiple of its own ulp, and where that ulp is
+// below 2^Q the exact result has at most 53 bits and is not rounded), and a
+// product (or fused multiply-add) of multiples of 2^Q1 and 2^Q2 is a multiple
+// of 2^(Q1 + Q2). So every nonzero double formed at a node of degree j is at
+// least 2^(jQ), and at least 2^-900 where g Q >= -900 (g the degree of the
+// determinant): far from the subnormals, and every error-free transformation
+// exact. Stage A's permanent P^, when not zero, is at least 2^(g Q) too, and
+// the test's C P^ >= u^2 2^-900 = 2^-1006 is normal.
+//
+// No overflow: each exact difference is below 2^(T + 2) = D, so the permanent
+// of a node of degree j is at most monomials D^j, and monomials <= 2^7 for
+// every node here. Each node's parts are at most 2 P (H <= 2, with room for
+// the roundings of the computed H), and the transformations form nothing
+// larger than 2^28 times their operands (Dekker's split multiplies by 2^27 + 1). With D >= 1 every double formed is below
+// 2^(29 + 7) D^g = 2^(36 + g (T + 2)), within range when g (T + 2) <= 987; with
+// D < 1 below 2^36. Stage A forms nothing larger than 2^7 D^g (1 + u)^100.
+//
+// Both hold in place when T <= Top(g) = 987 / g - 2 and g Q >= -900. Other
+// finite coordinates are scaled by 2^s, s = min(Top - T, 1023): exact, as the
+// scaled coordinates stay below 2^(Top + 1) and remain multiples of 2^(Q + s),
+// when g (Q + s) >= -900 (then Q + s > -1074); the determinant is multiplied by
+// 2^(g s) > 0. Calls whose coordinates span more (T - Q above about Top + 900
+// / g) go to the exact stage undecided.
+constexpr int kGridFloor = 900;
+
+// 2^exponent, for the exponents of normal doubles.
+constexpr double PowerOfTwo(int exponent)
+{
+    double x = 1;
+    for (; exponent > 0; --exponent) x *= 2;
+    for (; exponent < 0; ++exponent) x /= 2;
+    return x;
+}
+
+template <class P>
+struct FilterRange {
+    using Constants = FilterConstants<P, SplitProducts>;
+    static constexpr int kDegree = Constants::kDegree;
+    static_assert(Constants::kReach.mostMonomials <= 128, "monomials <= 2^7 at every node");
+    static_assert(Constants::kPairs.H <= 2 && Constants::kExactLeaves.H <= 2,
+                  "each node's parts are at most 2 P");
+    static constexpr int kTop = 987 / kDegree - 2;
+    // Every magnitude below kBelow and every nonzero one at least kAtLeast:
+    // the range check in place, on magnitudes.
+    static constexpr double kBelow = PowerOfTwo(kTop + 1);
+    static constexpr double kAtLeast = PowerOfTwo(52 - kGridFloor / kDegree);
+};
+
+// Where the filter's double-double stage gives exact signs for a call: on
+// the coordinates as they are (answer kRuns, shift 0), on the coordinates
+// times 2^shift (kRuns), or nowhere (kUndecided: coordinates spanning more
+// magnitudes than the stage's operations hold). Precondition: the
+// coordinates are finite.
 constexpr int kRuns = 3;
 struct Placement {
     int answer;
     int shift;
 };
-template <class Predicate>
-Placement PlacementOf(const double* const (&points)[Predicate::kPoints]);
 
-// The filter of Predicate: -1, 0 or +1, the exact sign of its determinant (the
-// same determinant and conventions as the double-returning call), or
-// kUndecided. det and permanent are stage A's on the same points (passed
-// apart: a caller that keeps them in one struct on stage A's path invites the
-// compiler to pack them into one vector register); signs, the double-double
-// stages to run, defaults to ChosenDoubleDoubleSigns(). Any doubles may be
-// given.
-template <class Predicate>
-int FilterSign(const double* const (&points)[Predicate::kPoints], double det, double permanent,
-               const DoubleDoubleSignTable* signs = nullptr);
+// First a test that needs only comparisons: every magnitude below 2^(top + 1)
+// and at least the smallest that runs in place, 2^(52 - 900 / g) (so a
+// multiple of 2^-(900 / g)); calls with a zero coordinate, or beyond, take the
+// exact test on the bits.
+template <class P>
+QORCLD_FORCE_INLINE Placement PlacementOf(const double* const* points)
+{
+    constexpr int degree = FilterRange<P>::kDegree, top = FilterRange<P>::kTop;
+    constexpr double kBelow = FilterRange<P>::kBelow;
+    constexpr double kAtLeast = FilterRange<P>::kAtLeast;
+    double largest = 0, smallest = INFINITY;
+    for (int i = 0; i < P::kPoints; ++i)
+        for (int k = 0; k < P::kDimension; ++k) {
+            const double magnitude = Absolute(points[i][k]);
+            largest = magnitude > largest ? magnitude : largest;
+            smallest = magnitude < smallest ? magnitude : smallest;
+        }
+    if (largest < kBelow && smallest >= kAtLeast) return {kRuns, 0};
 
-// Defined for the four predicates in SignFilter.cpp.
-#define QORCLD_SIGN_FILTER_INSTANCES(prefix, Predicate)                                         \
-    prefix Placement PlacementOf<Predicate>(const double* const (&)[Predicate::kPoints]);      \
-    prefix int FilterSign<Predicate>(const double* const (&)[Predicate::kPoints], double,      \
-                                     double, const DoubleDoubleSignTable*);
-QORCLD_SIGN_FILTER_INSTANCES(extern template, Orient2DFilter)
-QORCLD_SIGN_FILTER_INSTANCES(extern template, Orient3DFilter)
-QORCLD_SIGN_FILTER_INSTANCES(extern template, InCircleFilter)
-QORCLD_SIGN_FILTER_INSTANCES(extern template, InSphereFilter)
+    constexpr std::uint64_t kMagnitude = ~(std::uint64_t(1) << 63);
+    std::uint64_t largestBits = 0, smallestNonzeroLessOne = ~std::uint64_t(0);
+    for (int i = 0; i < P::kPoints; ++i)
+        for (int k = 0; k < P::kDimension; ++k) {
+            const std::uint64_t bits = BitsOf(points[i][k]) & kMagnitude;
+            largestBits = bits > largestBits ? bits : largestBits;
+            // A zero wraps to the largest value and is never the smallest.
+            smallestNonzeroLessOne =
+                bits - 1 < smallestNonzeroLessOne ? bits - 1 : smallestNonzeroLessOne;
+        }
+    if (largestBits >= 0x7FF0000000000000u) return {kUndecided, 0};
+    if (largestBits == 0) return {kRuns, 0}; // every point the same; the permanent is zero
+    // A normal x lies in [2^(b - 1023), 2^(b - 1022)) and is a multiple of
+    // 2^(b - 1075), b its biased exponent; a subnormal (b = 0) is a multiple
+    // of 2^-1074 below 2^-1022.
+    const int biasedSmallest = static_cast<int>((smallestNonzeroLessOne + 1) >> 52);
+    const int highest = static_cast<int>(largestBits >> 52) - 1023;
+    const int grid = (biasedSmallest > 1 ? biasedSmallest : 1) - 1075;
+    if (highest <= top && degree * grid >= -kGridFloor) return {kRuns, 0};
+    const int shift = top - highest < 1023 ? top - highest : 1023;
+    if (shift == 0 || degree * (grid + shift) < -kGridFloor) return {kUndecided, 0};
+    return {kRuns, shift};
+}
+
+// The filter of P: -1, 0 or +1, the exact sign of its determinant (the same
+// determinant and conventions as the double-returning call), or kUndecided.
+// det and permanent are stage A's on the same points (passed apart: a caller
+// that keeps them in one struct on stage A's path invites the compiler to
+// pack them into one vector register); signs, the double-double stages to
+// run, defaults to ChosenDoubleDoubleSigns(). Any doubles may be given.
+//
+// First the lattice: exact differences on a small lattice make stage A's
+// evaluation of the same expression exact (Reach), and the sign of its det
+// the answer. Then the double-double stage, and the range check after it:
+// nothing in the stage traps, whatever the doubles, and its answer counts
+// only in range. A NaN or infinite coordinate makes stage A's permanent NaN or
+// infinite (every difference enters one of its monomials), so the stage
+// leaves the call undecided, whatever the range check makes of a NaN.
+template <class P>
+int FilterSign(const double* const* points, double det, double permanent,
+               const DoubleDoubleSigns* signs = nullptr)
+{
+    const DifferencesOf<P> d = DifferencesToLast<P>(points);
+    if (OnSmallLattice(d.rounded, d.tail, FilterConstants<P, SplitProducts>::kReach.latticeBits))
+        return (det > 0.0) - (det < 0.0);
+    const DoubleDoubleSignFunction doubleDouble =
+        (signs ? *signs : ChosenDoubleDoubleSigns()).sign[kPosition<P>];
+    const int sign = doubleDouble(d.rounded, d.tail, permanent);
+    const Placement placement = PlacementOf<P>(points);
+    if (placement.answer != kRuns) return kUndecided;
+    if (placement.shift == 0) return sign;
+
+    constexpr int count = P::kPoints;
+    const double factor = DoubleOf(static_cast<std::uint64_t>(placement.shift + 1023) << 52);
+    double scaled[count][P::kDimension];
+    const double* scaledPoints[count];
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < P::kDimension; ++k) scaled[i][k] = points[i][k] * factor;
+        scaledPoints[i] = scaled[i];
+    }
+    const DifferencesOf<P> e = DifferencesToLast<P>(scaledPoints);
+    return doubleDouble(e.rounded, e.tail, StageAOf<P>(scaledPoints).scale);
+}
 
 } // namespace qorcld
 

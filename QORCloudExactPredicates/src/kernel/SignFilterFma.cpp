@@ -18,6 +18,6 @@ struct FmaProducts : FusedProducts {};
 
 } // namespace
 
-const DoubleDoubleSignTable kFusedDoubleDoubleSigns = DoubleDoubleSignTableFor<FmaProducts>();
+const DoubleDoubleSigns kFusedDoubleDoubleSigns = MakeDoubleDoubleSigns<FmaProducts>(Predicates{});
 
 } // namespace qorcld
