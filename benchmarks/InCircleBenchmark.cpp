@@ -1,5 +1,7 @@
-// InCircle through the facade against the naive double determinant and
-// CGAL's Epick predicate.
+// InCircle through the facade, the double-returning call beside
+// the naive double determinant, the sign form and CGAL's Epick predicate, on
+// random points, points rounded onto a circle, inputs only stage D decides,
+// and cocircular points of an integer grid.
 #include <benchmark/benchmark.h>
 
 #include "BenchmarkInputs.h"
@@ -11,24 +13,19 @@ namespace {
 
 using namespace inputs::incircle;
 
-const auto Naive = [](double* p) { return bench::NaiveInCircle(p, p + 2, p + 4, p + 6); };
-
-const auto Library = [](double* p) {
-    QORCldExactPredicates predicates;
-    return predicates.InCircle(p, p + 2, p + 4, p + 6);
-};
-
-const auto Cgal = [](double* p) { return cgal_peer::InCircle(p, p + 2, p + 4, p + 6); };
+const QORCldExactPredicates kPredicates;
 
 const bool kRegistered = [] {
-    bench::RegisterComparison("InCircle", "Random", RandomCoordinates, 8, Naive, Library);
-    bench::RegisterComparison("InCircle", "NearlyCocircular", NearlyCocircularCoordinates, 8, Naive, Library);
-    bench::Register("InCircle", "Library", "StageD", StageDCoordinates, 8, Library);
-    bench::Register("InCircle", "Library", "CocircularGrid", CocircularGridCoordinates, 8, Library);
-    bench::Register("InCircle", "CGAL", "Random", RandomCoordinates, 8, Cgal);
-    bench::Register("InCircle", "CGAL", "NearlyCocircular", NearlyCocircularCoordinates, 8, Cgal);
-    bench::Register("InCircle", "CGAL", "StageD", StageDCoordinates, 8, Cgal);
-    bench::Register("InCircle", "CGAL", "CocircularGrid", CocircularGridCoordinates, 8, Cgal);
+    bench::RegisterPredicate(
+        "InCircle",
+        {{"Random", RandomCoordinates},
+         {"NearlyCocircular", NearlyCocircularCoordinates},
+         {"StageD", StageDCoordinates},
+         {"CocircularGrid", CocircularGridCoordinates}},
+        8, [](double* p) { return bench::NaiveInCircle(p, p + 2, p + 4, p + 6); },
+        [](double* p) { return kPredicates.InCircle(p, p + 2, p + 4, p + 6); },
+        [](double* p) { return kPredicates.InCircleSign(p, p + 2, p + 4, p + 6); },
+        [](double* p) { return cgal_peer::InCircle(p, p + 2, p + 4, p + 6); });
     return true;
 }();
 

@@ -1,5 +1,7 @@
-// Orient2D through the facade against the naive double determinant and
-// CGAL's Epick predicate.
+// Orient2D through the facade, the double-returning call beside
+// the naive double determinant, the sign form and CGAL's Epick predicate, on
+// random points, points rounded onto a line, the demo's nearly collinear grid,
+// inputs only stage D decides, and collinear points of an integer grid.
 #include <benchmark/benchmark.h>
 
 #include "BenchmarkInputs.h"
@@ -11,23 +13,20 @@ namespace {
 
 using namespace inputs::orient2d;
 
-const auto Naive = [](double* p) { return bench::NaiveOrient2D(p, p + 2, p + 4); };
-
-const auto Library = [](double* p) {
-    QORCldExactPredicates predicates;
-    return predicates.Orient2D(p, p + 2, p + 4);
-};
-
-const auto Cgal = [](double* p) { return cgal_peer::Orient2D(p, p + 2, p + 4); };
+const QORCldExactPredicates kPredicates;
 
 const bool kRegistered = [] {
-    bench::RegisterComparison("Orient2D", "Random", RandomCoordinates, 6, Naive, Library);
-    bench::RegisterComparison("Orient2D", "NearlyCollinear", NearlyCollinearCoordinates, 6, Naive,
-                              Library);
-    bench::Register("Orient2D", "Library", "CollinearGrid", CollinearGridCoordinates, 6, Library);
-    bench::Register("Orient2D", "CGAL", "Random", RandomCoordinates, 6, Cgal);
-    bench::Register("Orient2D", "CGAL", "NearlyCollinear", NearlyCollinearCoordinates, 6, Cgal);
-    bench::Register("Orient2D", "CGAL", "CollinearGrid", CollinearGridCoordinates, 6, Cgal);
+    bench::RegisterPredicate(
+        "Orient2D",
+        {{"Random", RandomCoordinates},
+         {"RoundedOntoLine", RoundedOntoLineCoordinates},
+         {"NearlyCollinear", NearlyCollinearCoordinates},
+         {"StageD", StageDCoordinates},
+         {"CollinearGrid", CollinearGridCoordinates}},
+        6, [](double* p) { return bench::NaiveOrient2D(p, p + 2, p + 4); },
+        [](double* p) { return kPredicates.Orient2D(p, p + 2, p + 4); },
+        [](double* p) { return kPredicates.Orient2DSign(p, p + 2, p + 4); },
+        [](double* p) { return cgal_peer::Orient2D(p, p + 2, p + 4); });
     return true;
 }();
 

@@ -1,5 +1,7 @@
-// Orient3D through the facade against the naive double determinant and
-// CGAL's Epick predicate.
+// Orient3D through the facade, the double-returning call beside
+// the naive double determinant, the sign form and CGAL's Epick predicate, on
+// random points, points rounded onto a plane, nearly coplanar points, inputs
+// only stage D decides, and coplanar points of an integer grid.
 #include <benchmark/benchmark.h>
 
 #include "BenchmarkInputs.h"
@@ -11,24 +13,20 @@ namespace {
 
 using namespace inputs::orient3d;
 
-const auto Naive = [](double* p) { return bench::NaiveOrient3D(p, p + 3, p + 6, p + 9); };
-
-const auto Library = [](double* p) {
-    QORCldExactPredicates predicates;
-    return predicates.Orient3D(p, p + 3, p + 6, p + 9);
-};
-
-const auto Cgal = [](double* p) { return cgal_peer::Orient3D(p, p + 3, p + 6, p + 9); };
+const QORCldExactPredicates kPredicates;
 
 const bool kRegistered = [] {
-    bench::RegisterComparison("Orient3D", "Random", RandomCoordinates, 12, Naive, Library);
-    bench::RegisterComparison("Orient3D", "NearlyCoplanar", NearlyCoplanarCoordinates, 12, Naive, Library);
-    bench::Register("Orient3D", "Library", "StageD", StageDCoordinates, 12, Library);
-    bench::Register("Orient3D", "Library", "CoplanarGrid", CoplanarGridCoordinates, 12, Library);
-    bench::Register("Orient3D", "CGAL", "Random", RandomCoordinates, 12, Cgal);
-    bench::Register("Orient3D", "CGAL", "NearlyCoplanar", NearlyCoplanarCoordinates, 12, Cgal);
-    bench::Register("Orient3D", "CGAL", "StageD", StageDCoordinates, 12, Cgal);
-    bench::Register("Orient3D", "CGAL", "CoplanarGrid", CoplanarGridCoordinates, 12, Cgal);
+    bench::RegisterPredicate(
+        "Orient3D",
+        {{"Random", RandomCoordinates},
+         {"RoundedOntoPlane", RoundedOntoPlaneCoordinates},
+         {"NearlyCoplanar", NearlyCoplanarCoordinates},
+         {"StageD", StageDCoordinates},
+         {"CoplanarGrid", CoplanarGridCoordinates}},
+        12, [](double* p) { return bench::NaiveOrient3D(p, p + 3, p + 6, p + 9); },
+        [](double* p) { return kPredicates.Orient3D(p, p + 3, p + 6, p + 9); },
+        [](double* p) { return kPredicates.Orient3DSign(p, p + 3, p + 6, p + 9); },
+        [](double* p) { return cgal_peer::Orient3D(p, p + 3, p + 6, p + 9); });
     return true;
 }();
 

@@ -48,6 +48,26 @@ inline std::vector<double> CollinearGridCoordinates()
     return coordinates;
 }
 
+// The line x + y = r through (r, 0), (0, r) and an integer point c, with the
+// zero coordinates of the first two replaced by multiples of about 2^-100 r
+// in the ratio that cancels the first-order correction: the differences of
+// those coordinates round, the rounded points are exactly collinear, and only
+// the product of the two tails decides, so every call reaches stage D.
+inline std::vector<double> StageDCoordinates()
+{
+    std::mt19937_64 random(776);
+    std::uniform_int_distribution<int> along(1, 1000), small(1, 7);
+    std::vector<double> coordinates;
+    coordinates.reserve(bench::kPointSets * 6);
+    const double r = 5000, tiny = r * 0x1p-100;
+    for (std::size_t k = 0; k < bench::kPointSets; ++k) {
+        const double p = along(random), m = small(random);
+        const double points[6] = {r, (p - r) * m * tiny, -p * m * tiny, r, p, r - p};
+        coordinates.insert(coordinates.end(), points, points + 6);
+    }
+    return coordinates;
+}
+
 inline std::vector<double> RandomCoordinates() { return bench::RandomCoordinates(3, 2); }
 
 // Three points of a line through two random points of [-1, 1)^2, at random

@@ -40,10 +40,10 @@ struct Points {
 // Out of line, so that the points' array is formed only for the calls that
 // reach the filter.
 template <class P>
-[[gnu::noinline]] int FilterOutOfLine(const double* p, double det, double permanent,
+[[gnu::noinline]] int FilterOutOfLine(const double* p, double det,
                                       const qorcld::DoubleDoubleSigns* signs)
 {
-    return qorcld::FilterSign<P>(Points<P>(p).points, det, permanent, signs);
+    return qorcld::FilterSign<P>(Points<P>(p).points, det, signs);
 }
 
 // Which stage decides a call.
@@ -56,11 +56,12 @@ QORCLD_FORCE_INLINE int StageAThenFilter(const double* p, const qorcld::DoubleDo
                                          Stage* decidedBy = nullptr)
 {
     const auto plain = qorcld::StageAOf<P>(Points<P>(p).points);
-    if (qorcld::SignDecided(plain, qorcld::SignStageA<P>::kBound, qorcld::kUnderflowAllowance)) {
+    if (qorcld::SignDecided(plain, qorcld::SignStageA<P>::kBound,
+                            qorcld::kUnderflowAllowance)) {
         if (decidedBy) *decidedBy = kStageA;
         return plain.det > 0 ? 1 : -1;
     }
-    const int sign = FilterOutOfLine<P>(p, plain.det, plain.scale, signs);
+    const int sign = FilterOutOfLine<P>(p, plain.det, signs);
     if (decidedBy) *decidedBy = sign == kUndecided ? kExactStage : kFilter;
     return sign;
 }

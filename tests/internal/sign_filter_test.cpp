@@ -191,7 +191,7 @@ int FilterSign(const typename Predicate::Points& points, const qorcld::DoubleDou
 {
     const Call<Predicate> call(points);
     const auto plain = qorcld::StageAOf<typename Predicate::Filter>(call.p);
-    return qorcld::FilterSign<typename Predicate::Filter>(call.p, plain.det, plain.scale, table);
+    return qorcld::FilterSign<typename Predicate::Filter>(call.p, plain.det, table);
 }
 
 // ---------------------------------------------------------------------------

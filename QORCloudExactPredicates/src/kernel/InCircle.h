@@ -49,18 +49,20 @@ struct InCirclePredicate {
         const T clift = cdx * cdx + cdy * cdy;
         const T det = Determinant(leaves);
         const auto abs = [](T x) { return Lanes::Absolute(x); };
-        const T permanent =
-            ((abs(bdx * cdy) + abs(cdx * bdy)) * alift + (abs(cdx * ady) + abs(adx * cdy)) * blift)
-            + (abs(adx * bdy) + abs(bdx * ady)) * clift;
+        const T bc = abs(bdx * cdy) + abs(cdx * bdy);
+        const T ca = abs(cdx * ady) + abs(adx * cdy);
+        const T ab = abs(adx * bdy) + abs(bdx * ady);
+        const T permanent = (bc * alift + ca * blift) + ab * clift;
         // Underflow: each product that rounds absolutely errs by at most
         // 2^-1075 and is multiplied again at most once, by a lift or by a minor
-        // (sums and differences landing below 2^-1022 are exact). A lift is
-        // at least each of its squares and a minor at most half the sum of two
-        // lifts (2 |xy| <= x^2 + y^2), all up to factors 1 + O(u) and 2^-1075
-        // terms: the twelve products of differences and the three of the root
-        // add up to at most 2^-1075 (1 + u)^12 (2 L + 2 L + 3) < 2^-1072 (1 + L),
-        // L = alift + blift + clift, the weight.
-        const T weight = Lanes::Broadcast(1.0) + ((alift + blift) + clift);
+        // (sums and differences landing below 2^-1022 are exact). A lift is at
+        // least each of its squares and a minor at most the sum of the other
+        // two lifts (2 |xy| <= x^2 + y^2), all up to factors 1 + O(u) and
+        // 2^-1075 terms: the twelve products of differences and the three of
+        // the root add up to at most 2^-1075 (1 + u)^12 (2 L + 4 L + 3) <
+        // 2^-1072 W, W = 1 + L, L = alift + blift + clift, in det and likewise
+        // in the permanent.
+        const T weight = (Lanes::Broadcast(1.0) + alift) + (blift + clift);
         return {det, permanent, weight};
     }
 };

@@ -91,7 +91,8 @@ struct InSpherePredicate {
         // minor): 12 (L + L^2); the twelve products by z a lift: 12 L; the
         // twelve squares of the lifts a triple, at most 3 |z| L: 18 (L + L^2);
         // the four products of the root nothing: 4. In all at most
-        // 2^-1075 (30 L^2 + 42 L + 4) < 2^-1069 (1 + L)^2, the weight.
+        // 2^-1075 (30 L^2 + 42 L + 4) < 2^-1069 W, W = (1 + L)^2, in det and
+        // likewise in the permanent.
         const T grown = Lanes::Broadcast(1.0) + ((alift + blift) + (clift + dlift));
         return {det, permanent, grown * grown};
     }

@@ -42,16 +42,17 @@ struct Orient3DPredicate {
         const auto& [adx, bdx, cdx, ady, bdy, cdy, adz, bdz, cdz] = leaves;
         const T det = Determinant(leaves);
         const auto abs = [](T x) { return Lanes::Absolute(x); };
-        const T permanent = ((abs(bdx * cdy) + abs(cdx * bdy)) * abs(adz)
-                             + (abs(cdx * ady) + abs(adx * cdy)) * abs(bdz))
-                            + (abs(adx * bdy) + abs(bdx * ady)) * abs(cdz);
+        const T bc = abs(bdx * cdy) + abs(cdx * bdy);
+        const T ca = abs(cdx * ady) + abs(adx * cdy);
+        const T ab = abs(adx * bdy) + abs(bdx * ady);
+        const T permanent = (bc * abs(adz) + ca * abs(bdz)) + ab * abs(cdz);
         // Underflow: a product of two differences that rounds absolutely, by
         // at most 2^-1075, is multiplied by a z difference; the three products
         // by z round absolutely at most as much, and nothing multiplies them
         // again. Sums and differences landing below 2^-1022 are exact. So the
         // absolute roundings add up to at most 2^-1075 (1 + u)^4 (2 (|adz| +
-        // |bdz| + |cdz|) + 3) < 2^-1073 (1 + |adz| + |bdz| + |cdz|): the
-        // weight.
+        // |bdz| + |cdz|) + 3) < 2^-1073 W, W = 1 + |adz| + |bdz| + |cdz|, in
+        // det and likewise in the permanent.
         const T weight = (Lanes::Broadcast(1.0) + abs(adz)) + (abs(bdz) + abs(cdz));
         return {det, permanent, weight};
     }

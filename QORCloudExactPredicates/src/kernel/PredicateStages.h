@@ -36,10 +36,11 @@ struct PlainDeterminant {
     typename Lanes::Vector det;
     // detsum or permanent: what the bound scales and the adaptive stages take.
     typename Lanes::Vector scale;
-    // For the sign forms, which take no range for granted: a weight W such
-    // that the roundings of stage A that err absolutely, products landing
-    // below 2^-1022, add up to at most 2^-1069 W (SignStageA.h). The double
-    // forms never read it, and the compiler drops it from them.
+    // For the sign forms, which take no range for granted: a weight W of the
+    // roundings that err absolutely (products landing below 2^-1022), such
+    // that those add up to at most 2^-1069 W in det and in the permanent
+    // (SignStageA.h). The double forms never read it, and the compiler drops
+    // it from them.
     typename Lanes::Vector underflowWeight;
 };
 

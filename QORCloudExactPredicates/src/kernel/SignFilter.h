@@ -293,31 +293,28 @@ QORCLD_FORCE_INLINE Placement PlacementOf(const double* const* points)
 
 // The filter of P: -1, 0 or +1, the exact sign of its determinant (the same
 // determinant and conventions as the double-returning call), or kUndecided.
-// det and permanent are stage A's on the same points (passed apart: a caller
-// that keeps them in one struct on stage A's path invites the compiler to
-// pack them into one vector register); signs, the double-double stages to
+// det is stage A's on the same points; signs, the double-double stages to
 // run, defaults to ChosenDoubleDoubleSigns(). Any doubles may be given.
 //
 // First the lattice: exact differences on a small lattice make stage A's
 // evaluation of the same expression exact (Reach), and the sign of its det
-// the answer. Then the double-double stage, and the range check after it:
-// nothing in the stage traps, whatever the doubles, and its answer counts
-// only in range. A NaN or infinite coordinate makes stage A's permanent NaN or
-// infinite (every difference enters one of its monomials), so the stage
-// leaves the call undecided, whatever the range check makes of a NaN.
+// the answer. Then the range check, and the double-double stage with stage
+// A's permanent on the coordinates it places. A NaN or infinite coordinate makes the
+// permanent NaN or infinite (every difference enters one of its monomials),
+// so the stage leaves the call undecided, whatever the range check makes of a
+// NaN.
 template <class P>
-int FilterSign(const double* const* points, double det, double permanent,
-               const DoubleDoubleSigns* signs = nullptr)
+int FilterSign(const double* const* points, double det, const DoubleDoubleSigns* signs = nullptr)
 {
     const DifferencesOf<P> d = DifferencesToLast<P>(points);
     if (OnSmallLattice(d.rounded, d.tail, FilterConstants<P, SplitProducts>::kReach.latticeBits))
         return (det > 0.0) - (det < 0.0);
     const DoubleDoubleSignFunction doubleDouble =
         (signs ? *signs : ChosenDoubleDoubleSigns()).sign[kPosition<P>];
-    const int sign = doubleDouble(d.rounded, d.tail, permanent);
     const Placement placement = PlacementOf<P>(points);
     if (placement.answer != kRuns) return kUndecided;
-    if (placement.shift == 0) return sign;
+    if (placement.shift == 0)
+        return doubleDouble(d.rounded, d.tail, StageAOf<P>(points).scale);
 
     constexpr int count = P::kPoints;
     const double factor = DoubleOf(static_cast<std::uint64_t>(placement.shift + 1023) << 52);

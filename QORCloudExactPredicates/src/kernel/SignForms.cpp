@@ -9,15 +9,18 @@ namespace qorcld {
 namespace {
 
 template <class P>
-int SignAfterStageA(const double* const* points, double det, double permanent)
+int SignAfterStageA(const void*, const double* p0, const double* p1, const double* p2,
+                    const double* p3, const double* p4, double det)
 {
-    const int sign = FilterSign<P>(points, det, permanent);
+    const double* const points[kMostPoints] = {p0, p1, p2, p3, p4};
+    const int sign = FilterSign<P>(points, det);
     return sign != kUndecided ? sign : ExactSign<P>(points);
 }
 
 template <class... P>
 constexpr SignStages MakeSignStages(PredicateList<P...>)
 {
+    static_assert(((P::kPoints <= kMostPoints) && ...), "kMostPoints holds every predicate");
     return {{&SignAfterStageA<P>...}};
 }
 

@@ -5,17 +5,25 @@
 #ifndef QORCLD_SIGN_FORMS_H
 #define QORCLD_SIGN_FORMS_H
 
+#include <cstdint>
+
 #include "kernel/Predicates.h"
 #include "kernel/SignStageA.h"
 
 namespace qorcld {
 
 // The stages after stage A of one predicate: given the points and stage A's
-// det and permanent on them, the exact sign of the determinant, -1, 0 or +1:
-// the filter's where it decides, else the exact stage's (0 for non-finite
-// coordinates).
-using SignAfterStageAFunction = int (*)(const double* const* points, double det,
-                                        double permanent);
+// det, the exact sign of the determinant, -1, 0 or +1: the filter's where it
+// decides, else the exact stage's (0 for non-finite coordinates). The points
+// come one by one, as many as the predicate has, null after them, so that
+// the single call reaches these stages by a jump: with an array of them on
+// its stack, every call would set up a frame. The first parameter is not
+// read: after it each point sits where a member function of the facade
+// receives it, after the object's address, so that the jump moves none.
+constexpr int kMostPoints = 5;
+using SignAfterStageAFunction = int (*)(const void* unused, const double* p0, const double* p1,
+                                        const double* p2, const double* p3, const double* p4,
+                                        double det);
 
 // Those of every predicate, in the order of the list (SignForms.cpp).
 struct SignStages {
@@ -30,12 +38,15 @@ extern const SignStages kSignStages;
 template <class P, class... Point>
 QORCLD_FORCE_INLINE int EvaluateSign(const Point*... p)
 {
-    static_assert(sizeof...(p) == P::kPoints, "one pointer per point of the predicate");
+    static_assert(sizeof...(p) == P::kPoints && P::kPoints <= kMostPoints,
+                  "one pointer per point of the predicate");
     const PlainDeterminant<ScalarLane> plain = P::template StageA<ScalarLane>(p...);
-    if (SignDecided(plain, SignStageA<P>::kBound, kUnderflowAllowance))
-        return plain.det > 0.0 ? 1 : -1;
-    const double* const points[] = {p...};
-    return kSignStages.afterStageA[kPosition<P>](points, plain.det, plain.scale);
+    // A decided det is not zero: its sign bit gives -1 or +1.
+    if (QORCLD_LIKELY(SignDecided(plain, SignStageA<P>::kBound, kUnderflowAllowance)))
+        return static_cast<int>(static_cast<std::int64_t>(BitsOf(plain.det)) >> 63) | 1;
+    const double* const points[kMostPoints] = {p...};
+    return kSignStages.afterStageA[kPosition<P>](nullptr, points[0], points[1], points[2],
+                                                 points[3], points[4], plain.det);
 }
 
 } // namespace qorcld
