@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "arithmetic/Binary64.h"
 
@@ -90,6 +91,63 @@ QORCLD_FORCE_INLINE void SubtractMasked(Limb* r, int n, const Limb* x, int xn, L
     }
 }
 
+// The magnitude of x, signed in n limbs, unsigned in n limbs (|x| < 2^(64 n)
+// even for the most negative x); returns whether x < 0, without a branch.
+QORCLD_FORCE_INLINE bool Magnitude(const Limb* x, int n, Limb* magnitude)
+{
+    const Limb negative = Limb(0) - (x[n - 1] >> 63);
+    Limb carry = negative & 1;
+    QORCLD_UNROLL
+    for (int k = 0; k < n; ++k) {
+        const DoubleLimb t = DoubleLimb(x[k] ^ negative) + carry;
+        magnitude[k] = Limb(t);
+        carry = Limb(t >> 64);
+    }
+    return negative != 0;
+}
+
+// r += x, or r -= x when negate, x unsigned in xn limbs, zero-extended, modulo
+// 2^(64 n): r - x = r + (~x + 1) over all n limbs, without a branch.
+QORCLD_FORCE_INLINE void AddOrSubtract(Limb* r, int n, const Limb* x, int xn, bool negate)
+{
+    const Limb flip = Limb(0) - Limb(negate);
+    Limb carry = Limb(negate);
+    QORCLD_UNROLL
+    for (int k = 0; k < n; ++k) {
+        const DoubleLimb t = DoubleLimb(r[k]) + ((k < xn ? x[k] : 0) ^ flip) + carry;
+        r[k] = Limb(t);
+        carry = Limb(t >> 64);
+    }
+}
+
+// r += a b, or r -= a b when subtract, modulo 2^(64 RN), for fixed widths
+// AN, BN of 2 to 4 limbs (the fixed-width integers' wider entries and
+// minors): |a| |b| by schoolbook, its low min(RN, AN + BN) limbs (the rest
+// vanish modulo 2^(64 RN)), then added or subtracted as the signs say. Each
+// step's t = x y + p + carry < 2^128 for limbs x, y, p, carry. r must not
+// overlap a or b.
+template <int RN, int AN, int BN>
+QORCLD_FORCE_INLINE void MultiplyAddMagnitudes(Limb* r, const Limb* a, const Limb* b,
+                                               bool subtract)
+{
+    constexpr int pn = AN + BN < RN ? AN + BN : RN;
+    Limb ma[AN], mb[BN], p[pn] = {};
+    const bool negative = Magnitude(a, AN, ma) != Magnitude(b, BN, mb);
+    QORCLD_UNROLL
+    for (int i = 0; i < AN; ++i) {
+        Limb carry = 0;
+        QORCLD_UNROLL
+        for (int j = 0; j < BN; ++j) {
+            if (i + j >= pn) break;
+            const DoubleLimb t = DoubleLimb(ma[i]) * mb[j] + p[i + j] + carry;
+            p[i + j] = Limb(t);
+            carry = Limb(t >> 64);
+        }
+        if (i + BN < pn) p[i + BN] = carry;
+    }
+    AddOrSubtract(r, RN, p, pn, negative != subtract);
+}
+
 // r += a b, or r -= a b when subtract, modulo 2^(64 rn), a and b signed: the
 // exact result whenever it fits r. r must not overlap a or b.
 QORCLD_FORCE_INLINE void MultiplyAdd(Limb* r, int rn, const Limb* a, int an, const Limb* b,
@@ -166,7 +224,13 @@ inline int MagnitudeBits(const Limb* a, int n)
 template <class R, class A, class B>
 QORCLD_FORCE_INLINE void MultiplyAdd(R& r, const A& a, const B& b, bool subtract)
 {
-    MultiplyAdd(r.Data(), r.Count(), a.Data(), a.Count(), b.Data(), b.Count(), subtract);
+    if constexpr (!std::is_same<R, WideInteger>::value && !std::is_same<A, WideInteger>::value
+                  && !std::is_same<B, WideInteger>::value && A::Count() >= 2
+                  && A::Count() <= 4 && B::Count() >= 2 && B::Count() <= 4)
+        MultiplyAddMagnitudes<R::Count(), A::Count(), B::Count()>(r.Data(), a.Data(), b.Data(),
+                                                                  subtract);
+    else
+        MultiplyAdd(r.Data(), r.Count(), a.Data(), a.Count(), b.Data(), b.Count(), subtract);
 }
 
 // The same for run-time widths, out of line (WideDeterminant.cpp): one copy

@@ -291,6 +291,17 @@ QORCLD_FORCE_INLINE Placement PlacementOf(const double* const* points)
     return {kRuns, shift};
 }
 
+// Whether the differences of the points to the last one are on the small
+// lattice of P's determinant (SmallLattice.h). Out of line, with the
+// differences its own: the compiler then need not fear that they alias the
+// points.
+template <class P>
+[[gnu::noinline]] bool OnSmallLattice(const double* const* points)
+{
+    const DifferencesOf<P> d = DifferencesToLast<P>(points);
+    return OnSmallLattice(d.rounded, d.tail, FilterConstants<P, SplitProducts>::kReach.latticeBits);
+}
+
 // The filter of P: -1, 0 or +1, the exact sign of its determinant (the same
 // determinant and conventions as the double-returning call), or kUndecided.
 // det is stage A's on the same points; signs, the double-double stages to
@@ -306,15 +317,15 @@ QORCLD_FORCE_INLINE Placement PlacementOf(const double* const* points)
 template <class P>
 int FilterSign(const double* const* points, double det, const DoubleDoubleSigns* signs = nullptr)
 {
-    const DifferencesOf<P> d = DifferencesToLast<P>(points);
-    if (OnSmallLattice(d.rounded, d.tail, FilterConstants<P, SplitProducts>::kReach.latticeBits))
-        return (det > 0.0) - (det < 0.0);
+    if (OnSmallLattice<P>(points)) return (det > 0.0) - (det < 0.0);
     const DoubleDoubleSignFunction doubleDouble =
         (signs ? *signs : ChosenDoubleDoubleSigns()).sign[kPosition<P>];
     const Placement placement = PlacementOf<P>(points);
     if (placement.answer != kRuns) return kUndecided;
-    if (placement.shift == 0)
+    if (placement.shift == 0) {
+        const DifferencesOf<P> d = DifferencesToLast<P>(points);
         return doubleDouble(d.rounded, d.tail, StageAOf<P>(points).scale);
+    }
 
     constexpr int count = P::kPoints;
     const double factor = DoubleOf(static_cast<std::uint64_t>(placement.shift + 1023) << 52);
