@@ -143,6 +143,28 @@ public:
                   const double* points, std::size_t count, std::size_t stride,
                   double* results) const;
     ///@}
+
+    /// \name Batch sign forms
+    /// One fixed line, plane, circle or sphere against `count` points, as the
+    /// batch forms take them: `signs[i]` is what the sign form returns with
+    /// point i as its last argument. `signs` must hold `count` elements and
+    /// must not overlap the points. The obligations of the sign forms hold.
+    ///@{
+
+    /// Orient2DSign(a, b, point) for each point.
+    void Orient2DSign(const double* a, const double* b, const double* points, std::size_t count,
+                      std::size_t stride, signed char* signs) const;
+    /// Orient3DSign(a, b, c, point) for each point.
+    void Orient3DSign(const double* a, const double* b, const double* c, const double* points,
+                      std::size_t count, std::size_t stride, signed char* signs) const;
+    /// InCircleSign(a, b, c, point) for each point.
+    void InCircleSign(const double* a, const double* b, const double* c, const double* points,
+                      std::size_t count, std::size_t stride, signed char* signs) const;
+    /// InSphereSign(a, b, c, d, point) for each point.
+    void InSphereSign(const double* a, const double* b, const double* c, const double* d,
+                      const double* points, std::size_t count, std::size_t stride,
+                      signed char* signs) const;
+    ///@}
 };
 
 /// Marks the library; always returns 1. Exported with C linkage, so its name

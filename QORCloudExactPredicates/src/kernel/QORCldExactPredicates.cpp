@@ -15,6 +15,7 @@ using qorcld::InSpherePredicate;
 using qorcld::Orient2DPredicate;
 using qorcld::Orient3DPredicate;
 using qorcld::RunBatch;
+using qorcld::RunSignBatch;
 
 double QORCldExactPredicates::Orient2D(double* const a, double* const b, double* const c)
 {
@@ -119,6 +120,39 @@ void QORCldExactPredicates::InSphere(const double* a, const double* b, const dou
     const double* const fixed[] = {a, b, c, d};
     RunBatch<InSpherePredicate>(FastestVectorPath(), _PredicatesKernel, fixed, points, count,
                                 stride, results);
+}
+
+void QORCldExactPredicates::Orient2DSign(const double* a, const double* b, const double* points,
+                                         std::size_t count, std::size_t stride,
+                                         signed char* signs) const
+{
+    const double* const fixed[] = {a, b};
+    RunSignBatch<Orient2DPredicate>(fixed, points, count, stride, signs);
+}
+
+void QORCldExactPredicates::Orient3DSign(const double* a, const double* b, const double* c,
+                                         const double* points, std::size_t count,
+                                         std::size_t stride, signed char* signs) const
+{
+    const double* const fixed[] = {a, b, c};
+    RunSignBatch<Orient3DPredicate>(fixed, points, count, stride, signs);
+}
+
+void QORCldExactPredicates::InCircleSign(const double* a, const double* b, const double* c,
+                                         const double* points, std::size_t count,
+                                         std::size_t stride, signed char* signs) const
+{
+    const double* const fixed[] = {a, b, c};
+    RunSignBatch<InCirclePredicate>(fixed, points, count, stride, signs);
+}
+
+void QORCldExactPredicates::InSphereSign(const double* a, const double* b, const double* c,
+                                         const double* d, const double* points,
+                                         std::size_t count, std::size_t stride,
+                                         signed char* signs) const
+{
+    const double* const fixed[] = {a, b, c, d};
+    RunSignBatch<InSpherePredicate>(fixed, points, count, stride, signs);
 }
 
 extern "C" int VELTANE_WORKS_KORA_INTERNAL_QORCloudExactPredicates()

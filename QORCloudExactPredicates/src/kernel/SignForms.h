@@ -5,7 +5,9 @@
 #ifndef QORCLD_SIGN_FORMS_H
 #define QORCLD_SIGN_FORMS_H
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "kernel/Predicates.h"
 #include "kernel/SignStageA.h"
@@ -47,6 +49,26 @@ QORCLD_FORCE_INLINE int EvaluateSign(const Point*... p)
     const double* const points[kMostPoints] = {p...};
     return kSignStages.afterStageA[kPosition<P>](nullptr, points[0], points[1], points[2],
                                                  points[3], points[4], plain.det);
+}
+
+template <class P, std::size_t... I>
+QORCLD_FORCE_INLINE int EvaluateSignAgainst(const double* const* fixed, const double* last,
+                                            std::index_sequence<I...>)
+{
+    return EvaluateSign<P>(fixed[I]..., last);
+}
+
+// Writes signs[i] for i < count: what P's sign form returns with the fixed
+// points (all of P's points but the last) and points + i * stride last.
+// Preconditions: each point has P's dimension of coordinates (only those are
+// read); signs does not overlap the points.
+template <class P>
+void RunSignBatch(const double* const* fixed, const double* points, std::size_t count,
+                  std::size_t stride, signed char* signs)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        signs[i] = static_cast<signed char>(EvaluateSignAgainst<P>(
+            fixed, points + i * stride, std::make_index_sequence<P::kPoints - 1>()));
 }
 
 } // namespace qorcld
