@@ -90,6 +90,36 @@ public:
                     const double* e) const;
     ///@}
 
+    /// \name Sign forms
+    /// The exact sign of the same determinant as the double-returning call of
+    /// the same name and arguments: -1, 0 or +1, with the conventions above.
+    /// Where only the sign is needed, these are the calls to make: as cheap as
+    /// the double-returning calls on input far from degenerate, and several
+    /// times cheaper on input near it, where they need not reproduce the
+    /// double-returning calls' estimates.
+    ///
+    /// Exact for every finite input: subnormal coordinates, coordinates up to
+    /// +-DBL_MAX, any mix of magnitudes in one call, differences that
+    /// overflow in double. A coordinate that is infinite or NaN gives 0.
+    /// They allocate nothing and use at most about 24 KB of the calling
+    /// thread's stack (a few KB unless the coordinates of one call span more
+    /// than 125 bits in magnitude and precision). They read the rounding
+    /// direction nowhere and set it nowhere: like the double-returning calls
+    /// they need the calling thread to round to nearest, and may give a wrong
+    /// sign under another direction.
+    ///@{
+
+    /// The sign of Orient2D(a, b, c).
+    int Orient2DSign(const double* a, const double* b, const double* c) const;
+    /// The sign of Orient3D(a, b, c, d).
+    int Orient3DSign(const double* a, const double* b, const double* c, const double* d) const;
+    /// The sign of InCircle(a, b, c, d).
+    int InCircleSign(const double* a, const double* b, const double* c, const double* d) const;
+    /// The sign of InSphere(a, b, c, d, e).
+    int InSphereSign(const double* a, const double* b, const double* c, const double* d,
+                     const double* e) const;
+    ///@}
+
     /// \name Batch forms
     /// One fixed line, plane, circle or sphere against `count` points. Point i
     /// starts at `points + i * stride` (stride counts doubles and is at least
@@ -112,6 +142,28 @@ public:
     void InSphere(const double* a, const double* b, const double* c, const double* d,
                   const double* points, std::size_t count, std::size_t stride,
                   double* results) const;
+    ///@}
+
+    /// \name Batch sign forms
+    /// One fixed line, plane, circle or sphere against `count` points, as the
+    /// batch forms take them: `signs[i]` is what the sign form returns with
+    /// point i as its last argument. `signs` must hold `count` elements and
+    /// must not overlap the points. The obligations of the sign forms hold.
+    ///@{
+
+    /// Orient2DSign(a, b, point) for each point.
+    void Orient2DSign(const double* a, const double* b, const double* points, std::size_t count,
+                      std::size_t stride, signed char* signs) const;
+    /// Orient3DSign(a, b, c, point) for each point.
+    void Orient3DSign(const double* a, const double* b, const double* c, const double* points,
+                      std::size_t count, std::size_t stride, signed char* signs) const;
+    /// InCircleSign(a, b, c, point) for each point.
+    void InCircleSign(const double* a, const double* b, const double* c, const double* points,
+                      std::size_t count, std::size_t stride, signed char* signs) const;
+    /// InSphereSign(a, b, c, d, point) for each point.
+    void InSphereSign(const double* a, const double* b, const double* c, const double* d,
+                      const double* points, std::size_t count, std::size_t stride,
+                      signed char* signs) const;
     ///@}
 };
 

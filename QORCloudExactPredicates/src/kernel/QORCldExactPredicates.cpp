@@ -5,14 +5,17 @@
 
 #include "kernel/BatchPredicates.h"
 #include "kernel/Predicates.h"
+#include "kernel/SignForms.h"
 
 using qorcld::Evaluate;
+using qorcld::EvaluateSign;
 using qorcld::FastestVectorPath;
 using qorcld::InCirclePredicate;
 using qorcld::InSpherePredicate;
 using qorcld::Orient2DPredicate;
 using qorcld::Orient3DPredicate;
 using qorcld::RunBatch;
+using qorcld::RunSignBatch;
 
 double QORCldExactPredicates::Orient2D(double* const a, double* const b, double* const c)
 {
@@ -60,6 +63,29 @@ double QORCldExactPredicates::InSphere(const double* a, const double* b, const d
     return Evaluate<InSpherePredicate>(_PredicatesKernel, a, b, c, d, e);
 }
 
+int QORCldExactPredicates::Orient2DSign(const double* a, const double* b, const double* c) const
+{
+    return EvaluateSign<Orient2DPredicate>(a, b, c);
+}
+
+int QORCldExactPredicates::Orient3DSign(const double* a, const double* b, const double* c,
+                                        const double* d) const
+{
+    return EvaluateSign<Orient3DPredicate>(a, b, c, d);
+}
+
+int QORCldExactPredicates::InCircleSign(const double* a, const double* b, const double* c,
+                                        const double* d) const
+{
+    return EvaluateSign<InCirclePredicate>(a, b, c, d);
+}
+
+int QORCldExactPredicates::InSphereSign(const double* a, const double* b, const double* c,
+                                        const double* d, const double* e) const
+{
+    return EvaluateSign<InSpherePredicate>(a, b, c, d, e);
+}
+
 void QORCldExactPredicates::Orient2D(const double* a, const double* b, const double* points,
                                      std::size_t count, std::size_t stride,
                                      double* results) const
@@ -94,6 +120,39 @@ void QORCldExactPredicates::InSphere(const double* a, const double* b, const dou
     const double* const fixed[] = {a, b, c, d};
     RunBatch<InSpherePredicate>(FastestVectorPath(), _PredicatesKernel, fixed, points, count,
                                 stride, results);
+}
+
+void QORCldExactPredicates::Orient2DSign(const double* a, const double* b, const double* points,
+                                         std::size_t count, std::size_t stride,
+                                         signed char* signs) const
+{
+    const double* const fixed[] = {a, b};
+    RunSignBatch<Orient2DPredicate>(fixed, points, count, stride, signs);
+}
+
+void QORCldExactPredicates::Orient3DSign(const double* a, const double* b, const double* c,
+                                         const double* points, std::size_t count,
+                                         std::size_t stride, signed char* signs) const
+{
+    const double* const fixed[] = {a, b, c};
+    RunSignBatch<Orient3DPredicate>(fixed, points, count, stride, signs);
+}
+
+void QORCldExactPredicates::InCircleSign(const double* a, const double* b, const double* c,
+                                         const double* points, std::size_t count,
+                                         std::size_t stride, signed char* signs) const
+{
+    const double* const fixed[] = {a, b, c};
+    RunSignBatch<InCirclePredicate>(fixed, points, count, stride, signs);
+}
+
+void QORCldExactPredicates::InSphereSign(const double* a, const double* b, const double* c,
+                                         const double* d, const double* points,
+                                         std::size_t count, std::size_t stride,
+                                         signed char* signs) const
+{
+    const double* const fixed[] = {a, b, c, d};
+    RunSignBatch<InSpherePredicate>(fixed, points, count, stride, signs);
 }
 
 extern "C" int VELTANE_WORKS_KORA_INTERNAL_QORCloudExactPredicates()
