@@ -1,0 +1,59 @@
+// The four predicates under a symbolic perturbation keyed on the caller's
+// point indices: ties broken the same way in every call, never a 0 sign for
+// distinct indices. The scheme and its proofs are in PerturbedPredicates.cpp.
+#ifndef QORCLD_PERTURBED_PREDICATES_H
+#define QORCLD_PERTURBED_PREDICATES_H
+
+#include <cstddef>
+
+namespace qorcld {
+
+// The indices of a batch's points: an array, or first, first + 1, ... for
+// points stored in index order.
+class BatchIndices
+{
+public:
+    explicit BatchIndices(const std::size_t* indices) : _Indices(indices), _First(0) {}
+    explicit BatchIndices(std::size_t first) : _Indices(nullptr), _First(first) {}
+    std::size_t operator[](std::size_t i) const { return _Indices ? _Indices[i] : _First + i; }
+
+private:
+    const std::size_t* _Indices;
+    std::size_t _First;
+};
+
+// The sign of the predicate's determinant where it is not 0; otherwise the
+// sign of the perturbed determinant (+1 or -1 when the indices are distinct,
+// 0 when two are equal or a coordinate is not finite). Stack: that of
+// LiftedMinorSign (about 20 KB) beside that of the DeterminantSign calls.
+int Orient2DPerturbed(const double* a, const double* b, const double* c, std::size_t ia,
+                      std::size_t ib, std::size_t ic);
+int Orient3DPerturbed(const double* a, const double* b, const double* c, const double* d,
+                      std::size_t ia, std::size_t ib, std::size_t ic, std::size_t id);
+int InCirclePerturbed(const double* a, const double* b, const double* c, const double* d,
+                      std::size_t ia, std::size_t ib, std::size_t ic, std::size_t id);
+int InSpherePerturbed(const double* a, const double* b, const double* c, const double* d,
+                      const double* e, std::size_t ia, std::size_t ib, std::size_t ic,
+                      std::size_t id, std::size_t ie);
+
+// signs[i] = the single call's sign with the point at points + i * stride,
+// index indices[i], as its last argument.
+void Orient2DPerturbed(const double* a, const double* b, std::size_t ia, std::size_t ib,
+                       const double* points, BatchIndices indices, std::size_t count,
+                       std::size_t stride, signed char* signs);
+void Orient3DPerturbed(const double* a, const double* b, const double* c, std::size_t ia,
+                       std::size_t ib, std::size_t ic, const double* points,
+                       BatchIndices indices, std::size_t count, std::size_t stride,
+                       signed char* signs);
+void InCirclePerturbed(const double* a, const double* b, const double* c, std::size_t ia,
+                       std::size_t ib, std::size_t ic, const double* points,
+                       BatchIndices indices, std::size_t count, std::size_t stride,
+                       signed char* signs);
+void InSpherePerturbed(const double* a, const double* b, const double* c, const double* d,
+                       std::size_t ia, std::size_t ib, std::size_t ic, std::size_t id,
+                       const double* points, BatchIndices indices, std::size_t count,
+                       std::size_t stride, signed char* signs);
+
+} // namespace qorcld
+
+#endif
