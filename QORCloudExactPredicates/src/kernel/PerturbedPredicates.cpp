@@ -103,7 +103,8 @@ struct Perturbation {
     }
     constexpr int ColumnOfRank(int rank) const
     {
-        return lifted && rank < Order() ? LiftColumn() : (lifted ? rank - Order() : rank) % dimension;
+        return lifted && rank < Order() ? LiftColumn()
+                                        : (lifted ? rank - Order() : rank) % dimension;
     }
 };
 
@@ -165,10 +166,13 @@ constexpr Perturbation MakePerturbation(int dimension, bool lifted)
     }
 }
 
-constexpr Perturbation kOrient2D = MakePerturbation(2, false);
-constexpr Perturbation kOrient3D = MakePerturbation(3, false);
-constexpr Perturbation kInCircle = MakePerturbation(2, true);
-constexpr Perturbation kInSphere = MakePerturbation(3, true);
+// In the order of PerturbedPredicate.
+constexpr Perturbation kPerturbations[] = {MakePerturbation(2, false), MakePerturbation(3, false),
+                                           MakePerturbation(2, true), MakePerturbation(3, true)};
+constexpr const Perturbation& kOrient2D = kPerturbations[0];
+constexpr const Perturbation& kOrient3D = kPerturbations[1];
+constexpr const Perturbation& kInCircle = kPerturbations[2];
+constexpr const Perturbation& kInSphere = kPerturbations[3];
 static_assert(kOrient2D.terms == 5 && kOrient3D.terms == 18 && kInCircle.terms == 19
                   && kInSphere.terms == 79,
               "the term counts stated above");
@@ -213,7 +217,7 @@ int MinorSign(const Perturbation& p, const double* const* rows, unsigned columns
     LiftedColumn lifted[kMaxOrder];
     for (int c = 0, k = 0; c < p.Order(); ++c) {
         if ((columns >> c & 1) == 0) continue;
-        lifted[k++] = c < p.dimension       ? static_cast<LiftedColumn>(c)
+        lifted[k++] = c < p.dimension                   ? static_cast<LiftedColumn>(c)
                       : c == p.LiftColumn() && p.lifted ? LiftedColumn::Lift
                                                         : LiftedColumn::One;
     }
@@ -273,45 +277,10 @@ void PerturbZeros(const Perturbation& p, const double* const (&fixed)[Order - 1]
 
 } // namespace
 
-int Orient2DPerturbed(const double* a, const double* b, const double* c, std::size_t ia,
-                      std::size_t ib, std::size_t ic)
+int PerturbedSignOfZero(PerturbedPredicate predicate, const double* const* points,
+                        const std::size_t* indices)
 {
-    const int sign = Orient2DDeterminantSign(a, b, c);
-    if (sign != 0) return sign;
-    const double* points[] = {a, b, c};
-    const std::size_t indices[] = {ia, ib, ic};
-    return SignOfFirstNonzeroTerm(kOrient2D, points, indices);
-}
-
-int Orient3DPerturbed(const double* a, const double* b, const double* c, const double* d,
-                      std::size_t ia, std::size_t ib, std::size_t ic, std::size_t id)
-{
-    const int sign = Orient3DDeterminantSign(a, b, c, d);
-    if (sign != 0) return sign;
-    const double* points[] = {a, b, c, d};
-    const std::size_t indices[] = {ia, ib, ic, id};
-    return SignOfFirstNonzeroTerm(kOrient3D, points, indices);
-}
-
-int InCirclePerturbed(const double* a, const double* b, const double* c, const double* d,
-                      std::size_t ia, std::size_t ib, std::size_t ic, std::size_t id)
-{
-    const int sign = InCircleDeterminantSign(a, b, c, d);
-    if (sign != 0) return sign;
-    const double* points[] = {a, b, c, d};
-    const std::size_t indices[] = {ia, ib, ic, id};
-    return SignOfFirstNonzeroTerm(kInCircle, points, indices);
-}
-
-int InSpherePerturbed(const double* a, const double* b, const double* c, const double* d,
-                      const double* e, std::size_t ia, std::size_t ib, std::size_t ic,
-                      std::size_t id, std::size_t ie)
-{
-    const int sign = InSphereDeterminantSign(a, b, c, d, e);
-    if (sign != 0) return sign;
-    const double* points[] = {a, b, c, d, e};
-    const std::size_t indices[] = {ia, ib, ic, id, ie};
-    return SignOfFirstNonzeroTerm(kInSphere, points, indices);
+    return SignOfFirstNonzeroTerm(kPerturbations[static_cast<int>(predicate)], points, indices);
 }
 
 void Orient2DPerturbed(const double* a, const double* b, std::size_t ia, std::size_t ib,

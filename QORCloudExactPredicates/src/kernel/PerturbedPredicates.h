@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "kernel/DeterminantSign.h"
+
 namespace qorcld {
 
 // The indices of a batch's points: an array, or first, first + 1, ... for
@@ -22,19 +24,58 @@ private:
     std::size_t _First;
 };
 
-// The sign of the predicate's determinant where it is not 0; otherwise the
-// sign of the perturbed determinant (+1 or -1 when the indices are distinct,
-// 0 when two are equal or a coordinate is not finite). Stack: that of
+enum class PerturbedPredicate : int { Orient2D, Orient3D, InCircle, InSphere };
+
+// The sign of the perturbed determinant of points, given with their indices in
+// argument order, whose determinant is 0: +1 or -1 when the indices are
+// distinct, 0 when two are equal or a coordinate is not finite. Stack: that of
 // LiftedMinorSign (about 20 KB) beside that of the DeterminantSign calls.
-int Orient2DPerturbed(const double* a, const double* b, const double* c, std::size_t ia,
-                      std::size_t ib, std::size_t ic);
-int Orient3DPerturbed(const double* a, const double* b, const double* c, const double* d,
-                      std::size_t ia, std::size_t ib, std::size_t ic, std::size_t id);
-int InCirclePerturbed(const double* a, const double* b, const double* c, const double* d,
-                      std::size_t ia, std::size_t ib, std::size_t ic, std::size_t id);
-int InSpherePerturbed(const double* a, const double* b, const double* c, const double* d,
-                      const double* e, std::size_t ia, std::size_t ib, std::size_t ic,
-                      std::size_t id, std::size_t ie);
+int PerturbedSignOfZero(PerturbedPredicate predicate, const double* const* points,
+                        const std::size_t* indices);
+
+// The sign of the predicate's determinant where it is not 0, otherwise the
+// perturbed sign: inline, so that a call whose sign is not 0 costs what the
+// exact sign costs.
+inline int Orient2DPerturbed(const double* a, const double* b, const double* c, std::size_t ia,
+                             std::size_t ib, std::size_t ic)
+{
+    const int sign = Orient2DDeterminantSign(a, b, c);
+    if (sign != 0) return sign;
+    const double* points[] = {a, b, c};
+    const std::size_t indices[] = {ia, ib, ic};
+    return PerturbedSignOfZero(PerturbedPredicate::Orient2D, points, indices);
+}
+
+inline int Orient3DPerturbed(const double* a, const double* b, const double* c, const double* d,
+                             std::size_t ia, std::size_t ib, std::size_t ic, std::size_t id)
+{
+    const int sign = Orient3DDeterminantSign(a, b, c, d);
+    if (sign != 0) return sign;
+    const double* points[] = {a, b, c, d};
+    const std::size_t indices[] = {ia, ib, ic, id};
+    return PerturbedSignOfZero(PerturbedPredicate::Orient3D, points, indices);
+}
+
+inline int InCirclePerturbed(const double* a, const double* b, const double* c, const double* d,
+                             std::size_t ia, std::size_t ib, std::size_t ic, std::size_t id)
+{
+    const int sign = InCircleDeterminantSign(a, b, c, d);
+    if (sign != 0) return sign;
+    const double* points[] = {a, b, c, d};
+    const std::size_t indices[] = {ia, ib, ic, id};
+    return PerturbedSignOfZero(PerturbedPredicate::InCircle, points, indices);
+}
+
+inline int InSpherePerturbed(const double* a, const double* b, const double* c, const double* d,
+                             const double* e, std::size_t ia, std::size_t ib, std::size_t ic,
+                             std::size_t id, std::size_t ie)
+{
+    const int sign = InSphereDeterminantSign(a, b, c, d, e);
+    if (sign != 0) return sign;
+    const double* points[] = {a, b, c, d, e};
+    const std::size_t indices[] = {ia, ib, ic, id, ie};
+    return PerturbedSignOfZero(PerturbedPredicate::InSphere, points, indices);
+}
 
 // signs[i] = the single call's sign with the point at points + i * stride,
 // index indices[i], as its last argument.
