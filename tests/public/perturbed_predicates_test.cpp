@@ -342,7 +342,8 @@ void CheckTranslationInvariance(std::uint64_t seed)
             }
         if (!exact) continue; // a scaled case whose translation rounds
         const Indices<Form> indices = DistinctIndices<N>(g);
-        const auto a = predicate_testing::RunTimeCopy(points), b = predicate_testing::RunTimeCopy(moved);
+        const auto a = predicate_testing::RunTimeCopy(points);
+        const auto b = predicate_testing::RunTimeCopy(moved);
         const double *pa[N], *pb[N];
         for (std::size_t r = 0; r < N; ++r) {
             pa[r] = a.data() + r * D;
@@ -434,8 +435,9 @@ TEST(PerturbedPredicates, HandCheckedCases)
 // Batch forms and threads against the single calls.
 
 template <class Form>
-int SingleSign(const std::vector<const double*>& fixed, const std::vector<std::size_t>& fixedIndices,
-               const double* point, std::size_t index)
+int SingleSign(const std::vector<const double*>& fixed,
+               const std::vector<std::size_t>& fixedIndices, const double* point,
+               std::size_t index)
 {
     const double* p[Form::kCount];
     std::size_t k[Form::kCount];

@@ -35,46 +35,41 @@ int PerturbedSignOfZero(PerturbedPredicate predicate, const double* const* point
 
 // The sign of the predicate's determinant where it is not 0, otherwise the
 // perturbed sign: inline, so that a call whose sign is not 0 costs what the
-// exact sign costs.
+// exact sign costs and one test.
+template <PerturbedPredicate Predicate, std::size_t Count>
+int PerturbedSign(int sign, const double* const (&points)[Count],
+                  const std::size_t (&indices)[Count])
+{
+    return sign != 0 ? sign : PerturbedSignOfZero(Predicate, points, indices);
+}
+
 inline int Orient2DPerturbed(const double* a, const double* b, const double* c, std::size_t ia,
                              std::size_t ib, std::size_t ic)
 {
-    const int sign = Orient2DDeterminantSign(a, b, c);
-    if (sign != 0) return sign;
-    const double* points[] = {a, b, c};
-    const std::size_t indices[] = {ia, ib, ic};
-    return PerturbedSignOfZero(PerturbedPredicate::Orient2D, points, indices);
+    return PerturbedSign<PerturbedPredicate::Orient2D>(Orient2DDeterminantSign(a, b, c),
+                                                       {a, b, c}, {ia, ib, ic});
 }
 
 inline int Orient3DPerturbed(const double* a, const double* b, const double* c, const double* d,
                              std::size_t ia, std::size_t ib, std::size_t ic, std::size_t id)
 {
-    const int sign = Orient3DDeterminantSign(a, b, c, d);
-    if (sign != 0) return sign;
-    const double* points[] = {a, b, c, d};
-    const std::size_t indices[] = {ia, ib, ic, id};
-    return PerturbedSignOfZero(PerturbedPredicate::Orient3D, points, indices);
+    return PerturbedSign<PerturbedPredicate::Orient3D>(Orient3DDeterminantSign(a, b, c, d),
+                                                       {a, b, c, d}, {ia, ib, ic, id});
 }
 
 inline int InCirclePerturbed(const double* a, const double* b, const double* c, const double* d,
                              std::size_t ia, std::size_t ib, std::size_t ic, std::size_t id)
 {
-    const int sign = InCircleDeterminantSign(a, b, c, d);
-    if (sign != 0) return sign;
-    const double* points[] = {a, b, c, d};
-    const std::size_t indices[] = {ia, ib, ic, id};
-    return PerturbedSignOfZero(PerturbedPredicate::InCircle, points, indices);
+    return PerturbedSign<PerturbedPredicate::InCircle>(InCircleDeterminantSign(a, b, c, d),
+                                                       {a, b, c, d}, {ia, ib, ic, id});
 }
 
 inline int InSpherePerturbed(const double* a, const double* b, const double* c, const double* d,
                              const double* e, std::size_t ia, std::size_t ib, std::size_t ic,
                              std::size_t id, std::size_t ie)
 {
-    const int sign = InSphereDeterminantSign(a, b, c, d, e);
-    if (sign != 0) return sign;
-    const double* points[] = {a, b, c, d, e};
-    const std::size_t indices[] = {ia, ib, ic, id, ie};
-    return PerturbedSignOfZero(PerturbedPredicate::InSphere, points, indices);
+    return PerturbedSign<PerturbedPredicate::InSphere>(InSphereDeterminantSign(a, b, c, d, e),
+                                                       {a, b, c, d, e}, {ia, ib, ic, id, ie});
 }
 
 // signs[i] = the single call's sign with the point at points + i * stride,
