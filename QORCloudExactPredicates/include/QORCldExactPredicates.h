@@ -153,8 +153,10 @@ public:
     ///    perturbed in-sphere (in-circle) test and the exact unperturbed
     ///    orientations is the regular triangulation of the points with those
     ///    weights: a triangulation of the true points with no flat cell, and a
-    ///    Delaunay triangulation of them. This is what a Delaunay or a
-    ///    regular triangulation should perturb;
+    ///    Delaunay triangulation of them, the same for every order of
+    ///    insertion. This is what a Delaunay triangulation should perturb, and
+    ///    a regular triangulation its power test likewise (its lifted column
+    ///    first; the library has no test with the caller's weights);
     ///  - the perturbed orientations move the coordinates with the same ranks,
     ///    so the perturbed Orient3D and InSphere (Orient2D and InCircle) are
     ///    signs of one perturbed configuration of points. A convex hull, which
@@ -170,9 +172,9 @@ public:
     /// Exact for every finite coordinate. A coordinate that is not finite
     /// gives 0 where the exact sign is 0. A perturbed call costs what the
     /// exact sign costs when that is not zero; an exact zero costs up to 4
-    /// (Orient2D), 17, 18 or 78 (InSphere) further exact minors of at most
-    /// the predicate's order, of which the first are smaller predicates.
-    /// Stack: about 20 KB.
+    /// (Orient2D), 17 (Orient3D), 18 (InCircle) or 78 (InSphere) exact minors
+    /// of the matrix, the first of them smaller predicates. Stack: about
+    /// 20 KB.
     ///@{
 
     /// The sign of Orient2D(a, b, c), perturbed; ia, ib, ic are the points'
