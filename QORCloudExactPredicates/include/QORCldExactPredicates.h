@@ -123,9 +123,9 @@ public:
     /// exact sign, and it leaves no determinant of points with distinct
     /// indices at zero: the result is +1 or -1 whenever the indices are
     /// distinct, 0 only when two indices are equal and the determinant is
-    /// zero. The same points with the same indices give the same sign in
-    /// every call, in any argument order: exchanging two points together with
-    /// their indices negates the result, and a cyclic permutation of
+    /// zero. The same points with the same indices give one answer in every
+    /// call, whatever their argument order: exchanging two points together
+    /// with their indices negates the result, and a cyclic permutation of
     /// Orient2D's points keeps it. Nothing is global, so any number of
     /// threads may call them at once.
     ///
@@ -162,8 +162,8 @@ public:
     ///    signs of one perturbed configuration of points. A convex hull, which
     ///    only orients, uses the perturbed orientations: it builds the hull of
     ///    points in general position, every facet a triangle (edge) and no
-    ///    point on a facet's plane (line); its vertices are extreme or on the
-    ///    boundary of the true hull, which it covers exactly;
+    ///    point on a facet's plane (line); its vertices lie on the boundary
+    ///    of the true hull, which it covers exactly;
     ///  - the perturbed orientations are unchanged by a translation of all
     ///    points; the in-tests' ties among points all in one plane (on one
     ///    line) may change with one. A scaling by a positive power of two

@@ -47,9 +47,10 @@ namespace qorcld {
 // one entry of every perturbed column (n rows, n - 1 such columns): it leaves
 // the 1 x 1 minor [1] of the last column, a coefficient of +-1. The list
 // stops at the first such K, so the result is never 0. Counting the sets in
-// distinct rows and columns up to it, determinant included: Orient2D 5 terms,
-// Orient3D 18, InCircle 19, InSphere 79 (tested). Input whose minors are all
-// zero except those forced nonzero (every point equal) reaches the last.
+// distinct rows and columns up to it, determinant included: Orient2D 5
+// terms, Orient3D 18, InCircle 19, InSphere 79 (asserted below). Input whose
+// minors are all zero but those forced nonzero (one point repeated) reaches
+// the last.
 //
 // In-tests. Their lift entries rank 0 to n - 1, below every coordinate: after
 // det M come the n sets {lift of one point}, by increasing index (two lift
