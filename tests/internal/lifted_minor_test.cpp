@@ -108,6 +108,16 @@ void Vary(Generator& g, Case<Dimension, Count>& points)
     }
 }
 
+template <std::size_t Dimension, std::size_t Count>
+Case<Dimension, Count + 1> WithOneMore(const Case<Dimension, Count>& points,
+                                       const predicate_testing::Point<Dimension>& more)
+{
+    Case<Dimension, Count + 1> extended;
+    std::copy(points.begin(), points.end(), extended.begin());
+    extended[Count] = more;
+    return extended;
+}
+
 TEST(LiftedMinor, SignsAgreeWithGmp)
 {
     const std::uint64_t seed = 19190;
@@ -129,11 +139,9 @@ TEST(LiftedMinor, SignsAgreeWithGmp)
             break;
         }
         case 3: {
-            // Four coplanar points and one more.
-            const Case<3, 4> plane = predicate_testing::CoplanarCase(g);
-            Case<3, 5> points;
-            std::copy(plane.begin(), plane.end(), points.begin());
-            points[4] = full_range::AnyFiniteCase<3, 1>(g)[0];
+            // Four coplanar points and any other.
+            Case<3, 5> points = WithOneMore(predicate_testing::CoplanarCase(g),
+                                            full_range::AnyFiniteCase<3, 1>(g)[0]);
             Vary(g, points);
             CheckEveryOrder(points, tally);
             break;
@@ -145,10 +153,9 @@ TEST(LiftedMinor, SignsAgreeWithGmp)
             break;
         }
         default: {
-            const Case<2, 3> line = predicate_testing::CollinearCase(g);
-            Case<2, 4> points;
-            std::copy(line.begin(), line.end(), points.begin());
-            points[3] = predicate_testing::RandomCase<2, 1>(g)[0];
+            // Three collinear points and a random one.
+            Case<2, 4> points = WithOneMore(predicate_testing::CollinearCase(g),
+                                            predicate_testing::RandomCase<2, 1>(g)[0]);
             Vary(g, points);
             CheckEveryOrder(points, tally);
             break;

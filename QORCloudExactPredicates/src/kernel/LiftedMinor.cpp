@@ -8,11 +8,9 @@ namespace qorcld {
 
 namespace {
 
-constexpr int LiftBits(int dimension) { return 2 * kCoordinateBits + CeilLog2(dimension); }
-
 constexpr int ColumnBits(int column, int dimension)
 {
-    return column == static_cast<int>(LiftedColumn::Lift)  ? LiftBits(dimension)
+    return column == static_cast<int>(LiftedColumn::Lift)  ? SumOfSquaresBits(kCoordinateBits, dimension)
            : column == static_cast<int>(LiftedColumn::One) ? 1
                                                            : kCoordinateBits;
 }
@@ -23,7 +21,7 @@ constexpr int ColumnBits(int column, int dimension)
 // subset of the columns).
 constexpr int ArenaLimbs()
 {
-    const int rows = kMaxWideOrder * (3 * LimbsFor(kCoordinateBits) + LimbsFor(LiftBits(3)) + 1);
+    const int rows = kMaxWideOrder * (3 * LimbsFor(kCoordinateBits) + LimbsFor(SumOfSquaresBits(kCoordinateBits, 3)) + 1);
     int minors = 0;
     for (unsigned set = 1; set < (1u << kMaxWideOrder); ++set) {
         int bits[kMaxWideOrder] = {};
@@ -51,17 +49,14 @@ int LiftedMinorSign(int k, const double* const* rows, const LiftedColumn* column
         if ((seen & column) != 0) return 0;
         seen |= column;
     }
-    bool found = false;
-    int unit = 0;
+    DecodedDouble decoded[kMaxWideOrder][3] = {};
+    CoordinateSpan span;
     for (int r = 0; r < k; ++r)
         for (int i = 0; i < dimension; ++i) {
-            const double x = rows[r][i];
-            if (!IsFinite(x)) return 0;
-            if (x == 0.0) continue;
-            const int exponent = LowestBitExponent(x);
-            unit = found && unit < exponent ? unit : exponent;
-            found = true;
+            decoded[r][i] = Decode(rows[r][i]);
+            span.Add(decoded[r][i]);
         }
+    if (!span.Finite()) return 0;
 
     Limb storage[kLiftedMinorArenaLimbs];
     LimbArena arena(storage, kLiftedMinorArenaLimbs);
@@ -70,15 +65,15 @@ int LiftedMinorSign(int k, const double* const* rows, const LiftedColumn* column
     for (int r = 0; r < k; ++r) {
         WideInteger coordinate[3];
         for (int i = 0; i < 3; ++i) {
-            coordinate[i] = arena.Zero(i < dimension ? LimbsFor(kCoordinateBits) : 1);
-            if (i < dimension) AddDouble(coordinate[i], rows[r][i], unit, false);
+            coordinate[i] = arena.Zero(i < dimension ? LimbsFor(span.Bits()) : 1);
+            AddInUnits(coordinate[i], decoded[r][i], span.Unit(), false);
             Trim(coordinate[i]);
         }
         for (int c = 0; c < k; ++c) {
             WideInteger& entry = matrix.entry[r][c];
             switch (columns[c]) {
             case LiftedColumn::Lift:
-                entry = arena.Zero(LimbsFor(LiftBits(dimension)));
+                entry = arena.Zero(LimbsFor(SumOfSquaresBits(span.Bits(), dimension)));
                 for (int i = 0; i < dimension; ++i)
                     MultiplyAdd(entry, coordinate[i], coordinate[i], false);
                 Trim(entry);

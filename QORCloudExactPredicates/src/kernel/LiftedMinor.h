@@ -20,7 +20,8 @@ enum class LiftedColumn : int { X = 0, Y = 1, Z = 2, Lift = 3, One = 4 };
 // exponent among the rows' nonzero coordinates: scaling the coordinate
 // columns by 2^-unit and the lift column by 2^(-2 unit) multiplies the
 // determinant by a positive power of two. It is then evaluated in integers
-// sized by the call's span (WideDeterminantSign). Stack: about 20 KB
+// sized by the call's span (WideDeterminantSign). Stack: about 25 KB at the
+// widest spans, 19,840 bytes of it the integers' buffer
 // (kLiftedMinorArenaBytes in LiftedMinor.cpp). A non-finite coordinate gives
 // 0, reading nothing beyond the rows.
 int LiftedMinorSign(int k, const double* const* rows, const LiftedColumn* columns, int dimension);

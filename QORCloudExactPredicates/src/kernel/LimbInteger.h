@@ -12,6 +12,14 @@
 
 namespace qorcld {
 
+// Loops over the limbs of fixed widths unroll into straight-line code
+// (their counts are constants once inlined); run-time widths unroll in part.
+#if defined(__clang__) || defined(__GNUC__)
+#  define QORCLD_UNROLL _Pragma("GCC unroll 16")
+#else
+#  define QORCLD_UNROLL
+#endif
+
 using Limb = std::uint64_t;
 __extension__ typedef unsigned __int128 DoubleLimb;
 __extension__ typedef __int128 SignedDoubleLimb;
@@ -27,6 +35,8 @@ constexpr int CeilLog2(int n)
     return k;
 }
 constexpr int LimbsFor(int bits) { return bits / 64 + 1; }
+// A sum of `terms` squares of values of `bits` bits.
+constexpr int SumOfSquaresBits(int bits, int terms) { return 2 * bits + CeilLog2(terms); }
 
 // An integer in two's complement, least significant limb first: Limbs limbs
 // in the object itself, or, for kRunTimeWidth, a view of a count of limbs
@@ -58,6 +68,7 @@ using WideInteger = LimbInteger<kRunTimeWidth>;
 QORCLD_FORCE_INLINE void AddMasked(Limb* r, int n, const Limb* x, int xn, Limb mask)
 {
     Limb carry = 0;
+    QORCLD_UNROLL
     for (int k = 0; k < n; ++k) {
         const DoubleLimb t = DoubleLimb(r[k]) + ((k < xn ? x[k] : 0) & mask) + carry;
         r[k] = Limb(t);
@@ -69,10 +80,13 @@ QORCLD_FORCE_INLINE void AddMasked(Limb* r, int n, const Limb* x, int xn, Limb m
 QORCLD_FORCE_INLINE void SubtractMasked(Limb* r, int n, const Limb* x, int xn, Limb mask)
 {
     Limb borrow = 0;
+    QORCLD_UNROLL
     for (int k = 0; k < n; ++k) {
-        const DoubleLimb t = DoubleLimb(r[k]) - ((k < xn ? x[k] : 0) & mask) - borrow;
-        r[k] = Limb(t);
-        borrow = Limb(t >> 64) & 1;
+        const Limb y = (k < xn ? x[k] : 0) & mask;
+        const Limb difference = r[k] - y;
+        const Limb below = r[k] < y;
+        r[k] = difference - borrow;
+        borrow = below | (difference < borrow);
     }
 }
 
@@ -101,11 +115,13 @@ QORCLD_FORCE_INLINE void MultiplyAdd(Limb* r, int rn, const Limb* a, int an, con
     // while a column has fewer than 2^64 - 2 products (it has at most an).
     DoubleLimb sum = 0;
     Limb sumHigh = 0;
+    QORCLD_UNROLL
     for (int k = 0; k < rn; ++k) {
         sum += r[k];
         sumHigh += sum < r[k];
         const int first = k - bn + 1 > 0 ? k - bn + 1 : 0;
         const int last = k < an - 1 ? k : an - 1;
+        QORCLD_UNROLL
         for (int i = first; i <= last; ++i) {
             const DoubleLimb product = DoubleLimb(a[i]) * b[k - i];
             sum += product;
@@ -152,6 +168,10 @@ QORCLD_FORCE_INLINE void MultiplyAdd(R& r, const A& a, const B& b, bool subtract
 {
     MultiplyAdd(r.Data(), r.Count(), a.Data(), a.Count(), b.Data(), b.Count(), subtract);
 }
+
+// The same for run-time widths, out of line (WideDeterminant.cpp): one copy
+// serves them all.
+void MultiplyAdd(WideInteger& r, const WideInteger& a, const WideInteger& b, bool subtract);
 
 template <class X>
 QORCLD_FORCE_INLINE int Sign(const X& x)
@@ -215,9 +235,7 @@ inline std::uint64_t BitsOf(double x)
     return bits;
 }
 
-inline bool IsFinite(double x) { return (BitsOf(x) >> 52 & 0x7ff) != 0x7ff; }
-
-// Precondition: x finite.
+// Any bits decode; the fields mean the value for finite x only.
 inline DecodedDouble Decode(double x)
 {
     const std::uint64_t bits = BitsOf(x);
@@ -227,35 +245,66 @@ inline DecodedDouble Decode(double x)
             (bits >> 63) != 0};
 }
 
-// In units of 2^unit, unit at most its lowest bit's exponent and at least
-// -1074, a finite double has |x / 2^unit| < 2^(1024 + 1074).
+// The coordinates of a call read as integers: in units of 2^Unit(), Unit()
+// the lowest set bit's exponent among them, every |x| < 2^Bits(). Zeros
+// leave it unchanged (every coordinate zero, Bits() is 0). A finite double
+// has its lowest bit at 2^-1074 or above and |x| < 2^1024, so Bits() <=
+// kCoordinateBits.
 constexpr int kCoordinateBits = 1024 + 1074;
 
-// The exponent of x's lowest set bit. Precondition: x finite and nonzero.
-inline int LowestBitExponent(double x)
+class CoordinateSpan
 {
-    const DecodedDouble v = Decode(x);
-    return v.exponent + __builtin_ctzll(v.significand);
-}
+public:
+    void Add(const DecodedDouble& v)
+    {
+        // The significand's lowest and highest bit; a zero one (the
+        // builtins' operands kept nonzero) changes nothing.
+        const int low = v.exponent + __builtin_ctzll(v.significand | Limb(1) << 63);
+        const int above = v.exponent + 64 - __builtin_clzll(v.significand | 1);
+        const bool zero = v.significand == 0;
+        _Low = zero || _Low < low ? _Low : low;
+        _Above = zero || _Above > above ? _Above : above;
+    }
 
-// r += x / 2^unit, or r -= it when subtract, modulo 2^(64 n). Precondition:
-// x finite, and zero or LowestBitExponent(x) >= unit.
-inline void AddDouble(WideInteger& r, double x, int unit, bool subtract)
+    // An infinity or NaN decodes as 2^52 or more times 2^972, above 2^1024.
+    bool Finite() const { return _Above <= 1024; }
+    int Unit() const { return _Above > _Low ? _Low : 0; }
+    int Bits() const { return _Above > _Low ? _Above - _Low : 0; }
+
+private:
+    int _Low = 1 << 20;
+    int _Above = -(1 << 20);
+};
+
+// r += v / 2^unit, or r -= it when subtract, modulo 2^(64 r.count).
+// Precondition: v finite, zero or with no set bit below 2^unit.
+inline void AddInUnits(WideInteger& r, const DecodedDouble& v, int unit, bool subtract)
 {
-    if (x == 0.0) return;
-    const DecodedDouble v = Decode(x);
+    if (v.significand == 0) return;
     const int zeros = __builtin_ctzll(v.significand);
     const Limb odd = v.significand >> zeros;
+    // |v| / 2^unit = odd 2^shift, odd < 2^53 in limbs offset and offset + 1.
     const int shift = v.exponent + zeros - unit;
     assert(shift >= 0);
     const int offset = shift / 64, bit = shift % 64;
     if (offset >= r.count) return; // a multiple of the modulus
-    // odd < 2^53 spans at most two limbs.
     const Limb parts[2] = {odd << bit, bit != 0 ? odd >> (64 - bit) : 0};
     if (v.negative != subtract)
         SubtractMasked(r.limb + offset, r.count - offset, parts, 2, ~Limb(0));
     else
         AddMasked(r.limb + offset, r.count - offset, parts, 2, ~Limb(0));
+}
+
+// v / 2^unit in two's complement modulo 2^128. Precondition: v finite, with
+// no set bit below 2^unit, and |v| / 2^unit < 2^127.
+inline DoubleLimb InUnitsModulo128(const DecodedDouble& v, int unit)
+{
+    // A right shift drops zero bits only; a zero significand, whose exponent
+    // says nothing, gets a defined shift.
+    const int shift = v.exponent - unit;
+    const DoubleLimb magnitude = shift >= 0 ? DoubleLimb(v.significand) << (shift & 127)
+                                            : v.significand >> (-shift < 63 ? -shift : 63);
+    return v.negative ? DoubleLimb(0) - magnitude : magnitude;
 }
 
 } // namespace qorcld

@@ -4,6 +4,7 @@
 #define QORCLD_MINOR_EXPANSION_H
 
 #include <type_traits>
+#include <utility>
 
 #include "kernel/LimbInteger.h"
 
@@ -11,34 +12,52 @@ namespace qorcld {
 
 // The bits of the minors on the first j columns, from those on the first
 // j - 1 (previousBits) and column j's entries (columnBits): each is a sum of
-// j products of an entry and such a minor.
+// j products of an entry and such a minor. The arithmetic is modular, so
+// only the finished minor must fit (its partial sums do too).
 constexpr int NextMinorBits(int previousBits, int columnBits, int j)
 {
     return previousBits + columnBits + CeilLog2(j);
 }
 
-constexpr int PopCount(unsigned mask) { return mask != 0 ? int(mask & 1) + PopCount(mask >> 1) : 0; }
+template <class F, unsigned... I>
+QORCLD_FORCE_INLINE void CallEach(F& f, std::integer_sequence<unsigned, I...>)
+{
+    (f(std::integral_constant<unsigned, I>{}), ...);
+}
+
+// f(i) for i = 0, 1, ..., N - 1. Unrolled, each i is a
+// std::integral_constant: the fixed widths' expansion becomes straight-line
+// code on constant masks and indices. Otherwise a loop, compact for the
+// run-time widths.
+template <unsigned N, bool Unrolled, class F>
+QORCLD_FORCE_INLINE void ForEachIndex(F&& f)
+{
+    if constexpr (Unrolled)
+        CallEach(f, std::make_integer_sequence<unsigned, N>{});
+    else
+        for (unsigned i = 0; i < N; ++i) f(i);
+}
 
 template <int K, int Column, class Matrix, class Minor>
 int ExpandAlongColumn(Matrix& matrix, const Minor (&previous)[1 << K])
 {
     using Next = decltype(matrix.template NewMinor<Column + 1>());
+    constexpr bool kUnrolled = !std::is_same<Next, WideInteger>::value;
     Next minors[1 << K];
-    for (unsigned rows = 1; rows < (1u << K); ++rows) {
-        if (PopCount(rows) != Column + 1) continue;
+    ForEachIndex<1u << K, kUnrolled>([&](auto rows) {
+        if (__builtin_popcount(rows) != Column + 1) return;
         Next& minor = minors[rows];
         minor = matrix.template NewMinor<Column + 1>();
-        // On rows r_0 < ... < r_Column and columns 0 to Column, along the last
-        // column: the sum over t of (-1)^(t + Column) entry(r_t, Column)
+        // On rows r_0 < ... < r_Column and columns 0 to Column, along the
+        // last column: the sum over t of (-1)^(t + Column) entry(r_t, Column)
         // times the minor on the other rows.
-        bool subtract = Column % 2 != 0;
-        for (int row = 0; row < K; ++row) {
-            if ((rows >> row & 1) == 0) continue;
+        ForEachIndex<K, kUnrolled>([&](auto row) {
+            if ((rows >> row & 1) == 0) return;
+            const int t = __builtin_popcount(rows & ((1u << row) - 1));
             MultiplyAdd(minor, matrix.template Entry<Column>(row), previous[rows & ~(1u << row)],
-                        subtract);
-            subtract = !subtract;
-        }
-    }
+                        (t + Column) % 2 != 0);
+        });
+    });
     if constexpr (Column + 1 == K)
         return Sign(minors[(1u << K) - 1]);
     else

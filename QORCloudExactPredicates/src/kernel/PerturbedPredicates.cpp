@@ -7,7 +7,6 @@
 
 #include "kernel/DeterminantSign.h"
 #include "kernel/LiftedMinor.h"
-#include "kernel/MinorExpansion.h"
 
 namespace qorcld {
 
@@ -182,7 +181,7 @@ static_assert(kOrient2D.terms == 5 && kOrient3D.terms == 18 && kInCircle.terms =
 constexpr bool EndsWithOne(const Perturbation& p)
 {
     const Term& last = p.term[p.terms - 1];
-    return PopCount(last.rows) == 1 && last.columns == 1u << (p.Order() - 1);
+    return __builtin_popcount(last.rows) == 1 && last.columns == 1u << (p.Order() - 1);
 }
 static_assert(EndsWithOne(kOrient2D) && EndsWithOne(kOrient3D) && EndsWithOne(kInCircle)
                   && EndsWithOne(kInSphere),
@@ -197,7 +196,7 @@ int Compare(double x, double y) { return (x > y) - (x < y); }
 // predicates' own exact signs, the others to the general minor.
 int MinorSign(const Perturbation& p, const double* const* rows, unsigned columns)
 {
-    const int order = PopCount(columns);
+    const int order = __builtin_popcount(columns);
     const bool lift = p.lifted && (columns >> p.LiftColumn() & 1) != 0;
     int coordinate[3] = {};
     for (int c = 0, k = 0; c < p.dimension; ++c)

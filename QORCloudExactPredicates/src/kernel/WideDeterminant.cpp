@@ -4,6 +4,11 @@
 
 namespace qorcld {
 
+void MultiplyAdd(WideInteger& r, const WideInteger& a, const WideInteger& b, bool subtract)
+{
+    MultiplyAdd(r.limb, r.count, a.limb, a.count, b.limb, b.count, subtract);
+}
+
 namespace {
 
 // The matrix with its columns in sorted order, its minors from the arena.

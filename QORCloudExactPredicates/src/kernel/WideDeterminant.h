@@ -1,6 +1,6 @@
 // Determinants of square integer matrices whose entries are sized at run
-// time, orders 1 to 5: the exact stage wherever a fixed width cannot hold
-// the call's integers.
+// time, orders 1 to 5: the lifted minors, and the exact signs wherever a
+// fixed width cannot hold the call's integers.
 #ifndef QORCLD_WIDE_DETERMINANT_H
 #define QORCLD_WIDE_DETERMINANT_H
 
