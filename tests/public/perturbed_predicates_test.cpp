@@ -262,10 +262,10 @@ void CheckAgainstBruteForce(std::uint64_t seed, long cases)
 TEST(PerturbedPredicates, AgreeWithTheBruteForceExpansion)
 {
     RecordProperty("seed", "1990");
-    CheckAgainstBruteForce<Orient2DForm>(1990, 3000);
-    CheckAgainstBruteForce<Orient3DForm>(1991, 1500);
-    CheckAgainstBruteForce<InCircleForm>(1992, 1500);
-    CheckAgainstBruteForce<InSphereForm>(1993, 400);
+    CheckAgainstBruteForce<Orient2DForm>(1990, 6000);
+    CheckAgainstBruteForce<Orient3DForm>(1991, 4000);
+    CheckAgainstBruteForce<InCircleForm>(1992, 4000);
+    CheckAgainstBruteForce<InSphereForm>(1993, 1500);
 }
 
 // ---------------------------------------------------------------------------
@@ -582,7 +582,7 @@ TEST(PerturbedPredicates, ManyThreadsAtOnce)
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&, t] {
-            for (int repeat = 0; repeat < testscale::Cases(20); ++repeat) {
+            for (int repeat = 0; repeat < testscale::Cases(200); ++repeat) {
                 for (const Sphere& s : spheres)
                     wrong[t] += InSphereForm::Call(pointers(s.p.data(), 5, 3).data(),
                                                    s.indices.data())

@@ -1,9 +1,12 @@
 // The exact signs of the four predicates' determinants: the one place from
-// which the perturbed predicates take them, single and batch.
+// which the perturbed predicates take them, single and batch, so that the
+// fastest exact sign serves them by a change here alone.
 #ifndef QORCLD_DETERMINANT_SIGN_H
 #define QORCLD_DETERMINANT_SIGN_H
 
 #include <cstddef>
+
+#include "kernel/ExactSign.h"
 
 namespace qorcld {
 
@@ -11,11 +14,29 @@ namespace qorcld {
 // the same name gives, for every finite double (0 for a coordinate that is
 // not finite). Each is the determinant of the points' rows (x, y[, z], 1),
 // or (x, y[, z], x^2 + y^2[ + z^2], 1) for the in-tests, in argument order.
-int Orient2DDeterminantSign(const double* a, const double* b, const double* c);
-int Orient3DDeterminantSign(const double* a, const double* b, const double* c, const double* d);
-int InCircleDeterminantSign(const double* a, const double* b, const double* c, const double* d);
-int InSphereDeterminantSign(const double* a, const double* b, const double* c, const double* d,
-                            const double* e);
+// Inline, so that the perturbed forms' test follows the sign's own code.
+inline int Orient2DDeterminantSign(const double* a, const double* b, const double* c)
+{
+    return Orient2DExactSign(a, b, c);
+}
+
+inline int Orient3DDeterminantSign(const double* a, const double* b, const double* c,
+                                   const double* d)
+{
+    return Orient3DExactSign(a, b, c, d);
+}
+
+inline int InCircleDeterminantSign(const double* a, const double* b, const double* c,
+                                   const double* d)
+{
+    return InCircleExactSign(a, b, c, d);
+}
+
+inline int InSphereDeterminantSign(const double* a, const double* b, const double* c,
+                                   const double* d, const double* e)
+{
+    return InSphereExactSign(a, b, c, d, e);
+}
 
 // signs[i] = the single call's sign with the point at points + i * stride as
 // its last argument.
