@@ -3,6 +3,8 @@
 // sign cascade's batch forms replace.
 #include "kernel/DeterminantSign.h"
 
+#include "kernel/ArithmeticModel.h"
+
 namespace qorcld {
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "kernel/ArithmeticModel.h"
 #include "kernel/DeterminantSign.h"
 #include "kernel/LiftedMinor.h"
 
