@@ -1,0 +1,218 @@
+// The batch sign forms' fixed circle and sphere: the determinant rewritten
+// with the first fixed point as origin, so that what depends on the fixed
+// points alone is formed once per call. Internal to the library; never installed.
+#ifndef QORCLD_FIXED_OBJECTS_H
+#define QORCLD_FIXED_OBJECTS_H
+
+#include <array>
+
+#include "kernel/PairArithmetic.h"
+#include "kernel/Predicates.h"
+#include "kernel/RoundedBounds.h"
+#include "kernel/SignFilter.h"
+
+namespace qorcld {
+
+// The determinant of P against fixed points a, b, ... as a function of the
+// last point: with a as origin, a polynomial in X = last - a whose
+// coefficients depend on the fixed differences B = b - a, ... only. A
+// specialisation gives kCoefficients; Coefficients(d), on the fixed leaves d
+// (x of b, c, ... to a, then y, then z), returns them in an std::array; and
+// Determinant(w, x), on coefficients w and X, P's determinant exactly (same
+// sign conventions), written once for every domain as the descriptions are.
+template <class P>
+struct FixedObject {
+    static constexpr bool kExists = false;
+};
+
+// The in-sphere determinant is translation invariant; as the 5 x 5 determinant
+// of the rows (p, |p|^2, 1), moved to a it is the 4 x 4 determinant of the
+// rows (B, |B|^2), (C, |C|^2), (D, |D|^2), (X, |X|^2). Expanded along its last
+// row: W |X|^2 - M1 X1 + M2 X2 - M3 X3, with W = det(B; C; D) and Mj the minor
+// of the lifted rows without column j.
+template <>
+struct FixedObject<InSpherePredicate> {
+    static constexpr bool kExists = true;
+    static constexpr int kCoefficients = 4;
+
+    template <class Leaves>
+    static constexpr QORCLD_FORCE_INLINE auto Coefficients(const Leaves& d)
+    {
+        const auto &bx = d[0], &cx = d[1], &dx = d[2], &by = d[3], &cy = d[4], &dy = d[5];
+        const auto &bz = d[6], &cz = d[7], &dz = d[8];
+        // The 2 x 2 minors of the pairs of rows bc, bd, cd on the columns xy, xz, yz.
+        const auto bcxy = bx * cy - cx * by, bdxy = bx * dy - dx * by, cdxy = cx * dy - dx * cy;
+        const auto bcxz = bx * cz - cx * bz, bdxz = bx * dz - dx * bz, cdxz = cx * dz - dx * cz;
+        const auto bcyz = by * cz - cy * bz, bdyz = by * dz - dy * bz, cdyz = cy * dz - dy * cz;
+        const auto bl = Lift(bx, by, bz), cl = Lift(cx, cy, cz), dl = Lift(dx, dy, dz);
+        using T = decltype(bcxy);
+        return std::array<T, 4>{(bz * cdxy - cz * bdxy) + dz * bcxy,
+                                (bl * cdyz - cl * bdyz) + dl * bcyz,
+                                (bl * cdxz - cl * bdxz) + dl * bcxz,
+                                (bl * cdxy - cl * bdxy) + dl * bcxy};
+    }
+
+    template <class Coefficients, class Leaves>
+    static constexpr QORCLD_FORCE_INLINE auto Determinant(const Coefficients& w, const Leaves& x)
+    {
+        return (w[0] * Lift(x[0], x[1], x[2]) + w[2] * x[1]) - (w[1] * x[0] + w[3] * x[2]);
+    }
+};
+
+// In the plane, the 4 x 4 determinant of the rows (p, |p|^2, 1) moved to a is
+// minus the 3 x 3 one of the rows (B, |B|^2), (C, |C|^2), (X, |X|^2) (a's 1
+// sits in column 4 of row 1). Expanded along its last row:
+// X2 (Bx Lc - Cx Lb) - X1 (By Lc - Cy Lb) - |X|^2 (Bx Cy - Cx By).
+template <>
+struct FixedObject<InCirclePredicate> {
+    static constexpr bool kExists = true;
+    static constexpr int kCoefficients = 3;
+
+    template <class Leaves>
+    static constexpr QORCLD_FORCE_INLINE auto Coefficients(const Leaves& d)
+    {
+        const auto &bx = d[0], &cx = d[1], &by = d[2], &cy = d[3];
+        const auto bl = bx * bx + by * by, cl = cx * cx + cy * cy;
+        using T = decltype(bl);
+        return std::array<T, 3>{bx * cy - cx * by, bx * cl - cx * bl, by * cl - cy * bl};
+    }
+
+    template <class Coefficients, class Leaves>
+    static constexpr QORCLD_FORCE_INLINE auto Determinant(const Coefficients& w, const Leaves& x)
+    {
+        return w[1] * x[1] - (w[2] * x[0] + w[0] * (x[0] * x[0] + x[1] * x[1]));
+    }
+};
+
+template <class P>
+constexpr int kFixedLeafCount = (P::kPoints - 2) * P::kDimension;
+
+// The permanent's domain: the expressions on magnitudes, + for both + and -,
+// each operation rounded to nearest on nonnegative values. On Lanes (the
+// scalar lane or a vector path's), so that each object's instantiations are
+// its own.
+template <class Lanes>
+struct PermanentTerm {
+    typename Lanes::Vector value;
+};
+template <class Lanes>
+QORCLD_FORCE_INLINE PermanentTerm<Lanes> operator+(PermanentTerm<Lanes> a, PermanentTerm<Lanes> b)
+{
+    return {a.value + b.value};
+}
+template <class Lanes>
+QORCLD_FORCE_INLINE PermanentTerm<Lanes> operator-(PermanentTerm<Lanes> a, PermanentTerm<Lanes> b)
+{
+    return {a.value + b.value};
+}
+template <class Lanes>
+QORCLD_FORCE_INLINE PermanentTerm<Lanes> operator*(PermanentTerm<Lanes> a, PermanentTerm<Lanes> b)
+{
+    return {a.value * b.value};
+}
+
+template <class T, int N>
+constexpr std::array<T, N> Uniform(T leaf)
+{
+    std::array<T, N> leaves{};
+    for (T& each : leaves) each = leaf;
+    return leaves;
+}
+
+// The bounds of both stages against a fixed object, from its expressions.
+// Every node v has, as in PairArithmetic.h and RoundedBounds.h, an exact value
+// x, a permanent P (the expression, coefficients included, on the exact
+// differences' magnitudes) and a computed value. The computed permanent P^ is
+// the same expression on the rounded differences' magnitudes (PermanentTerm), in
+// fewer than kPermanentRoundings roundings, so P <= (1 + u)^(g + 100) P^ as for
+// the filter. The coefficients are computed once in pairs from the difference
+// pairs of the fixed points (kCoefficientBounds).
+//  - The filter evaluates Determinant on those pairs and X's difference pairs:
+//    its root obeys kRoot, and |r| > kFilterBound P^ proves the sign of r
+//    (SignFilter.h, the test and its constants).
+//  - The first stage evaluates Determinant in plain doubles on the
+//    coefficients' high parts h and X's rounded values. A coefficient's pair
+//    bound {E, L, H} gives |h - x| <= |l| + |h + l - x| <= (L + E u) u P and
+//    |h| <= H P: a rounded leaf {L + E u, H} (two more roundings), from which
+//    the rules of RoundedBounds.h give kFirstStageBound.
+// Range: both hold where no operation overflows and none underflows, which
+// the filter's range check in place (FilterRange<P>) guarantees for every
+// point of the call: the expression has P's degree, at most 2^7 monomials at
+// every node and parts at most 2 P (asserted below), and is formed by the
+// same operations, which is all that check's proof uses.
+template <class P>
+struct FixedObjectConstants {
+    using Object = FixedObject<P>;
+    static constexpr int kCount = Object::kCoefficients;
+    static constexpr auto kCoefficientBounds = Object::Coefficients(
+        Uniform<PairBound<SplitProducts>, kFixedLeafCount<P>>(DifferencePairBound<SplitProducts>()));
+    static constexpr PairBound<SplitProducts> kRoot = Object::Determinant(
+        kCoefficientBounds,
+        Uniform<PairBound<SplitProducts>, P::kDimension>(DifferencePairBound<SplitProducts>()));
+
+    static constexpr std::array<RoundedBound, kCount> RoundedCoefficients()
+    {
+        std::array<RoundedBound, kCount> rounded{};
+        for (int i = 0; i < kCount; ++i) {
+            const PairBound<SplitProducts>& pair = kCoefficientBounds[i];
+            rounded[i] = {pair.L + pair.E * kUnitRoundoff, pair.H, 0, pair.roundings + 2};
+        }
+        return rounded;
+    }
+    static constexpr RoundedBound kFirstRoot = Object::Determinant(
+        RoundedCoefficients(), Uniform<RoundedBound, P::kDimension>(RoundedDifferenceBound()));
+
+    static constexpr Reach kReach = Object::Determinant(
+        Object::Coefficients(Uniform<Reach, kFixedLeafCount<P>>(LeafReach())),
+        Uniform<Reach, P::kDimension>(LeafReach()));
+    static_assert(kReach.degree == FilterRange<P>::kDegree, "the degree of P's determinant");
+    static_assert(kReach.mostMonomials <= 128, "monomials <= 2^7 at every node");
+    static_assert(kRoot.H <= 2, "each node's parts are at most 2 P");
+    static_assert(SafetyCovers(kRoot.roundings, kReach.degree)
+                      && SafetyCovers(kFirstRoot.roundings, kReach.degree),
+                  "the safety factor covers the roundings of the bounds");
+
+    static constexpr double kFilterBound = kRoot.E * kUnitRoundoff * kUnitRoundoff * kBoundSafety;
+    static constexpr double kFirstStageBound = SignTestConstant(kFirstRoot);
+};
+
+// Whether a coordinate may enter the stages against a fixed object, lane by
+// lane: below FilterRange<P>::kBelow in magnitude, and zero or at least
+// kAtLeast (so a multiple of the grid the range check needs). False for NaN
+// and infinities.
+template <class P, class Lanes>
+QORCLD_FORCE_INLINE auto InFilterRange(typename Lanes::Vector x)
+{
+    const auto magnitude = Lanes::Absolute(x);
+    return Lanes::Exceeds(Lanes::Broadcast(FilterRange<P>::kBelow), magnitude)
+           & (Lanes::AtLeast(magnitude, Lanes::Broadcast(FilterRange<P>::kAtLeast))
+              | Lanes::AtLeast(Lanes::Broadcast(0.0), magnitude));
+}
+
+// What a batch sign call computes once about its fixed points.
+template <class P>
+struct PreparedObject {
+    // Every fixed coordinate in the filter's range: otherwise nothing below
+    // was formed, and the call takes the stages of single calls.
+    bool inRange;
+    double origin[P::kDimension];
+    // The coefficients as pairs, and their permanents on the rounded differences.
+    double hi[FixedObject<P>::kCoefficients];
+    double lo[FixedObject<P>::kCoefficients];
+    double magnitude[FixedObject<P>::kCoefficients];
+};
+
+// FixedObjects.cpp, for the predicates with a FixedObject.
+template <class P>
+PreparedObject<P> PrepareObject(const double* const* fixed);
+
+// The sign of P's determinant with the fixed points and last: where every
+// coordinate of last is in the filter's range, the filter's, given the first
+// stage's P^, if it proves it; else the single sign call's.
+template <class P>
+int FixedObjectSign(const PreparedObject<P>& object, const double* const* fixed,
+                    const double* last, double permanent);
+
+} // namespace qorcld
+
+#endif
