@@ -129,9 +129,9 @@ Scene Degenerate(const Predicate& p, Generator& g)
     const Point &a = scene.fixed[0], &b = scene.fixed[1];
     if (p.fixedPoints == 2) {
         last = a;
-    } else if (p.fixedPoints == 3 && p.dimension == 2) {
-        for (int k = 0; k < 2; ++k) last[k] = a[k] + 3 * (b[k] - a[k]);
-    } else { // in space: the last fixed point on the plane of the first three
+    } else if (p.fixedPoints == 3) { // a plane's or a circle's points on a line
+        for (int k = 0; k < 3; ++k) last[k] = a[k] + 3 * (b[k] - a[k]);
+    } else { // a sphere's last point on the plane of the first three
         const Point& c = scene.fixed[2];
         for (int k = 0; k < 3; ++k) last[k] = a[k] + 2 * (b[k] - a[k]) - (c[k] - a[k]);
     }
@@ -217,6 +217,14 @@ const SceneRow kScenes[] = {
     {"scaled to the subnormals", [](const Predicate& p, Generator& g) { return Scaled(RoundedOnto(p, g, 1), -1060); }},
     {"scaled next to the top", [](const Predicate& p, Generator& g) { return Scaled(RoundedOnto(p, g, 1), 1020); }},
     {"object at 2^150, points anywhere", [](const Predicate& p, Generator& g) { return Scaled(RoundedOnto(p, g, 1), 150); }},
+    {"object through the origin at 2^-120, subnormal points", [](const Predicate& p, Generator& g) {
+         Scene scene = Scaled(RoundedOnto(p, g, 1), -120);
+         scene.fixed[0] = Point{};
+         scene.point = [](Generator& h) {
+             return Point{h.Integer(-9, 9) * 0x1p-1070, h.Integer(-9, 9) * 0x1p-1070, h.Integer(-9, 9) * 0x1p-1070};
+         };
+         return scene;
+     }},
     {"any finite doubles", AnyFinite},
     {"a fixed point at infinity", [](const Predicate& p, Generator& g) {
          Scene scene = RoundedOnto(p, g, 1);
@@ -335,7 +343,8 @@ struct Worst {
 };
 
 template <class P>
-void MeasureBounds(const std::vector<Point>& fixedPoints, const std::vector<Point>& points, Worst& worst)
+void MeasureBounds(const Predicate& p, const std::vector<Point>& fixedPoints,
+                   const std::vector<Point>& points, Worst& worst)
 {
     using Object = qorcld::FixedObject<P>;
     using Constants = qorcld::FixedObjectConstants<P>;
@@ -344,6 +353,8 @@ void MeasureBounds(const std::vector<Point>& fixedPoints, const std::vector<Poin
     for (int i = 0; i < P::kPoints - 1; ++i) fixed[i] = fixedPoints[i].data();
     const qorcld::PreparedObject<P> object = qorcld::PrepareObject<P>(fixed);
     ASSERT_TRUE(object.inRange);
+    std::vector<double> flat;
+    for (const Point& q : fixedPoints) flat.insert(flat.end(), q.begin(), q.begin() + P::kDimension);
 
     std::array<ExactValue, qorcld::kFixedLeafCount<P>> leaves;
     std::array<ExactMagnitude, qorcld::kFixedLeafCount<P>> magnitudes;
@@ -370,10 +381,7 @@ void MeasureBounds(const std::vector<Point>& fixedPoints, const std::vector<Poin
             qorcld::TwoDiff(e[k], object.origin[k], pairs[k].hi, pairs[k].lo);
         }
         const mpq_class exact = Object::Determinant(coefficients, x).value;
-        std::vector<const double*> call(fixed, fixed + P::kPoints - 1);
-        call.push_back(e.data());
-        ASSERT_EQ(SignOf(exact), P::kPoints == 5 ? oracle::InSphereSign(call[0], call[1], call[2], call[3], call[4])
-                                                       : oracle::InCircleSign(call[0], call[1], call[2], call[3]))
+        ASSERT_EQ(SignOf(exact), p.exact(flat.data(), e.data()))
             << "the rewriting is the predicate's determinant";
         const mpq_class permanent = Object::Determinant(coefficientPermanents, xMagnitude).value;
 
@@ -436,13 +444,14 @@ void MeasureOn(const Predicate& p, const char* label)
                     for (int k = 0; k < p.dimension; ++k) q[k] = std::nextafter(q[k], i % 4 == 1 ? kInfinity : -kInfinity);
                 points.push_back(q);
             }
-            MeasureBounds<P>(scene.fixed, points, worst);
+            MeasureBounds<P>(p, scene.fixed, points, worst);
         }
     EXPECT_GT(worst.points, 5000);
     std::printf("%s against a fixed object, %ld points: largest error %.4f of the filter's bound, %.4f of the first stage's\n",
                 label, worst.points, worst.filter, worst.firstStage);
 }
 
+TEST(FixedObjectBounds, Orient3DHoldOnAdversarialPoints) { MeasureOn<qorcld::Orient3DPredicate>(kPredicates[1], "Orient3D"); }
 TEST(FixedObjectBounds, InSphereHoldOnAdversarialPoints) { MeasureOn<qorcld::InSpherePredicate>(kPredicates[3], "InSphere"); }
 TEST(FixedObjectBounds, InCircleHoldOnAdversarialPoints) { MeasureOn<qorcld::InCirclePredicate>(kPredicates[2], "InCircle"); }
 

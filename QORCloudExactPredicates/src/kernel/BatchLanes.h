@@ -197,10 +197,9 @@ std::size_t RunSignLanesAgainst(const double* const* fixed, const double* points
 
 // Against a fixed object whose fixed points are in the filter's range: a
 // first stage on each lane, the determinant with the first fixed point as
-// origin in plain doubles on the coefficients formed once
-// (FixedObjectConstants), decided where every coordinate of the lane's point
-// is in range too and |det| > kFirstStageBound P^; the others go to
-// FixedObjectSign, which checks the range again.
+// origin in plain doubles on the coefficients formed once, decided where
+// |det| - allowance > kFirstStageBound P^ and P^ is below the ceiling
+// (FixedObjectConstants); the others go to FixedObjectSign.
 template <class P, class Lanes>
 std::size_t RunFixedObjectLanes(const PreparedObject<P>& object, const double* const* fixed,
                                 const double* points, std::size_t count, std::size_t stride,
@@ -208,6 +207,7 @@ std::size_t RunFixedObjectLanes(const PreparedObject<P>& object, const double* c
 {
     using Vector = typename Lanes::Vector;
     using Point = LanePoint<Lanes, P::kDimension>;
+    using Constants = FixedObjectConstants<P>;
     constexpr int coefficients = FixedObject<P>::kCoefficients;
     const Point origin = Point::Broadcast(object.origin);
     Vector hi[coefficients];
@@ -216,22 +216,23 @@ std::size_t RunFixedObjectLanes(const PreparedObject<P>& object, const double* c
         hi[i] = Lanes::Broadcast(object.hi[i]);
         magnitude[i] = {Lanes::Broadcast(object.magnitude[i])};
     }
-    const Vector bound = Lanes::Broadcast(FixedObjectConstants<P>::kFirstStageBound);
+    const Vector bound = Lanes::Broadcast(Constants::kFirstStageBound);
+    const Vector ceiling = Lanes::Broadcast(Constants::kPermanentCeiling);
+    const Vector allowance = Lanes::Broadcast(object.allowance);
     const auto stageA = [&](const double* first, signed char* to) {
         const Point last = Point::Load(first, stride);
-        unsigned inRange = Lanes::kAllLanes;
         Vector x[P::kDimension];
         PermanentTerm<Lanes> xMagnitude[P::kDimension];
         for (int k = 0; k < P::kDimension; ++k) {
-            inRange &= InFilterRange<P, Lanes>(last[k]);
             x[k] = last[k] - origin[k];
             xMagnitude[k] = {Lanes::Absolute(x[k])};
         }
         const Vector det = FixedObject<P>::Determinant(hi, x);
         const Vector permanent = FixedObject<P>::Determinant(magnitude, xMagnitude).value;
         StoreSigns<Lanes>(to, det);
-        return LaneStageA<Lanes>{
-            permanent, inRange & ClearsBound<BoundTest::Strict, Lanes>(det, bound * permanent)};
+        const unsigned decided = Lanes::Exceeds(Lanes::Absolute(det) - allowance, bound * permanent)
+                                 & Lanes::Exceeds(ceiling, permanent);
+        return LaneStageA<Lanes>{permanent, decided};
     };
     const auto adapt = [&](const double* last, double permanent) {
         return FixedObjectSign<P>(object, fixed, last, permanent);

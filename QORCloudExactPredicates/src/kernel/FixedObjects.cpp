@@ -1,4 +1,4 @@
-// The batch sign forms' work against a fixed circle or sphere that runs once
+// The batch sign forms' work against a fixed plane, circle or sphere that runs once
 // per call or once per hard point: the coefficients in pairs, the filter.
 #include "kernel/FixedObjects.h"
 
@@ -50,6 +50,7 @@ PreparedObject<P> PrepareObject(const double* const* fixed)
         object.lo[i] = coefficients[i].lo;
         object.magnitude[i] = permanents[i].value;
     }
+    object.allowance = kUnderflowAllowance * FixedObject<P>::UnderflowWeight(object.magnitude);
     return object;
 }
 
@@ -78,6 +79,9 @@ int FixedObjectSign(const PreparedObject<P>& object, const double* const* fixed,
     return sign != kUndecided ? sign : single();
 }
 
+template PreparedObject<Orient3DPredicate> PrepareObject<Orient3DPredicate>(const double* const*);
+template int FixedObjectSign<Orient3DPredicate>(const PreparedObject<Orient3DPredicate>&,
+                                                const double* const*, const double*, double);
 template PreparedObject<InSpherePredicate> PrepareObject<InSpherePredicate>(const double* const*);
 template int FixedObjectSign<InSpherePredicate>(const PreparedObject<InSpherePredicate>&,
                                                 const double* const*, const double*, double);

@@ -1,6 +1,6 @@
-// The batch sign forms' fixed circle and sphere: the determinant rewritten
-// with the first fixed point as origin, so that what depends on the fixed
-// points alone is formed once per call. Internal to the library; never installed.
+// The batch sign forms' fixed plane, circle and sphere: the determinant
+// rewritten with the first fixed point as origin, so that what depends on the
+// fixed points alone is formed once per call. Internal to the library; never installed.
 #ifndef QORCLD_FIXED_OBJECTS_H
 #define QORCLD_FIXED_OBJECTS_H
 
@@ -10,6 +10,7 @@
 #include "kernel/Predicates.h"
 #include "kernel/RoundedBounds.h"
 #include "kernel/SignFilter.h"
+#include "kernel/SignStageA.h"
 
 namespace qorcld {
 
@@ -17,12 +18,41 @@ namespace qorcld {
 // last point: with a as origin, a polynomial in X = last - a whose
 // coefficients depend on the fixed differences B = b - a, ... only. A
 // specialisation gives kCoefficients; Coefficients(d), on the fixed leaves d
-// (x of b, c, ... to a, then y, then z), returns them in an std::array; and
+// (x of b, c, ... to a, then y, then z), returns them in an std::array;
 // Determinant(w, x), on coefficients w and X, P's determinant exactly (same
-// sign conventions), written once for every domain as the descriptions are.
+// sign conventions), written once for every domain as the descriptions are;
+// and UnderflowWeight, from the coefficients' computed permanents, the first
+// stage's weight W (FixedObjectConstants).
 template <class P>
 struct FixedObject {
     static constexpr bool kExists = false;
+};
+
+// The orientation's rows a - d, b - d, c - d are -X, B - X, C - X; adding the
+// first to the others leaves -X, B, C, whose determinant is -X . (B x C) =
+// X . N with N = C x B, the plane's normal.
+template <>
+struct FixedObject<Orient3DPredicate> {
+    static constexpr bool kExists = true;
+    static constexpr int kCoefficients = 3;
+
+    template <class Leaves>
+    static constexpr QORCLD_FORCE_INLINE auto Coefficients(const Leaves& d)
+    {
+        const auto &bx = d[0], &cx = d[1], &by = d[2], &cy = d[3], &bz = d[4], &cz = d[5];
+        using T = decltype(cy * bz - cz * by);
+        return std::array<T, 3>{cy * bz - cz * by, cz * bx - cx * bz, cx * by - cy * bx};
+    }
+
+    template <class Coefficients, class Leaves>
+    static constexpr QORCLD_FORCE_INLINE auto Determinant(const Coefficients& n, const Leaves& x)
+    {
+        return (n[0] * x[0] + n[1] * x[1]) + n[2] * x[2];
+    }
+
+    // Underflow in the first stage: only its three products round absolutely
+    // (by at most 2^-1075 each), and nothing multiplies them again.
+    static double UnderflowWeight(const double*) { return 1; }
 };
 
 // The in-sphere determinant is translation invariant; as the 5 x 5 determinant
@@ -57,6 +87,12 @@ struct FixedObject<InSpherePredicate> {
     {
         return (w[0] * Lift(x[0], x[1], x[2]) + w[2] * x[1]) - (w[1] * x[0] + w[3] * x[2]);
     }
+
+    // Underflow in the first stage: the three squares round absolutely by at
+    // most 2^-1075 each and meet W's high part in det, its permanent W^ in
+    // P^ (|h| <= 1.01 W^); the four products of the root meet nothing. In all
+    // at most 2^-1075 (1 + u)^4 (3.03 W^ + 4) < 2^-1072 (1 + W^).
+    static double UnderflowWeight(const double* permanents) { return 1 + permanents[0]; }
 };
 
 // In the plane, the 4 x 4 determinant of the rows (p, |p|^2, 1) moved to a is
@@ -82,6 +118,12 @@ struct FixedObject<InCirclePredicate> {
     {
         return w[1] * x[1] - (w[2] * x[0] + w[0] * (x[0] * x[0] + x[1] * x[1]));
     }
+
+    // Underflow in the first stage: the two squares round absolutely by at
+    // most 2^-1075 each and meet the first coefficient's high part in det, its
+    // permanent w^ in P^ (|h| <= 1.01 w^); the three products of the root
+    // meet nothing: at most 2^-1075 (1 + u)^3 (2.02 w^ + 3) < 2^-1072 (1 + w^).
+    static double UnderflowWeight(const double* permanents) { return 1 + permanents[0]; }
 };
 
 template <class P>
@@ -135,11 +177,25 @@ constexpr std::array<T, N> Uniform(T leaf)
 //    bound {E, L, H} gives |h - x| <= |l| + |h + l - x| <= (L + E u) u P and
 //    |h| <= H P: a rounded leaf {L + E u, H} (two more roundings), from which
 //    the rules of RoundedBounds.h give kFirstStageBound.
-// Range: both hold where no operation overflows and none underflows, which
-// the filter's range check in place (FilterRange<P>) guarantees for every
-// point of the call: the expression has P's degree, at most 2^7 monomials at
-// every node and parts at most 2 P (asserted below), and is formed by the
-// same operations, which is all that check's proof uses.
+// Range: the rules hold where no operation overflows and none underflows.
+// For the coefficients and the filter, the filter's range check in place
+// (FilterRange<P>) guarantees it for every point of the call: the expression
+// has P's degree, at most 2^7 monomials at every node and parts at most 2 P
+// (asserted below), and is formed by the same operations, which is all that
+// check's proof uses. The first stage takes any point, as stage A does
+// (SignStageA.h), once the coefficients are formed in range:
+//  - Underflow. Only its products can round absolutely (sums and differences
+//    landing below 2^-1022 are exact); each description derives a weight W
+//    from the coefficients such that those errors add up to at most 2^-1072 W
+//    in det and in P^, far below the allowance 2^-1000 W (kUnderflowAllowance),
+//    which also covers what they take from fl(C P^) and its own rounding.
+//  - Overflow. Each coefficient's high part is at most H P (its pair bound)
+//    and P <= (1 + u)^105 P^, so at most 1.01 times its computed permanent
+//    (asserted below); each operation of det meets the same rounded
+//    differences as P^'s, so every value det forms is at most about 1.01 P^
+//    in magnitude: with P^ below kPermanentCeiling = 2^1020, nothing
+//    overflows. Non-finite coordinates make P^ NaN or infinite, which the
+//    ceiling refuses.
 template <class P>
 struct FixedObjectConstants {
     using Object = FixedObject<P>;
@@ -168,12 +224,20 @@ struct FixedObjectConstants {
     static_assert(kReach.degree == FilterRange<P>::kDegree, "the degree of P's determinant");
     static_assert(kReach.mostMonomials <= 128, "monomials <= 2^7 at every node");
     static_assert(kRoot.H <= 2, "each node's parts are at most 2 P");
+    static constexpr bool HighPartsNearPermanents()
+    {
+        for (const PairBound<SplitProducts>& c : kCoefficientBounds)
+            if (c.H > 1.005) return false;
+        return true;
+    }
+    static_assert(HighPartsNearPermanents(), "|h| <= H P <= 1.01 P^ for every coefficient");
     static_assert(SafetyCovers(kRoot.roundings, kReach.degree)
                       && SafetyCovers(kFirstRoot.roundings, kReach.degree),
                   "the safety factor covers the roundings of the bounds");
 
     static constexpr double kFilterBound = kRoot.E * kUnitRoundoff * kUnitRoundoff * kBoundSafety;
     static constexpr double kFirstStageBound = SignTestConstant(kFirstRoot);
+    static constexpr double kPermanentCeiling = 0x1p1020;
 };
 
 // Whether a coordinate may enter the stages against a fixed object, lane by
@@ -200,6 +264,8 @@ struct PreparedObject {
     double hi[FixedObject<P>::kCoefficients];
     double lo[FixedObject<P>::kCoefficients];
     double magnitude[FixedObject<P>::kCoefficients];
+    // The first stage's underflow allowance, kUnderflowAllowance W.
+    double allowance;
 };
 
 // FixedObjects.cpp, for the predicates with a FixedObject.
