@@ -338,7 +338,7 @@ ExactMagnitude operator*(const ExactMagnitude& a, const ExactMagnitude& b) { ret
 int SignOf(const mpq_class& x) { return sgn(x) > 0 ? 1 : (sgn(x) < 0 ? -1 : 0); }
 
 struct Worst {
-    double filter = 0, firstStage = 0;
+    double filter = 0, fusedFilter = 0, firstStage = 0;
     long points = 0;
 };
 
@@ -405,12 +405,20 @@ void MeasureBounds(const Predicate& p, const std::vector<Point>& fixedPoints,
         EXPECT_LE(firstError, firstAllowed) << "first stage";
         worst.firstStage = std::max(worst.firstStage, mpq_class(firstError / firstAllowed).get_d());
 
-        const qorcld::Pair<Products> root = Object::Determinant(coefficientPairs, pairs);
-        const mpq_class filterError = abs(mpq_class(root.hi) + mpq_class(root.lo) - exact);
-        const mpq_class filterAllowed =
-            mpq_class(Constants::kRoot.E * qorcld::kUnitRoundoff * qorcld::kUnitRoundoff) * permanent;
-        EXPECT_LE(filterError, filterAllowed) << "filter";
-        worst.filter = std::max(worst.filter, mpq_class(filterError / filterAllowed).get_d());
+        const auto filterOfBound = [&](auto root, double e) {
+            const mpq_class error = abs(mpq_class(root.hi) + mpq_class(root.lo) - exact);
+            const mpq_class allowed = mpq_class(e * qorcld::kUnitRoundoff * qorcld::kUnitRoundoff) * permanent;
+            EXPECT_LE(error, allowed) << "filter";
+            return mpq_class(error / allowed).get_d();
+        };
+        worst.filter = std::max(worst.filter, filterOfBound(Object::Determinant(coefficientPairs, pairs),
+                                                            qorcld::FixedObjectFilterBound<P, Products>::kRoot.E));
+        using Fused = qorcld::FusedProducts;
+        qorcld::Pair<Fused> fusedCoefficients[Object::kCoefficients], fusedX[P::kDimension];
+        for (int i = 0; i < Object::kCoefficients; ++i) fusedCoefficients[i] = {object.hi[i], object.lo[i]};
+        for (int k = 0; k < P::kDimension; ++k) fusedX[k] = {pairs[k].hi, pairs[k].lo};
+        worst.fusedFilter = std::max(worst.fusedFilter, filterOfBound(Object::Determinant(fusedCoefficients, fusedX),
+                                                                      qorcld::FixedObjectFilterBound<P, Fused>::kRoot.E));
     }
 }
 
@@ -447,8 +455,9 @@ void MeasureOn(const Predicate& p, const char* label)
             MeasureBounds<P>(p, scene.fixed, points, worst);
         }
     EXPECT_GT(worst.points, 5000);
-    std::printf("%s against a fixed object, %ld points: largest error %.4f of the filter's bound, %.4f of the first stage's\n",
-                label, worst.points, worst.filter, worst.firstStage);
+    std::printf("%s against a fixed object, %ld points: largest error %.4f of the filter's bound (fused: %.4f), "
+                "%.4f of the first stage's\n",
+                label, worst.points, worst.filter, worst.fusedFilter, worst.firstStage);
 }
 
 TEST(FixedObjectBounds, Orient3DHoldOnAdversarialPoints) { MeasureOn<qorcld::Orient3DPredicate>(kPredicates[1], "Orient3D"); }

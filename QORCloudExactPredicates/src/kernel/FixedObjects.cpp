@@ -1,22 +1,37 @@
-// The batch sign forms' work against a fixed plane, circle or sphere that runs once
-// per call or once per hard point: the coefficients in pairs, the filter.
+// The batch sign forms' work against a fixed plane, circle or sphere that runs
+// once per call or once per hard point: the coefficients in pairs, the filter.
 #include "kernel/FixedObjects.h"
 
 #include <utility>
 
 #include "kernel/CoordinateDifferences.h"
+#include "kernel/CpuFeatures.h"
 #include "kernel/SignForms.h"
 
 namespace qorcld {
 namespace {
-
-using Products = SplitProducts;
 
 template <class P, std::size_t... I>
 CoordinateDifferences<P::kDimension, P::kPoints - 2> DifferencesToFirst(const double* const* fixed,
                                                                         std::index_sequence<I...>)
 {
     return DifferencesTo<P::kDimension>({fixed[I + 1]...}, fixed[0]);
+}
+
+constexpr FixedObjectFilters kSplitFixedObjectFilters =
+    MakeFixedObjectFilters<SplitProducts>(Predicates{});
+
+// Fused multiply-adds where the build holds them and the processor runs them;
+// chosen once.
+const FixedObjectFilters& ChosenFixedObjectFilters()
+{
+#if defined(QORCLD_SIGN_FILTER_FMA)
+    static const FixedObjectFilters& chosen =
+        FusedMultiplyAddRuns() ? kFusedFixedObjectFilters : kSplitFixedObjectFilters;
+    return chosen;
+#else
+    return kSplitFixedObjectFilters;
+#endif
 }
 
 } // namespace
@@ -37,7 +52,7 @@ PreparedObject<P> PrepareObject(const double* const* fixed)
     for (int k = 0; k < P::kDimension; ++k) object.origin[k] = fixed[0][k];
 
     const auto d = DifferencesToFirst<P>(fixed, std::make_index_sequence<P::kPoints - 2>());
-    std::array<Pair<Products>, kFixedLeafCount<P>> pairs;
+    std::array<Pair<SplitProducts>, kFixedLeafCount<P>> pairs;
     std::array<PermanentTerm<ScalarLane>, kFixedLeafCount<P>> magnitudes;
     for (int i = 0; i < kFixedLeafCount<P>; ++i) {
         pairs[i] = {d.rounded[i], d.tail[i]};
@@ -51,12 +66,10 @@ PreparedObject<P> PrepareObject(const double* const* fixed)
         object.magnitude[i] = permanents[i].value;
     }
     object.allowance = kUnderflowAllowance * FixedObject<P>::UnderflowWeight(object.magnitude);
+    object.filter = ChosenFixedObjectFilters().filter[kPosition<P>];
     return object;
 }
 
-// In range, the filter: P^ = 0 with nothing underflowing means every monomial of
-// the permanent has a zero difference among its factors, so the determinant
-// is zero; else the determinant on pairs against kFilterBound P^.
 template <class P>
 int FixedObjectSign(const PreparedObject<P>& object, const double* const* fixed,
                     const double* last, double permanent)
@@ -64,19 +77,11 @@ int FixedObjectSign(const PreparedObject<P>& object, const double* const* fixed,
     bool inRange = true;
     for (int k = 0; k < P::kDimension; ++k)
         inRange &= static_cast<bool>(InFilterRange<P, ScalarLane>(last[k]));
-    const auto single = [&] {
-        return EvaluateSignAgainst<P>(fixed, last, std::make_index_sequence<P::kPoints - 1>());
-    };
-    if (!inRange) return single();
-    if (permanent == 0.0) return 0;
-    constexpr int count = FixedObject<P>::kCoefficients;
-    Pair<Products> coefficients[count];
-    for (int i = 0; i < count; ++i) coefficients[i] = {object.hi[i], object.lo[i]};
-    Pair<Products> x[P::kDimension];
-    for (int k = 0; k < P::kDimension; ++k) TwoDiff(last[k], object.origin[k], x[k].hi, x[k].lo);
-    const int sign = SignOfRoot(FixedObject<P>::Determinant(coefficients, x),
-                                FixedObjectConstants<P>::kFilterBound, permanent);
-    return sign != kUndecided ? sign : single();
+    if (inRange) {
+        const int sign = object.filter(object.hi, object.lo, object.origin, last, permanent);
+        if (sign != kUndecided) return sign;
+    }
+    return EvaluateSignAgainst<P>(fixed, last, std::make_index_sequence<P::kPoints - 1>());
 }
 
 template PreparedObject<Orient3DPredicate> PrepareObject<Orient3DPredicate>(const double* const*);

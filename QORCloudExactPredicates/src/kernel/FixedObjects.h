@@ -169,9 +169,10 @@ constexpr std::array<T, N> Uniform(T leaf)
 // fewer than kPermanentRoundings roundings, so P <= (1 + u)^(g + 100) P^ as for
 // the filter. The coefficients are computed once in pairs from the difference
 // pairs of the fixed points (kCoefficientBounds).
-//  - The filter evaluates Determinant on those pairs and X's difference pairs:
-//    its root obeys kRoot, and |r| > kFilterBound P^ proves the sign of r
-//    (SignFilter.h, the test and its constants).
+//  - The filter evaluates Determinant on those pairs and X's difference pairs,
+//    with Dekker's or fused products: its root obeys FixedObjectFilterBound's
+//    kRoot, and |r| > kBound P^ proves the sign of r (SignFilter.h, the test
+//    and its constants).
 //  - The first stage evaluates Determinant in plain doubles on the
 //    coefficients' high parts h and X's rounded values. A coefficient's pair
 //    bound {E, L, H} gives |h - x| <= |l| + |h + l - x| <= (L + E u) u P and
@@ -202,9 +203,6 @@ struct FixedObjectConstants {
     static constexpr int kCount = Object::kCoefficients;
     static constexpr auto kCoefficientBounds = Object::Coefficients(
         Uniform<PairBound<SplitProducts>, kFixedLeafCount<P>>(DifferencePairBound<SplitProducts>()));
-    static constexpr PairBound<SplitProducts> kRoot = Object::Determinant(
-        kCoefficientBounds,
-        Uniform<PairBound<SplitProducts>, P::kDimension>(DifferencePairBound<SplitProducts>()));
 
     static constexpr std::array<RoundedBound, kCount> RoundedCoefficients()
     {
@@ -223,7 +221,6 @@ struct FixedObjectConstants {
         Uniform<Reach, P::kDimension>(LeafReach()));
     static_assert(kReach.degree == FilterRange<P>::kDegree, "the degree of P's determinant");
     static_assert(kReach.mostMonomials <= 128, "monomials <= 2^7 at every node");
-    static_assert(kRoot.H <= 2, "each node's parts are at most 2 P");
     static constexpr bool HighPartsNearPermanents()
     {
         for (const PairBound<SplitProducts>& c : kCoefficientBounds)
@@ -231,16 +228,36 @@ struct FixedObjectConstants {
         return true;
     }
     static_assert(HighPartsNearPermanents(), "|h| <= H P <= 1.01 P^ for every coefficient");
-    static_assert(SafetyCovers(kRoot.roundings, kReach.degree)
-                      && SafetyCovers(kFirstRoot.roundings, kReach.degree),
-                  "the safety factor covers the roundings of the bounds");
+    static_assert(SafetyCovers(kFirstRoot.roundings, kReach.degree),
+                  "the safety factor covers the roundings of the bound");
 
-    static constexpr double kFilterBound = kRoot.E * kUnitRoundoff * kUnitRoundoff * kBoundSafety;
     static constexpr double kFirstStageBound = SignTestConstant(kFirstRoot);
     static constexpr double kPermanentCeiling = 0x1p1020;
 };
 
-// Whether a coordinate may enter the stages against a fixed object, lane by
+// The filter's root with products formed as Products; the coefficients, formed
+// once, are Dekker's either way.
+template <class P, class Products>
+struct FixedObjectFilterBound {
+    using Constants = FixedObjectConstants<P>;
+    static constexpr std::array<PairBound<Products>, Constants::kCount> Coefficients()
+    {
+        std::array<PairBound<Products>, Constants::kCount> same{};
+        for (int i = 0; i < Constants::kCount; ++i) {
+            const PairBound<SplitProducts>& c = Constants::kCoefficientBounds[i];
+            same[i] = {c.E, c.L, c.H, c.roundings};
+        }
+        return same;
+    }
+    static constexpr PairBound<Products> kRoot = FixedObject<P>::Determinant(
+        Coefficients(), Uniform<PairBound<Products>, P::kDimension>(DifferencePairBound<Products>()));
+    static_assert(kRoot.H <= 2, "each node's parts are at most 2 P");
+    static_assert(SafetyCovers(kRoot.roundings, Constants::kReach.degree),
+                  "the safety factor covers the roundings of the bound");
+    static constexpr double kBound = kRoot.E * kUnitRoundoff * kUnitRoundoff * kBoundSafety;
+};
+
+// Whether a coordinate may enter the filter against a fixed object, lane by
 // lane: below FilterRange<P>::kBelow in magnitude, and zero or at least
 // kAtLeast (so a multiple of the grid the range check needs). False for NaN
 // and infinities.
@@ -252,6 +269,50 @@ QORCLD_FORCE_INLINE auto InFilterRange(typename Lanes::Vector x)
            & (Lanes::AtLeast(magnitude, Lanes::Broadcast(FilterRange<P>::kAtLeast))
               | Lanes::AtLeast(Lanes::Broadcast(0.0), magnitude));
 }
+
+// The filter against a fixed object, for one way of forming products: given
+// the coefficients' pairs (hi[i], lo[i]), the origin, a last point whose
+// coordinates are in the filter's range and the first stage's P^: the sign,
+// or kUndecided. P^ = 0 with nothing underflowing means every monomial of the
+// permanent has a zero difference among its factors: the determinant is zero.
+template <class P, class Products>
+int FixedObjectFilterSign(const double* hi, const double* lo, const double* origin,
+                          const double* last, double permanent)
+{
+    if (permanent == 0.0) return 0;
+    Pair<Products> coefficients[FixedObject<P>::kCoefficients];
+    for (int i = 0; i < FixedObject<P>::kCoefficients; ++i) coefficients[i] = {hi[i], lo[i]};
+    Pair<Products> x[P::kDimension];
+    for (int k = 0; k < P::kDimension; ++k) TwoDiff(last[k], origin[k], x[k].hi, x[k].lo);
+    return SignOfRoot(FixedObject<P>::Determinant(coefficients, x),
+                      FixedObjectFilterBound<P, Products>::kBound, permanent);
+}
+
+using FixedObjectFilter = int (*)(const double* hi, const double* lo, const double* origin,
+                                  const double* last, double permanent);
+
+// The filters of every predicate with a fixed object, null for the others,
+// in the order of the list.
+struct FixedObjectFilters {
+    FixedObjectFilter filter[Predicates::kCount];
+};
+
+template <class P, class Products>
+constexpr FixedObjectFilter FixedObjectFilterOf()
+{
+    if constexpr (FixedObject<P>::kExists) return &FixedObjectFilterSign<P, Products>;
+    else return nullptr;
+}
+
+template <class Products, class... P>
+constexpr FixedObjectFilters MakeFixedObjectFilters(PredicateList<P...>)
+{
+    return {{FixedObjectFilterOf<P, Products>()...}};
+}
+
+#if defined(QORCLD_SIGN_FILTER_FMA)
+extern const FixedObjectFilters kFusedFixedObjectFilters; // SignFilterFma.cpp
+#endif
 
 // What a batch sign call computes once about its fixed points.
 template <class P>
@@ -266,6 +327,8 @@ struct PreparedObject {
     double magnitude[FixedObject<P>::kCoefficients];
     // The first stage's underflow allowance, kUnderflowAllowance W.
     double allowance;
+    // The filter of this processor: fused products where it runs them.
+    FixedObjectFilter filter;
 };
 
 // FixedObjects.cpp, for the predicates with a FixedObject.
