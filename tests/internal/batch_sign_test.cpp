@@ -225,6 +225,17 @@ const SceneRow kScenes[] = {
          };
          return scene;
      }},
+    {"object at 1, points far out, up to where the permanent overflows", [](const Predicate& p, Generator& g) {
+         Scene scene = RoundedOnto(p, g, 1);
+         const auto point = scene.point;
+         scene.point = [=](Generator& h) {
+             Point q = point(h);
+             const int exponent = h.Integer(150, 520);
+             for (double& x : q) x = std::ldexp(x, exponent);
+             return q;
+         };
+         return scene;
+     }},
     {"any finite doubles", AnyFinite},
     {"a fixed point at infinity", [](const Predicate& p, Generator& g) {
          Scene scene = RoundedOnto(p, g, 1);
@@ -460,6 +471,7 @@ void MeasureOn(const Predicate& p, const char* label)
                 label, worst.points, worst.filter, worst.fusedFilter, worst.firstStage);
 }
 
+TEST(FixedObjectBounds, Orient2DHoldOnAdversarialPoints) { MeasureOn<qorcld::Orient2DPredicate>(kPredicates[0], "Orient2D"); }
 TEST(FixedObjectBounds, Orient3DHoldOnAdversarialPoints) { MeasureOn<qorcld::Orient3DPredicate>(kPredicates[1], "Orient3D"); }
 TEST(FixedObjectBounds, InSphereHoldOnAdversarialPoints) { MeasureOn<qorcld::InSpherePredicate>(kPredicates[3], "InSphere"); }
 TEST(FixedObjectBounds, InCircleHoldOnAdversarialPoints) { MeasureOn<qorcld::InCirclePredicate>(kPredicates[2], "InCircle"); }

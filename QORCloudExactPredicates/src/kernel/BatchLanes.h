@@ -198,8 +198,8 @@ std::size_t RunSignLanesAgainst(const double* const* fixed, const double* points
 // Against a fixed object whose fixed points are in the filter's range: a
 // first stage on each lane, the determinant with the first fixed point as
 // origin in plain doubles on the coefficients formed once, decided where
-// |det| - allowance > kFirstStageBound P^ and P^ is below the ceiling
-// (FixedObjectConstants); the others go to FixedObjectSign.
+// |det| - allowance > kFirstStageBound P^ (FixedObjectConstants); the others
+// go to FixedObjectSign.
 template <class P, class Lanes>
 std::size_t RunFixedObjectLanes(const PreparedObject<P>& object, const double* const* fixed,
                                 const double* points, std::size_t count, std::size_t stride,
@@ -217,7 +217,6 @@ std::size_t RunFixedObjectLanes(const PreparedObject<P>& object, const double* c
         magnitude[i] = {Lanes::Broadcast(object.magnitude[i])};
     }
     const Vector bound = Lanes::Broadcast(Constants::kFirstStageBound);
-    const Vector ceiling = Lanes::Broadcast(Constants::kPermanentCeiling);
     const Vector allowance = Lanes::Broadcast(object.allowance);
     const auto stageA = [&](const double* first, signed char* to) {
         const Point last = Point::Load(first, stride);
@@ -230,9 +229,8 @@ std::size_t RunFixedObjectLanes(const PreparedObject<P>& object, const double* c
         const Vector det = FixedObject<P>::Determinant(hi, x);
         const Vector permanent = FixedObject<P>::Determinant(magnitude, xMagnitude).value;
         StoreSigns<Lanes>(to, det);
-        const unsigned decided = Lanes::Exceeds(Lanes::Absolute(det) - allowance, bound * permanent)
-                                 & Lanes::Exceeds(ceiling, permanent);
-        return LaneStageA<Lanes>{permanent, decided};
+        return LaneStageA<Lanes>{
+            permanent, Lanes::Exceeds(Lanes::Absolute(det) - allowance, bound * permanent)};
     };
     const auto adapt = [&](const double* last, double permanent) {
         return FixedObjectSign<P>(object, fixed, last, permanent);

@@ -1,4 +1,4 @@
-// The batch sign forms' work against a fixed plane, circle or sphere that runs
+// The batch sign forms' work against a fixed line, plane, circle or sphere that runs
 // once per call or once per hard point: the coefficients in pairs, the filter.
 #include "kernel/FixedObjects.h"
 
@@ -38,7 +38,8 @@ const FixedObjectFilters& ChosenFixedObjectFilters()
 
 // The coefficients from the difference pairs of the fixed points to the first
 // (exact: every fixed coordinate in range) and, on the rounded differences'
-// magnitudes, their permanents.
+// magnitudes, their permanents, raised to the high parts' magnitudes where
+// those are larger (FixedObjectConstants: overflow).
 template <class P>
 PreparedObject<P> PrepareObject(const double* const* fixed)
 {
@@ -63,7 +64,8 @@ PreparedObject<P> PrepareObject(const double* const* fixed)
     for (int i = 0; i < FixedObject<P>::kCoefficients; ++i) {
         object.hi[i] = coefficients[i].hi;
         object.lo[i] = coefficients[i].lo;
-        object.magnitude[i] = permanents[i].value;
+        const double high = Absolute(coefficients[i].hi);
+        object.magnitude[i] = permanents[i].value > high ? permanents[i].value : high;
     }
     object.allowance = kUnderflowAllowance * FixedObject<P>::UnderflowWeight(object.magnitude);
     object.filter = ChosenFixedObjectFilters().filter[kPosition<P>];
@@ -84,6 +86,9 @@ int FixedObjectSign(const PreparedObject<P>& object, const double* const* fixed,
     return EvaluateSignAgainst<P>(fixed, last, std::make_index_sequence<P::kPoints - 1>());
 }
 
+template PreparedObject<Orient2DPredicate> PrepareObject<Orient2DPredicate>(const double* const*);
+template int FixedObjectSign<Orient2DPredicate>(const PreparedObject<Orient2DPredicate>&,
+                                                const double* const*, const double*, double);
 template PreparedObject<Orient3DPredicate> PrepareObject<Orient3DPredicate>(const double* const*);
 template int FixedObjectSign<Orient3DPredicate>(const PreparedObject<Orient3DPredicate>&,
                                                 const double* const*, const double*, double);

@@ -1,10 +1,11 @@
-// The batch sign forms' fixed plane, circle and sphere: the determinant
+// The batch sign forms' fixed line, plane, circle and sphere: the determinant
 // rewritten with the first fixed point as origin, so that what depends on the
 // fixed points alone is formed once per call. Internal to the library; never installed.
 #ifndef QORCLD_FIXED_OBJECTS_H
 #define QORCLD_FIXED_OBJECTS_H
 
 #include <array>
+#include <type_traits>
 
 #include "kernel/PairArithmetic.h"
 #include "kernel/Predicates.h"
@@ -26,6 +27,30 @@ namespace qorcld {
 template <class P>
 struct FixedObject {
     static constexpr bool kExists = false;
+};
+
+// The orientation's rows a - c, b - c are -X, B - X; adding the first to the
+// second leaves -X, B, whose determinant is Bx X2 - By X1.
+template <>
+struct FixedObject<Orient2DPredicate> {
+    static constexpr bool kExists = true;
+    static constexpr int kCoefficients = 2;
+
+    template <class Leaves>
+    static constexpr QORCLD_FORCE_INLINE auto Coefficients(const Leaves& d)
+    {
+        return std::array<std::decay_t<decltype(d[0])>, 2>{d[0], d[1]};
+    }
+
+    template <class Coefficients, class Leaves>
+    static constexpr QORCLD_FORCE_INLINE auto Determinant(const Coefficients& b, const Leaves& x)
+    {
+        return b[0] * x[1] - b[1] * x[0];
+    }
+
+    // Underflow in the first stage: only its two products round absolutely
+    // (by at most 2^-1075 each), and nothing multiplies them again.
+    static double UnderflowWeight(const double*) { return 1; }
 };
 
 // The orientation's rows a - d, b - d, c - d are -X, B - X, C - X; adding the
@@ -89,9 +114,9 @@ struct FixedObject<InSpherePredicate> {
     }
 
     // Underflow in the first stage: the three squares round absolutely by at
-    // most 2^-1075 each and meet W's high part in det, its permanent W^ in
-    // P^ (|h| <= 1.01 W^); the four products of the root meet nothing. In all
-    // at most 2^-1075 (1 + u)^4 (3.03 W^ + 4) < 2^-1072 (1 + W^).
+    // most 2^-1075 each and meet W's high part h in det, its permanent
+    // W^ >= |h| in P^; the four products of the root meet nothing. In all at
+    // most 2^-1075 (1 + u)^4 (3 W^ + 4) < 2^-1072 (1 + W^).
     static double UnderflowWeight(const double* permanents) { return 1 + permanents[0]; }
 };
 
@@ -120,9 +145,9 @@ struct FixedObject<InCirclePredicate> {
     }
 
     // Underflow in the first stage: the two squares round absolutely by at
-    // most 2^-1075 each and meet the first coefficient's high part in det, its
-    // permanent w^ in P^ (|h| <= 1.01 w^); the three products of the root
-    // meet nothing: at most 2^-1075 (1 + u)^3 (2.02 w^ + 3) < 2^-1072 (1 + w^).
+    // most 2^-1075 each and meet the first coefficient's high part h in det,
+    // its permanent w^ >= |h| in P^; the three products of the root meet
+    // nothing: at most 2^-1075 (1 + u)^3 (2 w^ + 3) < 2^-1072 (1 + w^).
     static double UnderflowWeight(const double* permanents) { return 1 + permanents[0]; }
 };
 
@@ -190,13 +215,13 @@ constexpr std::array<T, N> Uniform(T leaf)
 //    from the coefficients such that those errors add up to at most 2^-1072 W
 //    in det and in P^, far below the allowance 2^-1000 W (kUnderflowAllowance),
 //    which also covers what they take from fl(C P^) and its own rounding.
-//  - Overflow. Each coefficient's high part is at most H P (its pair bound)
-//    and P <= (1 + u)^105 P^, so at most 1.01 times its computed permanent
-//    (asserted below); each operation of det meets the same rounded
-//    differences as P^'s, so every value det forms is at most about 1.01 P^
-//    in magnitude: with P^ below kPermanentCeiling = 2^1020, nothing
-//    overflows. Non-finite coordinates make P^ NaN or infinite, which the
-//    ceiling refuses.
+//  - Overflow. Each coefficient's computed permanent is taken at least as
+//    large as its high part (which only makes P^ larger). det and P^ apply the
+//    same operations to the same rounded differences, P^ on magnitudes, so by
+//    induction (rounding is monotone; |a +- b| <= |a| + |b|) every value det
+//    forms is at most the matching value of P^ in magnitude: where P^ is
+//    finite, nothing in det overflows. An infinite or NaN P^ (non-finite
+//    coordinates among them) fails the test.
 template <class P>
 struct FixedObjectConstants {
     using Object = FixedObject<P>;
@@ -221,18 +246,10 @@ struct FixedObjectConstants {
         Uniform<Reach, P::kDimension>(LeafReach()));
     static_assert(kReach.degree == FilterRange<P>::kDegree, "the degree of P's determinant");
     static_assert(kReach.mostMonomials <= 128, "monomials <= 2^7 at every node");
-    static constexpr bool HighPartsNearPermanents()
-    {
-        for (const PairBound<SplitProducts>& c : kCoefficientBounds)
-            if (c.H > 1.005) return false;
-        return true;
-    }
-    static_assert(HighPartsNearPermanents(), "|h| <= H P <= 1.01 P^ for every coefficient");
     static_assert(SafetyCovers(kFirstRoot.roundings, kReach.degree),
                   "the safety factor covers the roundings of the bound");
 
     static constexpr double kFirstStageBound = SignTestConstant(kFirstRoot);
-    static constexpr double kPermanentCeiling = 0x1p1020;
 };
 
 // The filter's root with products formed as Products; the coefficients, formed
@@ -321,7 +338,8 @@ struct PreparedObject {
     // was formed, and the call takes the stages of single calls.
     bool inRange;
     double origin[P::kDimension];
-    // The coefficients as pairs, and their permanents on the rounded differences.
+    // The coefficients as pairs, and their permanents on the rounded
+    // differences, each at least its high part's magnitude.
     double hi[FixedObject<P>::kCoefficients];
     double lo[FixedObject<P>::kCoefficients];
     double magnitude[FixedObject<P>::kCoefficients];
