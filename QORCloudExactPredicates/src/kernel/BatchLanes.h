@@ -1,6 +1,6 @@
 // Stage A of the predicates on the lanes of a vector register, one point a
 // lane, made from each predicate's description for the SSE2 and AVX2 paths of
-// the batch forms. Internal to the library; never installed.
+// the batch forms and of the batch sign forms. Internal; never installed.
 #ifndef QORCLD_BATCH_LANES_H
 #define QORCLD_BATCH_LANES_H
 
@@ -238,15 +238,15 @@ std::size_t RunFixedObjectLanes(const PreparedObject<P>& object, const double* c
     return RunChunks<Lanes>(points, count, stride, signs, stageA, adapt);
 }
 
+// The batch sign form against its fixed object where the fixed points are in
+// the filter's range, else with the single sign call's stages.
 template <class P, class Lanes>
 std::size_t RunSignLanes(const double* const* fixed, const double* points, std::size_t count,
                          std::size_t stride, signed char* signs)
 {
-    if constexpr (FixedObject<P>::kExists) {
-        const PreparedObject<P> object = PrepareObject<P>(fixed);
-        if (object.inRange)
-            return RunFixedObjectLanes<P, Lanes>(object, fixed, points, count, stride, signs);
-    }
+    const PreparedObject<P> object = PrepareObject<P>(fixed);
+    if (object.inRange)
+        return RunFixedObjectLanes<P, Lanes>(object, fixed, points, count, stride, signs);
     return RunSignLanesAgainst<P, Lanes>(fixed, points, count, stride, signs,
                                          std::make_index_sequence<P::kPoints - 1>());
 }

@@ -17,23 +17,20 @@ namespace qorcld {
 
 // The determinant of P against fixed points a, b, ... as a function of the
 // last point: with a as origin, a polynomial in X = last - a whose
-// coefficients depend on the fixed differences B = b - a, ... only. A
-// specialisation gives kCoefficients; Coefficients(d), on the fixed leaves d
+// coefficients depend on the fixed differences B = b - a, ... only. Each
+// predicate's specialisation gives kCoefficients; Coefficients(d), on the fixed leaves d
 // (x of b, c, ... to a, then y, then z), returns them in an std::array;
 // Determinant(w, x), on coefficients w and X, P's determinant exactly (same
 // sign conventions), written once for every domain as the descriptions are;
 // and UnderflowWeight, from the coefficients' computed permanents, the first
 // stage's weight W (FixedObjectConstants).
 template <class P>
-struct FixedObject {
-    static constexpr bool kExists = false;
-};
+struct FixedObject;
 
 // The orientation's rows a - c, b - c are -X, B - X; adding the first to the
 // second leaves -X, B, whose determinant is Bx X2 - By X1.
 template <>
 struct FixedObject<Orient2DPredicate> {
-    static constexpr bool kExists = true;
     static constexpr int kCoefficients = 2;
 
     template <class Leaves>
@@ -58,7 +55,6 @@ struct FixedObject<Orient2DPredicate> {
 // X . N with N = C x B, the plane's normal.
 template <>
 struct FixedObject<Orient3DPredicate> {
-    static constexpr bool kExists = true;
     static constexpr int kCoefficients = 3;
 
     template <class Leaves>
@@ -87,7 +83,6 @@ struct FixedObject<Orient3DPredicate> {
 // of the lifted rows without column j.
 template <>
 struct FixedObject<InSpherePredicate> {
-    static constexpr bool kExists = true;
     static constexpr int kCoefficients = 4;
 
     template <class Leaves>
@@ -126,7 +121,6 @@ struct FixedObject<InSpherePredicate> {
 // X2 (Bx Lc - Cx Lb) - X1 (By Lc - Cy Lb) - |X|^2 (Bx Cy - Cx By).
 template <>
 struct FixedObject<InCirclePredicate> {
-    static constexpr bool kExists = true;
     static constexpr int kCoefficients = 3;
 
     template <class Leaves>
@@ -308,23 +302,15 @@ int FixedObjectFilterSign(const double* hi, const double* lo, const double* orig
 using FixedObjectFilter = int (*)(const double* hi, const double* lo, const double* origin,
                                   const double* last, double permanent);
 
-// The filters of every predicate with a fixed object, null for the others,
-// in the order of the list.
+// The filters of every predicate, in the order of the list.
 struct FixedObjectFilters {
     FixedObjectFilter filter[Predicates::kCount];
 };
 
-template <class P, class Products>
-constexpr FixedObjectFilter FixedObjectFilterOf()
-{
-    if constexpr (FixedObject<P>::kExists) return &FixedObjectFilterSign<P, Products>;
-    else return nullptr;
-}
-
 template <class Products, class... P>
 constexpr FixedObjectFilters MakeFixedObjectFilters(PredicateList<P...>)
 {
-    return {{FixedObjectFilterOf<P, Products>()...}};
+    return {{&FixedObjectFilterSign<P, Products>...}};
 }
 
 #if defined(QORCLD_SIGN_FILTER_FMA)
@@ -349,7 +335,7 @@ struct PreparedObject {
     FixedObjectFilter filter;
 };
 
-// FixedObjects.cpp, for the predicates with a FixedObject.
+// FixedObjects.cpp.
 template <class P>
 PreparedObject<P> PrepareObject(const double* const* fixed);
 
