@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "kernel/CpuFeatures.h"
@@ -158,14 +159,32 @@ std::size_t RunLanes(const QORCldExactKernel& kernel, const double* const* fixed
                                      std::make_index_sequence<P::kPoints - 1>());
 }
 
+// The signs of Width lanes for each mask of their sign bits: -1 where the
+// lane's bit is set, else +1.
+template <std::size_t Width>
+struct SignPatterns {
+    signed char of[1u << Width][Width];
+};
+
+template <std::size_t Width>
+constexpr SignPatterns<Width> MakeSignPatterns()
+{
+    SignPatterns<Width> patterns{};
+    for (unsigned mask = 0; mask < (1u << Width); ++mask)
+        for (std::size_t k = 0; k < Width; ++k)
+            patterns.of[mask][k] = static_cast<signed char>((mask >> k & 1u) ? -1 : 1);
+    return patterns;
+}
+
+template <std::size_t Width>
+constexpr SignPatterns<Width> kSignPatterns = MakeSignPatterns<Width>();
+
 // Writes to[k] = -1 or +1 for each lane k of det, from its sign bit: the sign
 // of every lane that its stage decides (a decided det is not zero).
 template <class Lanes>
 QORCLD_FORCE_INLINE void StoreSigns(signed char* to, typename Lanes::Vector det)
 {
-    const unsigned negative = Lanes::SignBits(det);
-    for (std::size_t k = 0; k < Lanes::kWidth; ++k)
-        to[k] = static_cast<signed char>((negative >> k & 1u) ? -1 : 1);
+    std::memcpy(to, kSignPatterns<Lanes::kWidth>.of[Lanes::SignBits(det)], Lanes::kWidth);
 }
 
 // The sign forms' stage A on every lane, exactly the single sign call's (the

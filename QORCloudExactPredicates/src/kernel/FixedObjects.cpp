@@ -47,7 +47,7 @@ PreparedObject<P> PrepareObject(const double* const* fixed)
     bool inRange = true;
     for (int i = 0; i < P::kPoints - 1; ++i)
         for (int k = 0; k < P::kDimension; ++k)
-            inRange &= static_cast<bool>(InFilterRange<P, ScalarLane>(fixed[i][k]));
+            inRange &= InFilterRange<P>(fixed[i][k]);
     object.inRange = inRange;
     if (!inRange) return object;
     for (int k = 0; k < P::kDimension; ++k) object.origin[k] = fixed[0][k];
@@ -78,7 +78,7 @@ int FixedObjectSign(const PreparedObject<P>& object, const double* const* fixed,
 {
     bool inRange = true;
     for (int k = 0; k < P::kDimension; ++k)
-        inRange &= static_cast<bool>(InFilterRange<P, ScalarLane>(last[k]));
+        inRange &= InFilterRange<P>(last[k]);
     if (inRange) {
         const int sign = object.filter(object.hi, object.lo, object.origin, last, permanent);
         if (sign != kUndecided) return sign;

@@ -268,17 +268,15 @@ struct FixedObjectFilterBound {
     static constexpr double kBound = kRoot.E * kUnitRoundoff * kUnitRoundoff * kBoundSafety;
 };
 
-// Whether a coordinate may enter the filter against a fixed object, lane by
-// lane: below FilterRange<P>::kBelow in magnitude, and zero or at least
-// kAtLeast (so a multiple of the grid the range check needs). False for NaN
-// and infinities.
-template <class P, class Lanes>
-QORCLD_FORCE_INLINE auto InFilterRange(typename Lanes::Vector x)
+// Whether a coordinate may enter the filter against a fixed object: below
+// FilterRange<P>::kBelow in magnitude, and zero or at least kAtLeast (so a
+// multiple of the grid the range check needs). False for NaN and infinities.
+template <class P>
+QORCLD_FORCE_INLINE bool InFilterRange(double x)
 {
-    const auto magnitude = Lanes::Absolute(x);
-    return Lanes::Exceeds(Lanes::Broadcast(FilterRange<P>::kBelow), magnitude)
-           & (Lanes::AtLeast(magnitude, Lanes::Broadcast(FilterRange<P>::kAtLeast))
-              | Lanes::AtLeast(Lanes::Broadcast(0.0), magnitude));
+    const double magnitude = Absolute(x);
+    return magnitude < FilterRange<P>::kBelow
+           && (magnitude >= FilterRange<P>::kAtLeast || magnitude == 0.0);
 }
 
 // The filter against a fixed object, for one way of forming products: given
