@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BatchPathTesting.h"
 #include "ExactOracle.h"
 #include "FullRangeCases.h"
 #include "kernel/BatchPredicates.h"
@@ -249,16 +250,6 @@ const SceneRow kScenes[] = {
      }},
 };
 
-const char* Name(BatchPath path)
-{
-    switch (path) {
-    case BatchPath::Portable: return "Portable";
-    case BatchPath::Sse2: return "Sse2";
-    case BatchPath::Avx2: return "Avx2";
-    }
-    return "?";
-}
-
 bool Finite(const Point& q, int dimension)
 {
     for (int k = 0; k < dimension; ++k)
@@ -266,21 +257,11 @@ bool Finite(const Point& q, int dimension)
     return true;
 }
 
-class BatchSignPaths : public ::testing::TestWithParam<BatchPath>
+class BatchSignPaths : public batch_path_testing::EveryBatchPath
 {
-protected:
-    void SetUp() override
-    {
-        if (!qorcld::BatchPathRuns(GetParam()))
-            GTEST_SKIP() << Name(GetParam()) << ": not in this build, or not run by this processor";
-    }
 };
 
-INSTANTIATE_TEST_SUITE_P(EveryPath, BatchSignPaths,
-                         ::testing::Values(BatchPath::Portable, BatchPath::Sse2, BatchPath::Avx2),
-                         [](const ::testing::TestParamInfo<BatchPath>& info) {
-                             return std::string(Name(info.param));
-                         });
+QORCLD_INSTANTIATE_ON_EVERY_BATCH_PATH(BatchSignPaths);
 
 // The batch on count points stride doubles apart, in an array that ends with
 // the last point's coordinates and holds NaN between points, against the
