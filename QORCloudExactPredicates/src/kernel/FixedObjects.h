@@ -1,6 +1,6 @@
 // The batch sign forms' fixed line, plane, circle and sphere: the determinant
 // rewritten with the first fixed point as origin, so that what depends on the
-// fixed points alone is formed once per call. Internal to the library; never installed.
+// fixed points alone is formed once per call. Internal; never installed.
 #ifndef QORCLD_FIXED_OBJECTS_H
 #define QORCLD_FIXED_OBJECTS_H
 
@@ -18,8 +18,9 @@ namespace qorcld {
 // The determinant of P against fixed points a, b, ... as a function of the
 // last point: with a as origin, a polynomial in X = last - a whose
 // coefficients depend on the fixed differences B = b - a, ... only. Each
-// predicate's specialisation gives kCoefficients; Coefficients(d), on the fixed leaves d
-// (x of b, c, ... to a, then y, then z), returns them in an std::array;
+// predicate's specialisation gives kCoefficients; Coefficients(d), on the
+// fixed leaves d (x of b, c, ... to a, then y, then z), returns them in an
+// std::array;
 // Determinant(w, x), on coefficients w and X, P's determinant exactly (same
 // sign conventions), written once for every domain as the descriptions are;
 // and UnderflowWeight, from the coefficients' computed permanents, the first
@@ -170,14 +171,6 @@ template <class Lanes>
 QORCLD_FORCE_INLINE PermanentTerm<Lanes> operator*(PermanentTerm<Lanes> a, PermanentTerm<Lanes> b)
 {
     return {a.value * b.value};
-}
-
-template <class T, int N>
-constexpr std::array<T, N> Uniform(T leaf)
-{
-    std::array<T, N> leaves{};
-    for (T& each : leaves) each = leaf;
-    return leaves;
 }
 
 // The bounds of both stages against a fixed object, from its expressions.
