@@ -258,11 +258,13 @@ std::size_t RunFixedObjectLanes(const PreparedObject<P>& object, const double* c
 }
 
 // The batch sign form against its fixed object where the fixed points are in
-// the filter's range, else with the single sign call's stages.
+// the filter's range, else with the single sign call's stages. Fewer points
+// than a vector holds are the single calls' alone: nothing is prepared.
 template <class P, class Lanes>
 std::size_t RunSignLanes(const double* const* fixed, const double* points, std::size_t count,
                          std::size_t stride, signed char* signs)
 {
+    if (count < Lanes::kWidth) return 0;
     const PreparedObject<P> object = PrepareObject<P>(fixed);
     if (object.inRange)
         return RunFixedObjectLanes<P, Lanes>(object, fixed, points, count, stride, signs);
