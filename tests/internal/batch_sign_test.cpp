@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BatchPathTesting.h"
@@ -302,6 +303,36 @@ TEST_P(BatchSignPaths, EqualSingleSignCallsAndGmp)
                     }
             }
         }
+    }
+}
+
+// Several threads at once, the first batch calls of the process among them
+// (the choice of products is made on the first): each gets what one thread
+// alone gets afterwards.
+TEST(BatchSignThreads, ManyThreadsAtOnceGetWhatOneThreadGets)
+{
+    Generator g(31u);
+    for (const Predicate& p : kPredicates) {
+        SCOPED_TRACE(p.name);
+        const Scene scene = RoundedOnto(p, g, 1);
+        std::vector<double> fixed, coordinates;
+        for (const Point& q : scene.fixed) fixed.insert(fixed.end(), q.begin(), q.begin() + p.dimension);
+        constexpr std::size_t count = 2000;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Point q = Vary(g, scene, p.dimension);
+            coordinates.insert(coordinates.end(), q.begin(), q.begin() + p.dimension);
+        }
+        const BatchPath path = qorcld::BatchPathRuns(BatchPath::Avx2) ? BatchPath::Avx2 : BatchPath::Sse2;
+        std::vector<std::vector<signed char>> signs(8, std::vector<signed char>(count));
+        std::vector<std::thread> threads;
+        for (std::vector<signed char>& each : signs)
+            threads.emplace_back([&, out = each.data()] {
+                p.batch(path, fixed.data(), coordinates.data(), count, p.dimension, out);
+            });
+        for (std::thread& thread : threads) thread.join();
+        std::vector<signed char> alone(count);
+        p.batch(path, fixed.data(), coordinates.data(), count, p.dimension, alone.data());
+        for (const std::vector<signed char>& each : signs) EXPECT_EQ(each, alone);
     }
 }
 
