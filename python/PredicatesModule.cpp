@@ -549,9 +549,24 @@ constexpr const char* kModuleDoc = R"(Exact geometric predicates over NumPy poin
 orient2d, orient3d, incircle and insphere return a float whose sign is the exact
 sign of their determinant, however nearly degenerate the points: roundoff never
 makes it wrong. The magnitude only approximates the determinant. The _sign
-forms return -1, 0 or +1. Input that is not nearly degenerate costs a few
-floating-point operations per point; only nearly degenerate points pay for
+forms return -1, 0 or +1, the exact sign, and are the calls to make where only
+the sign is needed: as cheap as the float forms on easy input, several times
+cheaper on nearly degenerate input. Input that is not nearly degenerate costs a
+few floating-point operations per point; only nearly degenerate points pay for
 exact arithmetic.
+
+Perturbed forms: orient2d_perturbed(a, b, c, indices) ... take one index per
+point, the caller's identity for it, and break ties (exact zeros) the same way
+in every call: the sign of the determinant where it is not zero, otherwise that
+of the determinant after a symbolic perturbation of the points that depends on
+their indices only (simulation of simplicity: Edelsbrunner and Muecke, ACM TOG
+1990; for the in-tests, the lifted coordinate is perturbed first, as Devillers
+and Teillaud's perturbation does). +1 or -1 whenever the indices are distinct.
+A Delaunay triangulation perturbs incircle / insphere and keeps the exact
+orientations; a convex hull perturbs the orientations. `indices` is a list or
+tuple of one index per point (or an array whose first axis runs over the
+points); each is an int or an integer array that broadcasts with the points by
+NumPy's rules: for points stored in index order, np.arange(first, first + n).
 
 Points: each argument is one point (a sequence of 2 or 3 numbers, or an array of
 shape (2,) or (3,)) or an array of points of shape (..., 2) or (..., 3).
@@ -562,10 +577,13 @@ serving every row, and the result has the broadcast shape. One line, plane,
 circle or sphere against many points (only the last argument an array) is the
 fastest form. Masked arrays are refused: their mask would be ignored.
 
-Range: the sign is exact when the coordinates' differences and products neither
-overflow nor underflow, which holds whenever every coordinate is 0 or between
-1e-30 and 1e30 in magnitude. Outside that range a result may be wrong or NaN;
-the _sign forms raise OverflowError for a NaN determinant.
+Range: the _sign and _perturbed forms are exact for every finite input:
+subnormal coordinates, coordinates up to the largest double, any mix of
+magnitudes, differences that overflow. The float forms' sign is exact when the
+coordinates' differences and products neither overflow nor underflow, which
+holds whenever every coordinate is 0 or between 1e-30 and 1e30 in magnitude;
+outside that range a float result may be wrong or NaN. Every form refuses an
+infinite or NaN coordinate with ValueError.
 
 Rounding: the predicates are exact only under round-to-nearest, the default.
 Native code (an interval library, say) may leave the thread rounding in another
