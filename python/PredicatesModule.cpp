@@ -256,7 +256,7 @@ Outcome Compute(const RowWalk& walk, const std::vector<PointArgument>& points,
     Outcome outcome;
     BlockRows fixed;
     double fixedPoints[kMaxArity][3];
-    std::size_t fixedIndices[kMaxArity];
+    std::size_t fixedIndices[kMaxArity] = {};
     std::array<std::vector<double>, kMaxArity> pointBuffers;
     std::array<std::vector<std::size_t>, kMaxArity> indexBuffers;
     // An array without elements (NumPy may give it zero strides) has nothing to read, and the
