@@ -20,6 +20,7 @@
 #include "BatchPathTesting.h"
 #include "ExactOracle.h"
 #include "FullRangeCases.h"
+#include "RuntimeFma.h"
 #include "kernel/BatchPredicates.h"
 #include "kernel/FixedObjects.h"
 #include "kernel/SignForms.h"
@@ -436,6 +437,7 @@ void MeasureBounds(const Predicate& p, const std::vector<Point>& fixedPoints,
         };
         worst.filter = std::max(worst.filter, filterOfBound(Object::Determinant(coefficientPairs, pairs),
                                                             qorcld::FixedObjectFilterBound<P, Products>::kRoot.E));
+        if (!runtime_fma::IsCorrectlyRounded()) continue;
         using Fused = qorcld::FusedProducts;
         qorcld::Pair<Fused> fusedCoefficients[Object::kCoefficients], fusedX[P::kDimension];
         for (int i = 0; i < Object::kCoefficients; ++i) fusedCoefficients[i] = {object.hi[i], object.lo[i]};
