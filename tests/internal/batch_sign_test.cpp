@@ -228,6 +228,22 @@ const SceneRow kScenes[] = {
          };
          return scene;
      }},
+    // Points near the plane of the origin and the next two fixed points, scaled
+    // down so far that the first stage's products land among the subnormals,
+    // where only the underflow allowance keeps it from deciding roundoff.
+    {"object through the origin at 2^-120, points whose products underflow", [](const Predicate& p, Generator& g) {
+         Scene scene = Scaled(RoundedOnto(p, g, 1), -120);
+         scene.fixed[0] = Point{};
+         const Point b = scene.fixed[1], c = scene.fixed.size() > 2 ? scene.fixed[2] : Point{};
+         scene.point = [=](Generator& h) {
+             const double s = h.Uniform(-2, 2), t = h.Uniform(-2, 2);
+             const int exponent = -h.Integer(700, 1000);
+             Point q;
+             for (int k = 0; k < 3; ++k) q[k] = std::ldexp(s * b[k] + t * c[k], exponent);
+             return q;
+         };
+         return scene;
+     }},
     {"object at 1, points far out, up to where the permanent overflows", [](const Predicate& p, Generator& g) {
          Scene scene = RoundedOnto(p, g, 1);
          const auto point = scene.point;
