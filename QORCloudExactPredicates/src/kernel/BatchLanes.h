@@ -218,7 +218,7 @@ std::size_t RunSignLanesAgainst(const double* const* fixed, const double* points
 // first stage on each lane, the determinant with the first fixed point as
 // origin in plain doubles on the coefficients formed once, decided where
 // |det| - allowance > kFirstStageBound P^ (FixedObjectConstants); the others
-// go to FixedObjectSign.
+// go to the filter, and those it leaves to the single sign call.
 template <class P, class Lanes>
 std::size_t RunFixedObjectLanes(const PreparedObject<P>& object, const double* const* fixed,
                                 const double* points, std::size_t count, std::size_t stride,
@@ -252,7 +252,8 @@ std::size_t RunFixedObjectLanes(const PreparedObject<P>& object, const double* c
             permanent, Lanes::Exceeds(Lanes::Absolute(det) - allowance, bound * permanent)};
     };
     const auto adapt = [&](const double* last, double permanent) {
-        return FixedObjectSign<P>(object, fixed, last, permanent);
+        const int sign = object.filter(object.hi, object.lo, object.origin, last, permanent);
+        return sign != kUndecided ? sign : SingleSignAgainst<P>(fixed, last);
     };
     return RunChunks<Lanes>(points, count, stride, signs, stageA, adapt);
 }

@@ -1,5 +1,6 @@
-// The batch sign forms' work against a fixed line, plane, circle or sphere that runs
-// once per call or once per hard point: the coefficients in pairs, the filter.
+// The batch sign forms' work against a fixed line, plane, circle or sphere
+// outside the vector paths: the coefficients in pairs once per call, the
+// choice of the filter's products, the single call for what the filter leaves.
 #include "kernel/FixedObjects.h"
 
 #include <utility>
@@ -73,30 +74,18 @@ PreparedObject<P> PrepareObject(const double* const* fixed)
 }
 
 template <class P>
-int FixedObjectSign(const PreparedObject<P>& object, const double* const* fixed,
-                    const double* last, double permanent)
+int SingleSignAgainst(const double* const* fixed, const double* last)
 {
-    bool inRange = true;
-    for (int k = 0; k < P::kDimension; ++k)
-        inRange &= InFilterRange<P>(last[k]);
-    if (inRange) {
-        const int sign = object.filter(object.hi, object.lo, object.origin, last, permanent);
-        if (sign != kUndecided) return sign;
-    }
     return EvaluateSignAgainst<P>(fixed, last, std::make_index_sequence<P::kPoints - 1>());
 }
 
 template PreparedObject<Orient2DPredicate> PrepareObject<Orient2DPredicate>(const double* const*);
-template int FixedObjectSign<Orient2DPredicate>(const PreparedObject<Orient2DPredicate>&,
-                                                const double* const*, const double*, double);
+template int SingleSignAgainst<Orient2DPredicate>(const double* const*, const double*);
 template PreparedObject<Orient3DPredicate> PrepareObject<Orient3DPredicate>(const double* const*);
-template int FixedObjectSign<Orient3DPredicate>(const PreparedObject<Orient3DPredicate>&,
-                                                const double* const*, const double*, double);
+template int SingleSignAgainst<Orient3DPredicate>(const double* const*, const double*);
 template PreparedObject<InSpherePredicate> PrepareObject<InSpherePredicate>(const double* const*);
-template int FixedObjectSign<InSpherePredicate>(const PreparedObject<InSpherePredicate>&,
-                                                const double* const*, const double*, double);
+template int SingleSignAgainst<InSpherePredicate>(const double* const*, const double*);
 template PreparedObject<InCirclePredicate> PrepareObject<InCirclePredicate>(const double* const*);
-template int FixedObjectSign<InCirclePredicate>(const PreparedObject<InCirclePredicate>&,
-                                                const double* const*, const double*, double);
+template int SingleSignAgainst<InCirclePredicate>(const double* const*, const double*);
 
 } // namespace qorcld

@@ -273,14 +273,17 @@ QORCLD_FORCE_INLINE bool InFilterRange(double x)
 }
 
 // The filter against a fixed object, for one way of forming products: given
-// the coefficients' pairs (hi[i], lo[i]), the origin, a last point whose
-// coordinates are in the filter's range and the first stage's P^: the sign,
-// or kUndecided. P^ = 0 with nothing underflowing means every monomial of the
-// permanent has a zero difference among its factors: the determinant is zero.
+// the coefficients' pairs (hi[i], lo[i]), the origin, the last point and the
+// first stage's P^: the sign, or kUndecided (also where a coordinate of the
+// last point is beyond the filter's range). P^ = 0 with nothing underflowing
+// means every monomial of the permanent has a zero difference among its
+// factors: the determinant is zero.
 template <class P, class Products>
 int FixedObjectFilterSign(const double* hi, const double* lo, const double* origin,
                           const double* last, double permanent)
 {
+    for (int k = 0; k < P::kDimension; ++k)
+        if (!InFilterRange<P>(last[k])) return kUndecided;
     if (permanent == 0.0) return 0;
     Pair<Products> coefficients[FixedObject<P>::kCoefficients];
     for (int i = 0; i < FixedObject<P>::kCoefficients; ++i) coefficients[i] = {hi[i], lo[i]};
@@ -330,12 +333,10 @@ struct PreparedObject {
 template <class P>
 PreparedObject<P> PrepareObject(const double* const* fixed);
 
-// The sign of P's determinant with the fixed points and last: where every
-// coordinate of last is in the filter's range, the filter's, given the first
-// stage's P^, if it proves it; else the single sign call's.
+// The single sign call of P on the fixed points and last, out of line, for
+// the points the filter leaves.
 template <class P>
-int FixedObjectSign(const PreparedObject<P>& object, const double* const* fixed,
-                    const double* last, double permanent);
+int SingleSignAgainst(const double* const* fixed, const double* last);
 
 } // namespace qorcld
 
