@@ -97,7 +97,8 @@ void RegisterPerturbedBatch()
             state.counters["per_point"] =
                 benchmark::Counter(kPoints, benchmark::Counter::kIsIterationInvariantRate
                                                 | benchmark::Counter::kInvert);
-        });
+        })
+        ->ComputeStatistics("min", bench::Minimum);
 }
 
 const bool kRegistered = [] {

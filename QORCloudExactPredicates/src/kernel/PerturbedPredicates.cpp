@@ -4,6 +4,7 @@
 #include "kernel/PerturbedPredicates.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "arithmetic/ArithmeticModel.h"
 #include "kernel/LiftedMinor.h"
@@ -234,7 +235,8 @@ int MinorSign(const Shape& shape, const double* const* rows, unsigned columns)
         }
         return EvaluateSign<Orient2DPredicate>(projected[0], projected[1], projected[2]);
     }
-    if (!lift && order == 4) return EvaluateSign<Orient3DPredicate>(rows[0], rows[1], rows[2], rows[3]);
+    if (!lift && order == 4)
+        return EvaluateSign<Orient3DPredicate>(rows[0], rows[1], rows[2], rows[3]);
     if (order == 4 && shape.dimension == 2)
         return EvaluateSign<InCirclePredicate>(rows[0], rows[1], rows[2], rows[3]);
     LiftedColumn lifted[kMaxOrder];
@@ -306,11 +308,16 @@ void PerturbZeros(const double* const* fixed, const std::size_t* fixedIndices,
         rows[r] = fixed[r];
         keys[r] = fixedIndices[r];
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (signs[i] != 0) continue;
+    // The zeros are rare: found by memchr, which scans many signs at a time.
+    const signed char* const end = signs + count;
+    for (signed char* zero = signs; zero != end; ++zero) {
+        zero = static_cast<signed char*>(
+            std::memchr(zero, 0, static_cast<std::size_t>(end - zero)));
+        if (zero == nullptr) return;
+        const std::size_t i = static_cast<std::size_t>(zero - signs);
         rows[P::kPoints - 1] = points + i * stride;
         keys[P::kPoints - 1] = indices[i];
-        signs[i] = static_cast<signed char>(PerturbedSignOfZero<P>(rows, keys));
+        *zero = static_cast<signed char>(PerturbedSignOfZero<P>(rows, keys));
     }
 }
 
