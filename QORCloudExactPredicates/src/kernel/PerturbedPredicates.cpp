@@ -110,9 +110,13 @@ struct Shape {
 
 template <class P>
 constexpr Shape kShape{P::kDimension, kLifted<P>};
-static_assert(kShape<InSpherePredicate>.Order() == kMaxOrder
-                  && kShape<InSpherePredicate>.Entries() <= 32,
-              "the largest matrix: its rows fit the arrays, its ranks a mask");
+template <class... P>
+constexpr bool EveryShapeFits(PredicateList<P...>)
+{
+    return ((kShape<P>.Order() <= kMaxOrder && kShape<P>.Entries() <= 32) && ...);
+}
+static_assert(EveryShapeFits(Predicates{}),
+              "every matrix's rows fit the arrays, its ranks a mask of 32 bits");
 
 constexpr int Inversions(const int* order, int n)
 {

@@ -28,6 +28,7 @@ private:
     std::size_t _First;
 };
 
+// T for every index of a pack: a parameter per point of a predicate.
 template <std::size_t, class T>
 struct Repeated {
     using Type = T;
