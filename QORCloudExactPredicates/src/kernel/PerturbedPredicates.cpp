@@ -335,13 +335,13 @@ constexpr PerturbedStages MakePerturbedStages(PredicateList<P...>)
 } // namespace
 
 template <class P, std::size_t... I>
-signed char PerturbedForm<P, std::index_sequence<I...>>::AfterStageA(
+int PerturbedForm<P, std::index_sequence<I...>>::AfterStageA(
     const void*, typename Repeated<I, Point>::Type... p,
     typename Repeated<I, Index>::Type... index, double det)
 {
     const Point points[] = {p...};
     const Index indices[] = {index...};
-    return static_cast<signed char>(PerturbedSign<P>(points, indices, det));
+    return PerturbedSign<P>(points, indices, det);
 }
 
 const PerturbedStages kPerturbedStages = MakePerturbedStages(Predicates{});

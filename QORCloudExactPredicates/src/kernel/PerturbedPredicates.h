@@ -55,13 +55,8 @@ struct PerturbedForm<P, std::index_sequence<I...>> {
     // What follows an undecided stage A (PerturbedPredicates.cpp): the sign
     // form's later stages, then, on an exact 0, the perturbation. The first
     // parameter is not read: after it, points and indices sit where a member
-    // function of the facade receives them, so that the call moves no
-    // register. The sign comes back as a signed char, which the caller
-    // widens, so that the call stays a call: as a jump it would store the
-    // indices passed on the stack back where they came from, and GCC then
-    // holds them in registers saved across stage A (InSphere's five: ten
-    // pushes and pops on every call); a call reads them where it is made.
-    static signed char AfterStageA(const void* unused, typename Repeated<I, Point>::Type... p,
+    // function of the facade receives them, so that the call is a jump.
+    static int AfterStageA(const void* unused, typename Repeated<I, Point>::Type... p,
                            typename Repeated<I, Index>::Type... index, double det);
 };
 
