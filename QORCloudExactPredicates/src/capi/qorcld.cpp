@@ -82,6 +82,155 @@ void qorcld_insphere_batch(const double* a, const double* b, const double* c, co
     QORCldExactPredicates().InSphere(a, b, c, d, points, count, stride, results);
 }
 
+int qorcld_orient2d_sign(const double* a, const double* b, const double* c) noexcept
+{
+    return QORCldExactPredicates().Orient2DSign(a, b, c);
+}
+
+int qorcld_orient3d_sign(const double* a, const double* b, const double* c,
+                         const double* d) noexcept
+{
+    return QORCldExactPredicates().Orient3DSign(a, b, c, d);
+}
+
+int qorcld_incircle_sign(const double* a, const double* b, const double* c,
+                         const double* d) noexcept
+{
+    return QORCldExactPredicates().InCircleSign(a, b, c, d);
+}
+
+int qorcld_insphere_sign(const double* a, const double* b, const double* c, const double* d,
+                         const double* e) noexcept
+{
+    return QORCldExactPredicates().InSphereSign(a, b, c, d, e);
+}
+
+void qorcld_orient2d_sign_batch(const double* a, const double* b, const double* points,
+                                size_t count, size_t stride, signed char* signs) noexcept
+{
+    QORCldExactPredicates().Orient2DSign(a, b, points, count, stride, signs);
+}
+
+void qorcld_orient3d_sign_batch(const double* a, const double* b, const double* c,
+                                const double* points, size_t count, size_t stride,
+                                signed char* signs) noexcept
+{
+    QORCldExactPredicates().Orient3DSign(a, b, c, points, count, stride, signs);
+}
+
+void qorcld_incircle_sign_batch(const double* a, const double* b, const double* c,
+                                const double* points, size_t count, size_t stride,
+                                signed char* signs) noexcept
+{
+    QORCldExactPredicates().InCircleSign(a, b, c, points, count, stride, signs);
+}
+
+void qorcld_insphere_sign_batch(const double* a, const double* b, const double* c,
+                                const double* d, const double* points, size_t count,
+                                size_t stride, signed char* signs) noexcept
+{
+    QORCldExactPredicates().InSphereSign(a, b, c, d, points, count, stride, signs);
+}
+
+int qorcld_orient2d_perturbed(const double* a, const double* b, const double* c, size_t ia,
+                              size_t ib, size_t ic) noexcept
+{
+    return QORCldExactPredicates().Orient2DPerturbed(a, b, c, ia, ib, ic);
+}
+
+int qorcld_orient3d_perturbed(const double* a, const double* b, const double* c,
+                              const double* d, size_t ia, size_t ib, size_t ic,
+                              size_t id) noexcept
+{
+    return QORCldExactPredicates().Orient3DPerturbed(a, b, c, d, ia, ib, ic, id);
+}
+
+int qorcld_incircle_perturbed(const double* a, const double* b, const double* c,
+                              const double* d, size_t ia, size_t ib, size_t ic,
+                              size_t id) noexcept
+{
+    return QORCldExactPredicates().InCirclePerturbed(a, b, c, d, ia, ib, ic, id);
+}
+
+int qorcld_insphere_perturbed(const double* a, const double* b, const double* c,
+                              const double* d, const double* e, size_t ia, size_t ib,
+                              size_t ic, size_t id, size_t ie) noexcept
+{
+    return QORCldExactPredicates().InSpherePerturbed(a, b, c, d, e, ia, ib, ic, id, ie);
+}
+
+void qorcld_orient2d_perturbed_batch(const double* a, const double* b, size_t ia, size_t ib,
+                                     const double* points, const size_t* indices, size_t count,
+                                     size_t stride, signed char* signs) noexcept
+{
+    QORCldExactPredicates().Orient2DPerturbed(a, b, ia, ib, points, indices, count, stride,
+                                              signs);
+}
+
+void qorcld_orient3d_perturbed_batch(const double* a, const double* b, const double* c,
+                                     size_t ia, size_t ib, size_t ic, const double* points,
+                                     const size_t* indices, size_t count, size_t stride,
+                                     signed char* signs) noexcept
+{
+    QORCldExactPredicates().Orient3DPerturbed(a, b, c, ia, ib, ic, points, indices, count,
+                                              stride, signs);
+}
+
+void qorcld_incircle_perturbed_batch(const double* a, const double* b, const double* c,
+                                     size_t ia, size_t ib, size_t ic, const double* points,
+                                     const size_t* indices, size_t count, size_t stride,
+                                     signed char* signs) noexcept
+{
+    QORCldExactPredicates().InCirclePerturbed(a, b, c, ia, ib, ic, points, indices, count,
+                                              stride, signs);
+}
+
+void qorcld_insphere_perturbed_batch(const double* a, const double* b, const double* c,
+                                     const double* d, size_t ia, size_t ib, size_t ic,
+                                     size_t id, const double* points, const size_t* indices,
+                                     size_t count, size_t stride, signed char* signs) noexcept
+{
+    QORCldExactPredicates().InSpherePerturbed(a, b, c, d, ia, ib, ic, id, points, indices,
+                                              count, stride, signs);
+}
+
+void qorcld_orient2d_perturbed_from_index(const double* a, const double* b, size_t ia,
+                                          size_t ib, const double* points, size_t first_index,
+                                          size_t count, size_t stride,
+                                          signed char* signs) noexcept
+{
+    QORCldExactPredicates().Orient2DPerturbedFromIndex(a, b, ia, ib, points, first_index, count,
+                                                       stride, signs);
+}
+
+void qorcld_orient3d_perturbed_from_index(const double* a, const double* b, const double* c,
+                                          size_t ia, size_t ib, size_t ic, const double* points,
+                                          size_t first_index, size_t count, size_t stride,
+                                          signed char* signs) noexcept
+{
+    QORCldExactPredicates().Orient3DPerturbedFromIndex(a, b, c, ia, ib, ic, points, first_index,
+                                                       count, stride, signs);
+}
+
+void qorcld_incircle_perturbed_from_index(const double* a, const double* b, const double* c,
+                                          size_t ia, size_t ib, size_t ic, const double* points,
+                                          size_t first_index, size_t count, size_t stride,
+                                          signed char* signs) noexcept
+{
+    QORCldExactPredicates().InCirclePerturbedFromIndex(a, b, c, ia, ib, ic, points, first_index,
+                                                       count, stride, signs);
+}
+
+void qorcld_insphere_perturbed_from_index(const double* a, const double* b, const double* c,
+                                          const double* d, size_t ia, size_t ib, size_t ic,
+                                          size_t id, const double* points, size_t first_index,
+                                          size_t count, size_t stride,
+                                          signed char* signs) noexcept
+{
+    QORCldExactPredicates().InSpherePerturbedFromIndex(a, b, c, d, ia, ib, ic, id, points,
+                                                       first_index, count, stride, signs);
+}
+
 // What constructing a QORCldRounding does, without a guard to keep.
 int qorcld_rounding_get(void) noexcept
 {
