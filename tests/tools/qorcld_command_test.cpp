@@ -424,8 +424,10 @@ TEST(QorcldCommand, ClassifyBreaksTiesByTheIndices)
         std::string indices, zero;
         for (const std::size_t index : row.indices) indices += (indices.empty() ? "" : ",") + std::to_string(index);
         const std::string file = WriteFile("perturbed.xyz", XyzText(shape));
-        const ToolRun run = RunTool(ClassifyArguments(shape, file) + " --indices " + indices + " --first-index "
-                                    + std::to_string(row.firstIndex));
+        // On four threads the circle's 121 points are labelled in two parts,
+        // the second numbered from its own position.
+        const ToolRun run = RunTool(ClassifyArguments(shape, file) + " --threads 4 --indices " + indices
+                                    + " --first-index " + std::to_string(row.firstIndex));
         EXPECT_EQ(run.status, 0) << run.err;
         const std::string expected = ExpectedLabels(shape, row.indices, row.firstIndex);
         EXPECT_EQ(run.out, expected);

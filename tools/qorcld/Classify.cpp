@@ -1,6 +1,7 @@
 // `qorcld classify`: one fixed line, circle, plane or sphere against every
-// point of an input. One thread reads the input in blocks while this one
-// labels each block through the library's batch sign forms and writes it.
+// point of an input. One thread reads the input in blocks while this one,
+// with helpers, labels each block through the library's batch sign forms and
+// writes it.
 #include <algorithm>
 #include <array>
 #include <cctype>
