@@ -102,6 +102,7 @@ std::string GeneralHelp()
                        "  qorcld orient3d A B C D      side of d against the plane through a, b, c\n"
                        "  qorcld incircle A B C D      side of d against the circle through a, b, c\n"
                        "  qorcld insphere A B C D E    side of e against the sphere through a, b, c, d\n"
+                       "      [--indices I,J,...]      also the sign with ties broken by the points' indices\n"
                        "  qorcld classify SHAPE FILE   every point of FILE against a fixed line, circle,\n"
                        "                               plane or sphere\n"
                        "  qorcld doctor                what the predicates run with here, and a self-test\n"
@@ -114,9 +115,9 @@ std::string SingleHelp(const SingleCommand& command)
 {
     return std::string("Usage: qorcld ") + Info(command.predicate).command + " " + command.points
            + " [--indices " + command.indices + "]\n\n" + command.help
-           + " Prints the points as read, the exact sign\n"
-             "and what it means, the value the double-returning predicate returns, the exact\n"
-             "determinant and the stage that decided that value.\n\n"
+           + "\nPrints the points as read, the exact sign and what it means, the value the\n"
+             "double-returning predicate returns, the exact determinant and the stage that\n"
+             "decided that value.\n\n"
              "Options:\n"
              "  --indices " + command.indices + "\n"
              "                      the points' indices (whole numbers, one per point): also print\n"
