@@ -438,6 +438,23 @@ TEST(QorcldCommand, ClassifyBreaksTiesByTheIndices)
     }
 }
 
+// A labelled PLY says that the labels' ties were broken, and by which indices.
+TEST(QorcldCommand, PlyOutputNamesTheIndices)
+{
+    const std::string file = WriteFile("indexed-ply.xyz", "0 0\n1 0\n2 0\n");
+    const std::string output = TempPath("indexed.ply");
+    const ToolRun run = RunTool("classify --line 0,0 1,0 --indices 0,1 --first-index 0 " + file + " -o " + output
+                                + " --format ascii");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string written = Slurp(output, std::ios::in | std::ios::binary);
+    EXPECT_TRUE(Contains(written, "comment label: +1 left of the line from a to b, -1 right of it, 0 on it, ties "
+                                  "broken by the points' indices (qorcld classify --line 0,0 1,0 --indices 0,1 "
+                                  "--first-index 0)\n"))
+        << written;
+    // The first two points are the line's own: 0; the third is perturbed.
+    EXPECT_TRUE(Contains(written, "end_header\n0 0 0 0\n1 0 0 0\n2 0 0 ")) << written;
+}
+
 // Indices that classify cannot honour: two of the shape's points with one
 // index, and points numbered beyond SIZE_MAX.
 TEST(QorcldCommand, ClassifyRefusesIndicesItCannotHonour)
