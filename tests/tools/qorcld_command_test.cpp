@@ -653,8 +653,13 @@ TEST(QorcldCommand, DifferencesThatOverflow)
     const ToolRun collinear = RunTool("orient2d 1e308,0 0,0 -1e308,0");
     EXPECT_EQ(collinear.status, 0) << collinear.err;
     EXPECT_TRUE(Contains(collinear.out, "exact: 0 (= 0)\n")) << collinear.out;
+    // The sign form is exact there too; the double value is not finite, and
+    // no stage decided it.
+    EXPECT_TRUE(Contains(collinear.out, "sign:  0 (a, b, c are collinear)\n")) << collinear.out;
+    EXPECT_TRUE(Contains(collinear.out, "stage: none (an intermediate value overflowed)\n")) << collinear.out;
     const ToolRun turning = RunTool("orient2d 1e308,1e308 -1e308,1e308 1e308,-1e308");
-    EXPECT_NE(turning.status, -1);
+    EXPECT_EQ(turning.status, 2);
+    EXPECT_TRUE(Contains(turning.out, "sign:  1 (a, b, c run counterclockwise)\n")) << turning.out;
     EXPECT_TRUE(Contains(turning.out, "exact: 4" )) << turning.out;
 }
 
