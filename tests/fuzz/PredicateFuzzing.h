@@ -73,6 +73,23 @@ void ScaleTowardAnEdge(Generator& g, Case<Dimension, Count>& points, ExactRange 
         for (double& x : p) x = std::ldexp(x, k);
 }
 
+// The points in a random order; inversions receives the number of pairs it
+// exchanges, whose parity flips every determinant's sign.
+template <std::size_t Dimension, std::size_t Count>
+Case<Dimension, Count> Permuted(Generator& g, const Case<Dimension, Count>& points, int& inversions)
+{
+    std::array<std::size_t, Count> order;
+    std::iota(order.begin(), order.end(), 0);
+    g.Shuffle(order.begin(), order.end());
+    Case<Dimension, Count> permuted;
+    inversions = 0;
+    for (std::size_t i = 0; i < Count; ++i) {
+        permuted[i] = points[order[i]];
+        for (std::size_t j = i + 1; j < Count; ++j) inversions += order[i] > order[j];
+    }
+    return permuted;
+}
+
 template <std::size_t Dimension, std::size_t Count, typename Predicate, typename ExactSign>
 void CheckPredicate(const char* name, Generator& g, Case<Dimension, Count> points,
                     ExactRange range, Predicate predicate, ExactSign exactSign)
@@ -83,15 +100,8 @@ void CheckPredicate(const char* name, Generator& g, Case<Dimension, Count> point
     case 2: points[g.Index(Count)][g.Index(Dimension)] = AnyDouble(g); break;
     default: break;
     }
-    std::array<std::size_t, Count> order;
-    std::iota(order.begin(), order.end(), 0);
-    g.Shuffle(order.begin(), order.end());
-    Case<Dimension, Count> permuted;
-    int inversions = 0;
-    for (std::size_t i = 0; i < Count; ++i) {
-        permuted[i] = points[order[i]];
-        for (std::size_t j = i + 1; j < Count; ++j) inversions += order[i] > order[j];
-    }
+    int inversions;
+    const Case<Dimension, Count> permuted = Permuted(g, points, inversions);
 
     // Outside the range the results are unspecified: the calls must return,
     // without a sanitizer's report.
