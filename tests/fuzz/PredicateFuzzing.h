@@ -8,6 +8,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <string>
 
@@ -90,6 +91,28 @@ Case<Dimension, Count> Permuted(Generator& g, const Case<Dimension, Count>& poin
     return permuted;
 }
 
+inline std::string Text(double x)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%a", x);
+    return text;
+}
+inline std::string Text(int x) { return std::to_string(x); }
+
+// Reports what a call gave on a case and on its permutation, beside the
+// exact signs of both.
+template <std::size_t Dimension, std::size_t Count, typename Result>
+[[noreturn]] void FailOnBoth(const char* name, const Case<Dimension, Count>& points, Result result,
+                             int sign, const Case<Dimension, Count>& permuted,
+                             Result permutedResult, int permutedSign)
+{
+    const auto gives = [](Result value, int exact) {
+        return "gives " + Text(value) + ", exact sign " + std::to_string(exact);
+    };
+    Fail(std::string(name) + " of " + predicate_testing::Describe(points) + gives(result, sign)
+         + "; of " + predicate_testing::Describe(permuted) + gives(permutedResult, permutedSign));
+}
+
 template <std::size_t Dimension, std::size_t Count, typename Predicate, typename ExactSign>
 void CheckPredicate(const char* name, Generator& g, Case<Dimension, Count> points,
                     ExactRange range, Predicate predicate, ExactSign exactSign)
@@ -113,12 +136,7 @@ void CheckPredicate(const char* name, Generator& g, Case<Dimension, Count> point
     const int permutedSign = inversions % 2 ? -sign : sign;
     if (predicate_testing::Sign(result) != sign
         || predicate_testing::Sign(permutedResult) != permutedSign) {
-        char values[2][64];
-        std::snprintf(values[0], sizeof values[0], "gives %a, exact sign %d", result, sign);
-        std::snprintf(values[1], sizeof values[1], "gives %a, exact sign %d", permutedResult,
-                      permutedSign);
-        Fail(std::string(name) + " of " + predicate_testing::Describe(points) + values[0]
-             + "; of " + predicate_testing::Describe(permuted) + values[1]);
+        FailOnBoth(name, points, result, sign, permuted, permutedResult, permutedSign);
     }
 }
 

@@ -7,9 +7,6 @@
 #ifndef QORCLD_FUZZ_SIGN_FUZZING_H
 #define QORCLD_FUZZ_SIGN_FUZZING_H
 
-#include <cstdio>
-#include <string>
-
 #include "FullRangeCases.h"
 #include "FuzzTarget.h"
 #include "PredicateCases.h"
@@ -51,14 +48,8 @@ void CheckSignForm(const char* name, Generator& g, Case<Dimension, Count> points
 
     const int expected = full_range::AllFinite(points) ? exactSign(points) : 0;
     const int permutedExpected = inversions % 2 ? -expected : expected;
-    if (sign != expected || permutedSign != permutedExpected) {
-        char values[2][48];
-        std::snprintf(values[0], sizeof values[0], " gives %d, exact sign %d", sign, expected);
-        std::snprintf(values[1], sizeof values[1], " gives %d, exact sign %d", permutedSign,
-                      permutedExpected);
-        Fail(std::string(name) + " of " + predicate_testing::Describe(points) + values[0]
-             + "; of " + predicate_testing::Describe(permuted) + values[1]);
-    }
+    if (sign != expected || permutedSign != permutedExpected)
+        FailOnBoth(name, points, sign, expected, permuted, permutedSign, permutedExpected);
 }
 
 } // namespace fuzz
