@@ -339,6 +339,30 @@ inline std::vector<double> NearlyCosphericalCoordinates()
     return coordinates;
 }
 
+// Four axis points (r, 0, 0), (0, r, 0), (0, 0, r), (-r, 0, 0) of the sphere
+// of radius 5400 and the lattice point (600, 2400, 4800) on it, with the zero
+// coordinates of the axis points replaced by values about 2^-100 times the
+// radius: the moves are tangent to the sphere, the rounded differences are
+// exactly cospherical and the first-order correction is about zero, so only
+// the exact stages decide (the sign forms' filter decides none of them).
+inline std::vector<double> StageDCoordinates()
+{
+    std::mt19937_64 random(779);
+    std::uniform_int_distribution<int> small(1, 1000);
+    std::vector<double> coordinates;
+    coordinates.reserve(bench::kPointSets * 15);
+    const double r = 5400, tiny = r * 0x1p-100;
+    for (std::size_t k = 0; k < bench::kPointSets; ++k) {
+        const double points[15] = {r, small(random) * tiny, -small(random) * tiny,
+                                   -small(random) * tiny, r, small(random) * tiny,
+                                   small(random) * tiny, -small(random) * tiny, r,
+                                   -r, small(random) * tiny, small(random) * tiny,
+                                   600, 2400, 4800};
+        coordinates.insert(coordinates.end(), points, points + 15);
+    }
+    return coordinates;
+}
+
 // Four points of x^2 + y^2 + z^2 = 2^120 + 1 and a fifth on the same sphere:
 // the differences are inexact and the determinant is zero, so every call runs
 // the exact stage. Shifted, each set moves by its own multiple of 2^8 (the
@@ -416,6 +440,7 @@ inline std::vector<bench::InputClass> Classes()
 {
     return WithGridOverTheRange({{"Random", RandomCoordinates},
                                  {"NearlyCospherical", NearlyCosphericalCoordinates},
+                                 {"StageD", StageDCoordinates},
                                  {"ExactPath", ExactPath},
                                  {"ExactPathShifted", ExactPathShifted},
                                  {"CosphericalGrid", CosphericalGridCoordinates}},
