@@ -194,7 +194,7 @@ QORCLD_EXPORT void qorcld_insphere_sign_batch(const double* a, const double* b, 
  *
  * Exact for every finite coordinate; a coordinate that is not finite gives 0
  * where the exact sign is 0. The caller guarantees that the calling thread
- * rounds to nearest and that its stack holds about 20 KB. They allocate
+ * rounds to nearest and that its stack holds about 28 KB. They allocate
  * nothing, keep no state and may be called from any number of threads at
  * once.
  */

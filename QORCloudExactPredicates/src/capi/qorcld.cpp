@@ -10,6 +10,7 @@
 #include "QORCldInterval.h"
 #include "QORCldRounding.h"
 #include "arithmetic/ArithmeticModel.h"
+#include "kernel/PerturbedPredicates.h"
 #include "kernel/PredicateStages.h"
 #include "kernel/Predicates.h"
 #include "kernel/SignForms.h"
@@ -141,28 +142,28 @@ void qorcld_insphere_sign_batch(const double* a, const double* b, const double* 
 int qorcld_orient2d_perturbed(const double* a, const double* b, const double* c, size_t ia,
                               size_t ib, size_t ic) noexcept
 {
-    return QORCldExactPredicates().Orient2DPerturbed(a, b, c, ia, ib, ic);
+    return qorcld::PerturbedForm<qorcld::Orient2DPredicate>::Evaluate(a, b, c, ia, ib, ic);
 }
 
 int qorcld_orient3d_perturbed(const double* a, const double* b, const double* c,
                               const double* d, size_t ia, size_t ib, size_t ic,
                               size_t id) noexcept
 {
-    return QORCldExactPredicates().Orient3DPerturbed(a, b, c, d, ia, ib, ic, id);
+    return qorcld::PerturbedForm<qorcld::Orient3DPredicate>::Evaluate(a, b, c, d, ia, ib, ic, id);
 }
 
 int qorcld_incircle_perturbed(const double* a, const double* b, const double* c,
                               const double* d, size_t ia, size_t ib, size_t ic,
                               size_t id) noexcept
 {
-    return QORCldExactPredicates().InCirclePerturbed(a, b, c, d, ia, ib, ic, id);
+    return qorcld::PerturbedForm<qorcld::InCirclePredicate>::Evaluate(a, b, c, d, ia, ib, ic, id);
 }
 
 int qorcld_insphere_perturbed(const double* a, const double* b, const double* c,
                               const double* d, const double* e, size_t ia, size_t ib,
                               size_t ic, size_t id, size_t ie) noexcept
 {
-    return QORCldExactPredicates().InSpherePerturbed(a, b, c, d, e, ia, ib, ic, id, ie);
+    return qorcld::PerturbedForm<qorcld::InSpherePredicate>::Evaluate(a, b, c, d, e, ia, ib, ic, id, ie);
 }
 
 void qorcld_orient2d_perturbed_batch(const double* a, const double* b, size_t ia, size_t ib,
