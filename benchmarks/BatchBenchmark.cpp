@@ -1,7 +1,8 @@
 // The batch predicates, per point, against the plain scalar determinant loop
 // and against a loop of single calls over the same points: on random points,
 // which stage A decides, and on points rounded onto the fixed line, plane,
-// circle or sphere, which nearly all need the adaptive stages.
+// circle or sphere, which nearly all need the adaptive stages. The batch sign
+// forms likewise, against their single calls and CGAL Epick's.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "BenchmarkInputs.h"
+#include "CgalPredicates.h"
 #include "QORCldExactPredicates.h"
 
 namespace {
@@ -79,11 +81,11 @@ BatchInput NearlyDegenerateInput(int dimension, int fixedPoints, bool round)
 
 // Times work(fixed, points, results) on kPoints points; the counter
 // "per_point" is the time per point.
-template <typename Work>
+template <typename Result = double, typename Work>
 void RegisterBatch(const std::string& name, const BatchInput& input, Work work)
 {
     benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-        std::vector<double> results(kPoints);
+        std::vector<Result> results(kPoints);
         for (auto _ : state) {
             work(input.fixed.data(), input.points.data(), results.data());
             benchmark::DoNotOptimize(results.data());
@@ -125,6 +127,38 @@ void RegisterPredicate(const std::string& predicate, const std::string& degenera
     }
 }
 
+// BM_Batch<predicate>_{SignBatch,SignSingles,CGALEpick}_{Random,RoundedOnto<object>}:
+// one batch sign call, the single sign call in a loop, CGAL Epick's single
+// call in a loop.
+template <typename SingleSign, typename BatchSign, typename Cgal>
+void RegisterSignPredicate(const std::string& predicate, const std::string& object,
+                           int dimension, int fixedPoints, bool round, SingleSign single,
+                           BatchSign batch, Cgal cgal)
+{
+    const BatchInput inputs[] = {RandomInput(dimension, fixedPoints),
+                                 NearlyDegenerateInput(dimension, fixedPoints, round)};
+    const std::string names[] = {"Random", "RoundedOnto" + object};
+    for (int i = 0; i < 2; ++i) {
+        const std::string prefix = "BM_Batch" + predicate + "_";
+        RegisterBatch<signed char>(prefix + "SignBatch_" + names[i], inputs[i],
+                                   [=](const double* fixed, const double* points, signed char* signs) {
+                                       batch(fixed, points, signs);
+                                   });
+        RegisterBatch<signed char>(prefix + "SignSingles_" + names[i], inputs[i],
+                                   [=](const double* fixed, const double* points, signed char* signs) {
+                                       for (std::size_t k = 0; k < kPoints; ++k)
+                                           signs[k] = static_cast<signed char>(
+                                               single(fixed, points + k * dimension));
+                                   });
+        RegisterBatch<signed char>(prefix + "CGALEpick_" + names[i], inputs[i],
+                                   [=](const double* fixed, const double* points, signed char* signs) {
+                                       for (std::size_t k = 0; k < kPoints; ++k)
+                                           signs[k] = static_cast<signed char>(
+                                               cgal(fixed, points + k * dimension));
+                                   });
+    }
+}
+
 const QORCldExactPredicates kPredicates;
 
 const bool kRegistered = [] {
@@ -159,6 +193,39 @@ const bool kRegistered = [] {
         },
         [](const double* f, const double* points, double* results) {
             kPredicates.InSphere(f, f + 3, f + 6, f + 9, points, kPoints, 3, results);
+        });
+
+    RegisterSignPredicate(
+        "Orient2D", "Line", 2, 2, false,
+        [](const double* f, const double* p) { return kPredicates.Orient2DSign(f, f + 2, p); },
+        [](const double* f, const double* points, signed char* signs) {
+            kPredicates.Orient2DSign(f, f + 2, points, kPoints, 2, signs);
+        },
+        [](const double* f, const double* p) { return cgal_peer::Orient2D(f, f + 2, p); });
+    RegisterSignPredicate(
+        "Orient3D", "Plane", 3, 3, false,
+        [](const double* f, const double* p) { return kPredicates.Orient3DSign(f, f + 3, f + 6, p); },
+        [](const double* f, const double* points, signed char* signs) {
+            kPredicates.Orient3DSign(f, f + 3, f + 6, points, kPoints, 3, signs);
+        },
+        [](const double* f, const double* p) { return cgal_peer::Orient3D(f, f + 3, f + 6, p); });
+    RegisterSignPredicate(
+        "InCircle", "Circle", 2, 3, true,
+        [](const double* f, const double* p) { return kPredicates.InCircleSign(f, f + 2, f + 4, p); },
+        [](const double* f, const double* points, signed char* signs) {
+            kPredicates.InCircleSign(f, f + 2, f + 4, points, kPoints, 2, signs);
+        },
+        [](const double* f, const double* p) { return cgal_peer::InCircle(f, f + 2, f + 4, p); });
+    RegisterSignPredicate(
+        "InSphere", "Sphere", 3, 4, true,
+        [](const double* f, const double* p) {
+            return kPredicates.InSphereSign(f, f + 3, f + 6, f + 9, p);
+        },
+        [](const double* f, const double* points, signed char* signs) {
+            kPredicates.InSphereSign(f, f + 3, f + 6, f + 9, points, kPoints, 3, signs);
+        },
+        [](const double* f, const double* p) {
+            return cgal_peer::InSphere(f, f + 3, f + 6, f + 9, p);
         });
     return true;
 }();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BatchPathTesting.h"
 #include "PredicateTesting.h"
 #include "kernel/BatchPredicates.h"
 #include "kernel/CpuFeatures.h"
@@ -246,25 +247,9 @@ std::vector<double> FixedCoordinates(const Predicate& p, const Scene& scene)
     return fixed;
 }
 
-const char* Name(BatchPath path)
-{
-    switch (path) {
-    case BatchPath::Portable: return "Portable";
-    case BatchPath::Sse2: return "Sse2";
-    case BatchPath::Avx2: return "Avx2";
-    }
-    return "?";
-}
-
-class BatchPaths : public ::testing::TestWithParam<BatchPath>
+class BatchPaths : public batch_path_testing::EveryBatchPath
 {
 protected:
-    void SetUp() override
-    {
-        if (!qorcld::BatchPathRuns(GetParam()))
-            GTEST_SKIP() << Name(GetParam()) << ": not in this build, or not run by this processor";
-    }
-
     // The batch on count points stride doubles apart, in an array that ends
     // with the last point's coordinates (so that a read past them is out of
     // bounds) and holds NaN in the padding between points, against single
@@ -293,11 +278,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(EveryPath, BatchPaths,
-                         ::testing::Values(BatchPath::Portable, BatchPath::Sse2, BatchPath::Avx2),
-                         [](const ::testing::TestParamInfo<BatchPath>& info) {
-                             return std::string(Name(info.param));
-                         });
+QORCLD_INSTANTIATE_ON_EVERY_BATCH_PATH(BatchPaths);
 
 struct SceneRow {
     const char* name;

@@ -18,6 +18,7 @@
 
 #include "ExactOracle.h"
 #include "PredicateTesting.h"
+#include "RuntimeFma.h"
 #include "TestScale.h"
 #include "kernel/SignFilter.h"
 #include "kernel/PredicateStages.h"
@@ -175,37 +176,7 @@ constexpr qorcld::DoubleDoubleSigns kSplitProducts =
 constexpr qorcld::DoubleDoubleSigns kFusedProducts =
     qorcld::MakeDoubleDoubleSigns<qorcld::FusedProducts>(qorcld::Predicates{});
 
-// Whether this runtime's std::fma rounds a b + c correctly, each result the
-// double nearest the exact one (from GMP), on random operands whose products
-// span the normal and the subnormal range. Where fused multiply-adds are not
-// instructions the call is the C runtime's emulation, and MinGW-w64's is not
-// correctly rounded (it misses on about 2 % of random operands, a third of
-// those with subnormal results): the fused variant can only be checked where
-// the reference it runs on is right. The library never calls that emulation;
-// its fused object is built for processors that have the instruction.
-bool RuntimeFmaIsCorrectlyRounded()
-{
-    Generator g(20261231);
-    for (int n = 0; n < 20000; ++n) {
-        volatile double a = std::ldexp(g.Uniform(-1, 1), g.Integer(-600, 600));
-        volatile double b = std::ldexp(g.Uniform(-1, 1), g.Integer(-500, 0));
-        volatile double c = -(a * b);
-        const double fused = std::fma(a, b, c);
-        const mpq_class exact = mpq_class(a) * mpq_class(b) + mpq_class(c);
-        const mpq_class error = abs(exact - mpq_class(fused));
-        for (const double neighbour : {std::nextafter(fused, -INFINITY), std::nextafter(fused, INFINITY)})
-            if (std::isfinite(neighbour) && abs(exact - mpq_class(neighbour)) < error) return false;
-    }
-    return true;
-}
-
-const bool kRuntimeFmaIsCorrectlyRounded = [] {
-    const bool correct = RuntimeFmaIsCorrectlyRounded();
-    if (!correct)
-        std::printf("std::fma is not correctly rounded in this runtime: the fused variant is "
-                    "not checked\n");
-    return correct;
-}();
+const bool kRuntimeFmaIsCorrectlyRounded = runtime_fma::IsCorrectlyRounded();
 
 // The double-double stages a decision is checked with: both ways of forming
 // products (the fused one where the runtime's std::fma is right), and the

@@ -32,6 +32,7 @@ struct Avx2Lanes {
     {
         return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(x, y, _CMP_GT_OQ)));
     }
+    static unsigned SignBits(Vector x) { return static_cast<unsigned>(_mm256_movemask_pd(x)); }
     static void Store(double* to, Vector x) { _mm256_storeu_pd(to, x); }
 
     // Points 0 and 2 share one register, 1 and 3 the other; unpacking their

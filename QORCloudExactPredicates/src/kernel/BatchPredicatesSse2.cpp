@@ -24,6 +24,7 @@ struct Sse2Lanes {
     {
         return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpgt_pd(x, y)));
     }
+    static unsigned SignBits(Vector x) { return static_cast<unsigned>(_mm_movemask_pd(x)); }
     static void Store(double* to, Vector x) { _mm_storeu_pd(to, x); }
 
     static void LoadPlanar(const double* first, std::size_t stride, Vector& x, Vector& y)

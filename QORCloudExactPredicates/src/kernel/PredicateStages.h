@@ -69,14 +69,21 @@ constexpr int kLeafCount = (P::kPoints - 1) * P::kDimension;
 template <class P>
 constexpr bool kLifted = P::kPoints == P::kDimension + 2;
 
+// N leaves, each `leaf`.
+template <class T, int N>
+constexpr std::array<T, N> Uniform(T leaf)
+{
+    std::array<T, N> leaves{};
+    for (T& each : leaves) each = leaf;
+    return leaves;
+}
+
 // P's determinant with every leaf `leaf`: at compile time, its bound or reach
 // when every leaf has the same.
 template <class P, class T>
 constexpr auto OnUniformLeaves(T leaf)
 {
-    std::array<T, kLeafCount<P>> leaves{};
-    for (T& each : leaves) each = leaf;
-    return P::Determinant(leaves);
+    return P::Determinant(Uniform<T, kLeafCount<P>>(leaf));
 }
 
 template <class P, std::size_t... I>

@@ -9,29 +9,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "kernel/BatchPredicates.h"
 #include "kernel/Predicates.h"
 #include "kernel/SignStageA.h"
 
 namespace qorcld {
-
-// The stages after stage A of one predicate: given the points and stage A's
-// det, the exact sign of the determinant, -1, 0 or +1: the filter's where it
-// decides, else the exact stage's (0 for non-finite coordinates). The points
-// come one by one, as many as the predicate has, null after them, so that
-// the single call reaches these stages by a jump: with an array of them on
-// its stack, every call would set up a frame. The first parameter is not
-// read: after it each point sits where a member function of the facade
-// receives it, after the object's address, so that the jump moves none.
-constexpr int kMostPoints = 5;
-using SignAfterStageAFunction = int (*)(const void* unused, const double* p0, const double* p1,
-                                        const double* p2, const double* p3, const double* p4,
-                                        double det);
-
-// Those of every predicate, in the order of the list (SignForms.cpp).
-struct SignStages {
-    SignAfterStageAFunction afterStageA[Predicates::kCount];
-};
-extern const SignStages kSignStages;
 
 // Stage A of P's sign form on its points, inline: the sign it proves, -1 or
 // +1, or 0 where it does not decide; and its det, for the later stages.
@@ -75,16 +57,26 @@ QORCLD_FORCE_INLINE int EvaluateSignAgainst(const double* const* fixed, const do
 }
 
 // Writes signs[i] for i < count: what P's sign form returns with the fixed
-// points (all of P's points but the last) and points + i * stride last.
-// Preconditions: each point has P's dimension of coordinates (only those are
-// read); signs does not overlap the points.
+// points (all of P's points but the last) and points + i * stride last, on
+// vector path `path` (or single calls alone, path null). Preconditions: each
+// point has P's dimension of coordinates (only those are read); signs does
+// not overlap the points.
+template <class P>
+void RunSignBatchOn(const VectorPath* path, const double* const* fixed, const double* points,
+                    std::size_t count, std::size_t stride, signed char* signs)
+{
+    std::size_t i = path ? path->signStageA[kPosition<P>](fixed, points, count, stride, signs) : 0;
+    for (; i < count; ++i)
+        signs[i] = static_cast<signed char>(EvaluateSignAgainst<P>(
+            fixed, points + i * stride, std::make_index_sequence<P::kPoints - 1>()));
+}
+
+// The same on the fastest vector path that runs here.
 template <class P>
 void RunSignBatch(const double* const* fixed, const double* points, std::size_t count,
                   std::size_t stride, signed char* signs)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        signs[i] = static_cast<signed char>(EvaluateSignAgainst<P>(
-            fixed, points + i * stride, std::make_index_sequence<P::kPoints - 1>()));
+    RunSignBatchOn<P>(FastestVectorPath(), fixed, points, count, stride, signs);
 }
 
 } // namespace qorcld

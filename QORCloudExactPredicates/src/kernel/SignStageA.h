@@ -5,6 +5,7 @@
 #define QORCLD_SIGN_STAGE_A_H
 
 #include "kernel/PredicateStages.h"
+#include "kernel/Predicates.h"
 #include "kernel/RoundedBounds.h"
 #include "kernel/SignFilter.h"
 
@@ -58,6 +59,25 @@ QORCLD_FORCE_INLINE auto SignDecided(const PlainDeterminant<Lanes>& plain,
     return Lanes::Exceeds(Lanes::Absolute(plain.det) - allowance * plain.underflowWeight,
                           bound * plain.scale);
 }
+
+// The stages after stage A of one predicate: given the points and stage A's
+// det, the exact sign of the determinant, -1, 0 or +1: the filter's where it
+// decides, else the exact stage's (0 for non-finite coordinates). The points
+// come one by one, as many as the predicate has, null after them, so that
+// the single call reaches these stages by a jump: with an array of them on
+// its stack, every call would set up a frame. The first parameter is not
+// read: after it each point sits where a member function of the facade
+// receives it, after the object's address, so that the jump moves none.
+constexpr int kMostPoints = 5;
+using SignAfterStageAFunction = int (*)(const void* unused, const double* p0, const double* p1,
+                                        const double* p2, const double* p3, const double* p4,
+                                        double det);
+
+// Those of every predicate, in the order of the list (SignForms.cpp).
+struct SignStages {
+    SignAfterStageAFunction afterStageA[Predicates::kCount];
+};
+extern const SignStages kSignStages;
 
 } // namespace qorcld
 
