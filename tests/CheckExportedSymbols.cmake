@@ -3,6 +3,9 @@
 # with nm (its dynamic symbol table); a Windows DLL, given OBJDUMP and CXXFILT,
 # with objdump -p (its export table, demangled with c++filt), which also shows
 # the DLLs it imports: Windows' own only, the GCC runtime being linked in.
+# The unmangled names are the marker and the C interface's functions: those
+# listed in C_INTERFACE_DEF, the list the MSVC import library is made from,
+# which must name exactly the functions C_INTERFACE_HEADER declares.
 if(OBJDUMP)
   execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
@@ -49,11 +52,13 @@ else()
     message(FATAL_ERROR "nm failed on ${LIBRARY}")
   endif()
   set(marker_pattern "[ \t]T VELTANE_WORKS_KORA_INTERNAL_QORCloudExactPredicates\n")
+  string(REGEX MATCHALL "[ \t][A-Za-z][ \t][^\n]+" names "${raw}")
+  list(TRANSFORM names REPLACE "^[ \t][A-Za-z][ \t]" "")
   set(size_type "unsigned long")
 endif()
 
 foreach(internal IN ITEMS QORCldExactKernel _PredicatesKernel _RingKernel "qorcld::"
-    _CurrentRoundingMode _PlatformCallCount _LoadingThreadRoundingMode)
+    _CurrentRoundingMode _LoadingThreadRoundingMode)
   string(FIND "${demangled}" "${internal}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "internal symbol exported: ${internal}\n${demangled}")
@@ -101,4 +106,42 @@ endforeach()
 # The marker has C linkage: its name appears unmangled.
 if(NOT raw MATCHES "${marker_pattern}")
   message(FATAL_ERROR "unmangled marker missing\n${raw}")
+endif()
+
+# The C interface: the list of exports, the header and the library agree.
+file(READ "${C_INTERFACE_DEF}" def)
+string(REGEX REPLACE ";[^\n]*" "" def "${def}")
+string(REPLACE "\n" ";" def_lines "${def}")
+set(def_names)
+set(in_exports OFF)
+foreach(line IN LISTS def_lines)
+  string(STRIP "${line}" line)
+  if(line STREQUAL "EXPORTS")
+    set(in_exports ON)
+  elseif(in_exports AND NOT line STREQUAL "")
+    list(APPEND def_names "${line}")
+  endif()
+endforeach()
+file(READ "${C_INTERFACE_HEADER}" header)
+string(REGEX MATCHALL "QORCLD_EXPORT[^;(]*[ *](qorcld_[a-z0-9_]+)\\(" declared "${header}")
+list(TRANSFORM declared REPLACE "^.*[ *](qorcld_[a-z0-9_]+)\\($" "\\1")
+list(SORT def_names)
+list(SORT declared)
+if(NOT def_names STREQUAL declared OR def_names STREQUAL "")
+  message(FATAL_ERROR "${C_INTERFACE_DEF} lists\n  ${def_names}\n"
+                      "${C_INTERFACE_HEADER} declares\n  ${declared}")
+endif()
+# Names the implementation reserves (__odr_asan.* under AddressSanitizer) are
+# not the library's.
+set(unmangled)
+foreach(name IN LISTS names)
+  if(NOT name MATCHES "^(_Z|__)")
+    list(APPEND unmangled "${name}")
+  endif()
+endforeach()
+list(REMOVE_ITEM unmangled VELTANE_WORKS_KORA_INTERNAL_QORCloudExactPredicates)
+list(SORT unmangled)
+if(NOT unmangled STREQUAL def_names)
+  message(FATAL_ERROR "the unmangled exports besides the marker are\n  ${unmangled}\n"
+                      "the C interface's are\n  ${def_names}")
 endif()

@@ -38,31 +38,33 @@
 class QORCLD_EXPORT QORCldExactPredicates
 {
 public:
-    /// Does nothing: the object has no state.
+    ///@{
+    /// The object has no state: constructing, copying and assigning do nothing.
     QORCldExactPredicates() {}
-    /// Copies nothing.
     QORCldExactPredicates(const QORCldExactPredicates&) = default;
-    /// Copies nothing; returns this object.
     QORCldExactPredicates& operator=(const QORCldExactPredicates&) { return *this; }
+    ///@}
 
+    ///@{
     /// Orientation of three points in the plane: positive when a, b, c run
     /// counterclockwise (x to the right, y up), negative when clockwise, zero
     /// when collinear. The sign is that of (ax-cx)(by-cy) - (ay-cy)(bx-cx).
     /// Exchanging two points negates it; a cyclic permutation keeps it.
     double Orient2D(double* const a, double* const b, double* const c);
-    /// Orient2D(double* const, double* const, double* const) on const points.
     double Orient2D(const double* a, const double* b, const double* c) const;
+    ///@}
 
+    ///@{
     /// Orientation of four points in space: positive when d lies below the
     /// plane through a, b, c (above being the side from which a, b, c appear
     /// counterclockwise), negative when above, zero when coplanar. The sign is
     /// that of the determinant of the rows a-d, b-d, c-d, six times the signed
     /// volume of the tetrahedron; exchanging two points negates it.
     double Orient3D(double* const a, double* const b, double* const c, double* const d);
-    /// Orient3D(double* const, double* const, double* const, double* const) on
-    /// const points.
     double Orient3D(const double* a, const double* b, const double* c, const double* d) const;
+    ///@}
 
+    ///@{
     /// Position of d against the circle through a, b, c in the plane. For
     /// counterclockwise a, b, c: positive when d lies inside their circle,
     /// negative outside, zero on it. Clockwise a, b, c reverse the sign. The
@@ -71,10 +73,10 @@ public:
     /// Needs about 25 KB of the calling thread's stack when the input is nearly
     /// cocircular.
     double InCircle(double* const a, double* const b, double* const c, double* const d);
-    /// InCircle(double* const, double* const, double* const, double* const) on
-    /// const points.
     double InCircle(const double* a, const double* b, const double* c, const double* d) const;
+    ///@}
 
+    ///@{
     /// Position of e against the sphere through a, b, c, d in space. For
     /// positively oriented a, b, c, d (Orient3D(a, b, c, d) > 0): positive
     /// when e lies inside their sphere, negative outside, zero on it.
@@ -84,10 +86,9 @@ public:
     /// cospherical.
     double InSphere(double* const a, double* const b, double* const c, double* const d,
                     double* const e);
-    /// InSphere(double* const, double* const, double* const, double* const,
-    /// double* const) on const points.
     double InSphere(const double* a, const double* b, const double* c, const double* d,
                     const double* e) const;
+    ///@}
 
     /// \name Batch forms
     /// One fixed line, plane, circle or sphere against `count` points. Point i

@@ -1,13 +1,15 @@
-/// \file
-/// Export macro of the QORCloudExactPredicates library.
-/// QORCLD_BUILDING_LIBRARY is defined only while the library itself is compiled;
-/// QORCLD_STATIC by code that links the library statically.
-///
-/// \def QORCLD_EXPORT
-/// Marks the library's exported classes and functions: exported while the
-/// library is built, imported by its users (on Windows), empty when the
-/// library is linked statically. The CMake package and the pkg-config file
-/// of a static build define QORCLD_STATIC for their users.
+/**
+ * \file
+ * Export macro of the QORCloudExactPredicates library, for C and C++.
+ * QORCLD_BUILDING_LIBRARY is defined only while the library itself is compiled;
+ * QORCLD_STATIC by code that links the library statically.
+ *
+ * \def QORCLD_EXPORT
+ * Marks the library's exported classes and functions: exported while the
+ * library is built, imported by its users (on Windows), empty when the
+ * library is linked statically. The CMake package and the pkg-config file
+ * of a static build define QORCLD_STATIC for their users.
+ */
 #ifndef QORCLD_EXPORT_H
 #define QORCLD_EXPORT_H
 

@@ -40,18 +40,19 @@ public:
     QORCldInterval(double x) : _Min(x), _NegatedMax(-x) {}
     /// [min, max], stored as given, even when max < min.
     QORCldInterval(double min, double max) : _Min(min), _NegatedMax(-max) {}
-    /// Copies both bounds.
+    ///@{
+    /// An interval is its two bounds: copying copies them, and there is
+    /// nothing else to release.
     QORCldInterval(const QORCldInterval& other)
         : _Min(other._Min), _NegatedMax(other._NegatedMax) {}
-    /// Copies both bounds; returns this interval.
     QORCldInterval& operator=(const QORCldInterval& other)
     {
         _Min = other._Min;
         _NegatedMax = other._NegatedMax;
         return *this;
     }
-    /// Does nothing.
     virtual ~QORCldInterval() {}
+    ///@}
 
     /// Makes this interval [min, max], stored as given.
     void SetMinMax(double min, double max)

@@ -10,10 +10,10 @@
 namespace {
 
 // The loading thread's record, read once every thread's record has storage.
-QORCldRounding::RoundingMode CreateStorageAndReadRoundingRecord()
+QORCldRounding::RoundingMode CreateStorageAndRefreshRoundingRecord()
 {
     qorcld::CreateThreadStorage();
-    return qorcld::ReadRoundingRecord();
+    return qorcld::RefreshRoundingRecord();
 }
 
 } // namespace
@@ -26,7 +26,7 @@ const QORCldExactKernel _PredicatesKernel;
 const QORCldExactKernel _RingKernel;
 // The loading thread's rounding record, filled from its direction in force.
 const QORCldRounding::RoundingMode _LoadingThreadRoundingMode =
-    CreateStorageAndReadRoundingRecord();
+    CreateStorageAndRefreshRoundingRecord();
 
 #if defined(_WIN32)
 #include <windows.h>

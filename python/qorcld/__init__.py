@@ -1,6 +1,7 @@
-# The qorcld package: the compiled predicates, under their public names.
+# The qorcld package: the compiled predicates, under their public names, and the version.
 from ._qorcld import (
     __doc__,
+    __version__,
     incircle,
     incircle_sign,
     insphere,
@@ -9,4 +10,16 @@ from ._qorcld import (
     orient2d_sign,
     orient3d,
     orient3d_sign,
+    version_info,
 )
+
+__all__ = [
+    "incircle",
+    "incircle_sign",
+    "insphere",
+    "insphere_sign",
+    "orient2d",
+    "orient2d_sign",
+    "orient3d",
+    "orient3d_sign",
+]

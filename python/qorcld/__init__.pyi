@@ -1,10 +1,13 @@
-# Types of the qorcld predicates. Each takes single points (a result of float, or int
-# for the _sign variants) or (n, 2) / (n, 3) arrays of points mixed with single points
-# (an (n,) float64 or int8 array); the docstrings give the rules.
-from typing import Sequence, Union, overload
+# Types of the qorcld predicates. Each takes single points (a result of float, or int for
+# the _sign forms) or arrays of points of shape (..., 2) / (..., 3), broadcast against each
+# other (an array of float64, or int8, of the broadcast shape); the docstrings give the rules.
+from typing import Sequence, Tuple, Union, overload
 
 import numpy as np
 import numpy.typing as npt
+
+__version__: str
+version_info: Tuple[int, int, int]
 
 _Point = Sequence[float]
 _Points = npt.ArrayLike

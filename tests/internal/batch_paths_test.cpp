@@ -42,6 +42,18 @@ double FromBits(std::uint64_t bits)
     return x;
 }
 
+// The batch of predicate P on a path, its fixed points' coordinates one after
+// the other in fixed.
+template <class P>
+void BatchOn(BatchPath path, const QORCldExactKernel& kernel, const double* fixed,
+             const double* points, std::size_t count, std::size_t stride, double* results)
+{
+    const double* fixedPoints[P::kPoints - 1];
+    for (int i = 0; i < P::kPoints - 1; ++i) fixedPoints[i] = fixed + i * P::kDimension;
+    qorcld::RunBatch<P>(qorcld::VectorPathOf(path), kernel, fixedPoints, points, count, stride,
+                        results);
+}
+
 // One predicate: fixed holds its fixed points' coordinates one after the
 // other, the batch runs on a path, the single call takes the point last.
 struct Predicate {
@@ -57,39 +69,22 @@ struct Predicate {
 };
 
 const Predicate kPredicates[] = {
-    {"Orient2D", 2, false,
-     [](BatchPath path, const QORCldExactKernel& kernel, const double* f, const double* points,
-        std::size_t count, std::size_t stride, double* results) {
-         qorcld::BatchOrient2D(path, kernel, f, f + 2, points, count, stride, results);
-     },
+    {"Orient2D", 2, false, BatchOn<qorcld::Orient2DPredicate>,
      [](const QORCldExactKernel& kernel, const double* f, const double* p) {
          return kernel.Orient2D(f, f + 2, p);
      },
      &QORCldExactKernel::_Orient2DErrBoundA},
-    {"Orient3D", 3, false,
-     [](BatchPath path, const QORCldExactKernel& kernel, const double* f, const double* points,
-        std::size_t count, std::size_t stride, double* results) {
-         qorcld::BatchOrient3D(path, kernel, f, f + 3, f + 6, points, count, stride, results);
-     },
+    {"Orient3D", 3, false, BatchOn<qorcld::Orient3DPredicate>,
      [](const QORCldExactKernel& kernel, const double* f, const double* p) {
          return kernel.Orient3D(f, f + 3, f + 6, p);
      },
      &QORCldExactKernel::_Orient3DErrBoundA},
-    {"InCircle", 2, true,
-     [](BatchPath path, const QORCldExactKernel& kernel, const double* f, const double* points,
-        std::size_t count, std::size_t stride, double* results) {
-         qorcld::BatchInCircle(path, kernel, f, f + 2, f + 4, points, count, stride, results);
-     },
+    {"InCircle", 2, true, BatchOn<qorcld::InCirclePredicate>,
      [](const QORCldExactKernel& kernel, const double* f, const double* p) {
          return kernel.InCircle(f, f + 2, f + 4, p);
      },
      &QORCldExactKernel::_InCircleErrBoundA},
-    {"InSphere", 3, true,
-     [](BatchPath path, const QORCldExactKernel& kernel, const double* f, const double* points,
-        std::size_t count, std::size_t stride, double* results) {
-         qorcld::BatchInSphere(path, kernel, f, f + 3, f + 6, f + 9, points, count, stride,
-                               results);
-     },
+    {"InSphere", 3, true, BatchOn<qorcld::InSpherePredicate>,
      [](const QORCldExactKernel& kernel, const double* f, const double* p) {
          return kernel.InSphere(f, f + 3, f + 6, f + 9, p);
      },
@@ -398,10 +393,14 @@ TEST_P(BatchPaths, DecideAsTheSingleCallsAtTheStageABound)
     }
 }
 
-TEST(BatchDispatch, FastestPathRuns)
+// The facade's path, chosen at load, is the widest that runs here.
+TEST(BatchDispatch, FastestPathIsTheWidestThatRuns)
 {
     EXPECT_TRUE(qorcld::BatchPathRuns(BatchPath::Portable));
-    EXPECT_TRUE(qorcld::BatchPathRuns(qorcld::FastestBatchPath()));
+    const BatchPath widest = qorcld::BatchPathRuns(BatchPath::Avx2)   ? BatchPath::Avx2
+                             : qorcld::BatchPathRuns(BatchPath::Sse2) ? BatchPath::Sse2
+                                                                      : BatchPath::Portable;
+    EXPECT_EQ(qorcld::FastestVectorPath(), qorcld::VectorPathOf(widest));
 }
 
 } // namespace

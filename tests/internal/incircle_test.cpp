@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "kernel/ErrorFreeTransformations.h"
 #include "ExactOracle.h"
 #include "KernelTesting.h"
 #include "PredicateTesting.h"
 #include "kernel/QORCldExactKernel.h"
 #include "QORCldExactPredicates.h"
+#include "ReferencePredicates.h"
 #include "TestScale.h"
 
 namespace {
@@ -43,17 +43,18 @@ int ExactSign(const Case4& points)
                                 points[3].data());
 }
 
-// The plain determinant, as stage A forms it.
+// The plain determinant, from the step-by-step reference's stage A.
 double PlainDet(const Case4& points)
 {
     const std::array<double, 8> p = RunTimeCopy(points);
-    const double adx = p[0] - p[6], bdx = p[2] - p[6], cdx = p[4] - p[6];
-    const double ady = p[1] - p[7], bdy = p[3] - p[7], cdy = p[5] - p[7];
-    const double alift = adx * adx + ady * ady;
-    const double blift = bdx * bdx + bdy * bdy;
-    const double clift = cdx * cdx + cdy * cdy;
-    return ((bdx * cdy - cdx * bdy) * alift + (cdx * ady - adx * cdy) * blift)
-           + (adx * bdy - bdx * ady) * clift;
+    return reference::InCircleStageA(p.data(), p.data() + 2, p.data() + 4, p.data() + 6).det;
+}
+
+// The value and exit of the step-by-step reference.
+reference::Evaluation Reference(const Case4& points)
+{
+    const std::array<double, 8> p = RunTimeCopy(points);
+    return reference::InCircle(p.data(), p.data() + 2, p.data() + 4, p.data() + 6);
 }
 
 // InCircleAdapt with a chosen permanent: 0 makes stage B accept its estimate,
@@ -76,36 +77,11 @@ double StageCValue(const Case4& points)
 }
 
 // Stage B refuses, stage C accepts: the three later values differ, and so
-// would stage C's value summed in another order.
+// would stage C's value summed in another order than the reference's.
 const Case4 kStageCInput{P2{-0x1.04dafc029f9fep+0, -0x1.2c3289fd35a2fp-1},
                          P2{-0x1.249aa2830aa26p+0, 0x1.1ab9d518cec7p-1},
                          P2{-0x1.c8366d0afa9bp-1, 0x1.7d5187e8c362p-1},
                          P2{-0x1.15dd5aa715c5p-4, -0x1.252cca0482155p-1}};
-
-// Stage C's value from the points, grouped as the correction is defined,
-// the stage B estimate added last.
-double StageCAsWritten(const Case4& points)
-{
-    const std::array<double, 8> p = RunTimeCopy(points);
-    double d[6], t[6]; // adx ady bdx bdy cdx cdy and their tails
-    for (int i = 0; i < 6; ++i) {
-        d[i] = p[i] - p[6 + i % 2];
-        t[i] = qorcld::TwoDiffTail(p[i], p[6 + i % 2], d[i]);
-    }
-    const double adx = d[0], ady = d[1], bdx = d[2], bdy = d[3], cdx = d[4], cdy = d[5];
-    const double adxtail = t[0], adytail = t[1], bdxtail = t[2], bdytail = t[3];
-    const double cdxtail = t[4], cdytail = t[5];
-    const double A1 = (adx * adx + ady * ady)
-                      * ((bdx * cdytail + cdy * bdxtail) - (bdy * cdxtail + cdx * bdytail));
-    const double A2 = ((adx * adxtail + ady * adytail) * 2.0) * (bdx * cdy - bdy * cdx);
-    const double B1 = (bdx * bdx + bdy * bdy)
-                      * ((cdx * adytail + ady * cdxtail) - (cdy * adxtail + adx * cdytail));
-    const double B2 = ((bdx * bdxtail + bdy * bdytail) * 2.0) * (cdx * ady - cdy * adx);
-    const double C1 = (cdx * cdx + cdy * cdy)
-                      * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail));
-    const double C2 = ((cdx * cdxtail + cdy * cdytail) * 2.0) * (adx * bdy - ady * bdx);
-    return (((A1 + A2) + (B1 + B2)) + (C1 + C2)) + StageBValue(points);
-}
 
 double InCircle(const QORCldExactKernel& kernel, const Case4& points)
 {
@@ -175,7 +151,9 @@ TEST(InCircle, EachExitReturnsItsOwnValue)
             if (stage == own) EXPECT_EQ(result, values[stage]) << "stage " << "BCD"[stage];
             else EXPECT_NE(result, values[stage]) << "stage " << "BCD"[stage];
     }
-    EXPECT_EQ(InCircle(kStageCInput), StageCAsWritten(kStageCInput));
+    const reference::Evaluation expected = Reference(kStageCInput);
+    EXPECT_TRUE(expected.exit == reference::Exit::StageC);
+    EXPECT_EQ(InCircle(kStageCInput), expected.value);
     // Tail test: cocircular with exact differences. Stage A finds det = 0
     // against a permanent of 16, stage B's exact sum is 0 and cannot clear
     // its positive bound, and the tail test returns it.

@@ -9,10 +9,10 @@
 #include <limits>
 #include <string>
 
+#include "PlatformCallCounter.h"
 #include "QORCldInterval.h"
 #include "QORCldRounding.h"
 #include "ThreadRounding.h"
-#include "rounding/RoundingPlatform.h"
 #include "rounding/RoundingRecord.h"
 
 namespace {
@@ -194,10 +194,10 @@ TEST_F(Interval, SelfDifferenceUsesTheFormerValue)
 TEST_F(Interval, UnaryMinusSwapsTheBoundsWithoutRounding)
 {
     const QORCldInterval a = RunTime(1, 2);
-    const unsigned long long calls = qorcld::PlatformCallCount();
+    const unsigned long long calls = rounding::PlatformCallCount();
     ExpectBounds(-a, -2, -1);
     ExpectBounds(-QORCldInterval(), 0.0, -0.0); // the stored fields swap
-    EXPECT_EQ(qorcld::PlatformCallCount(), calls);
+    EXPECT_EQ(rounding::PlatformCallCount(), calls);
     EXPECT_TRUE(rounding::ThreadRoundsIn(QORCldRounding::NearestMode));
 }
 
@@ -209,24 +209,24 @@ TEST_F(Interval, ArithmeticLeavesTheThreadRoundingDownward)
     for (const NamedOperation& operation : kAllOperations) {
         SCOPED_TRACE(operation.name);
         QORCldRounding::SetPlusInfinityMode();
-        const unsigned long long before = qorcld::PlatformCallCount();
+        const unsigned long long before = rounding::PlatformCallCount();
         QORCldInterval result = operation.apply(a, b);
         for (int i = 0; i < 100; ++i) result = operation.apply(result, b);
-        EXPECT_EQ(qorcld::PlatformCallCount() - before, 1u);
+        EXPECT_EQ(rounding::PlatformCallCount() - before, 1u);
         EXPECT_TRUE(rounding::ThreadRoundsIn(QORCldRounding::MinusInfinityMode));
-        EXPECT_EQ(qorcld::CurrentRoundingRecord(), QORCldRounding::MinusInfinityMode);
+        EXPECT_EQ(qorcld::RecordedRoundingMode(), QORCldRounding::MinusInfinityMode);
     }
 }
 
 TEST_F(Interval, QueriesAndComparisonsLeaveTheDirectionAlone)
 {
     const QORCldInterval a = RunTime(1, 2), b = RunTime(3, 4);
-    const unsigned long long calls = qorcld::PlatformCallCount();
+    const unsigned long long calls = rounding::PlatformCallCount();
     int sum = a.sign() + a.isPositive() + a.isNegative() + (a < b) + (a > b) + (a != b)
               + a.do_overlap(b) + compare(a, b);
     EXPECT_EQ(to_double(a), 1.5);
     EXPECT_EQ(sum, 1 + 1 + 0 + 1 + 0 + 1 + 0 - 1);
-    EXPECT_EQ(qorcld::PlatformCallCount(), calls);
+    EXPECT_EQ(rounding::PlatformCallCount(), calls);
     EXPECT_TRUE(rounding::ThreadRoundsIn(QORCldRounding::NearestMode));
 }
 

@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "AllocationCounter.h"
-#include "kernel/ErrorFreeTransformations.h"
 #include "ExactOracle.h"
 #include "KernelTesting.h"
 #include "PredicateTesting.h"
@@ -40,24 +39,19 @@ int ExactSign(const Case4& points)
                                 points[3].data());
 }
 
-// The plain determinant and its permanent, as stage A forms them.
-struct PlainEvaluation {
-    double det;
-    double permanent;
-};
-
-PlainEvaluation Plain(const Case4& points)
+// The plain determinant and its permanent, from the step-by-step reference's
+// stage A.
+reference::PlainDeterminant Plain(const Case4& points)
 {
     const std::array<double, 12> p = RunTimeCopy(points);
-    const double adx = p[0] - p[9], bdx = p[3] - p[9], cdx = p[6] - p[9];
-    const double ady = p[1] - p[10], bdy = p[4] - p[10], cdy = p[7] - p[10];
-    const double adz = p[2] - p[11], bdz = p[5] - p[11], cdz = p[8] - p[11];
-    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy, cdxady = cdx * ady;
-    const double adxcdy = adx * cdy, adxbdy = adx * bdy, bdxady = bdx * ady;
-    return {((bdxcdy - cdxbdy) * adz + (cdxady - adxcdy) * bdz) + (adxbdy - bdxady) * cdz,
-            ((std::fabs(bdxcdy) + std::fabs(cdxbdy)) * std::fabs(adz)
-             + (std::fabs(cdxady) + std::fabs(adxcdy)) * std::fabs(bdz))
-                + (std::fabs(adxbdy) + std::fabs(bdxady)) * std::fabs(cdz)};
+    return reference::Orient3DStageA(p.data(), p.data() + 3, p.data() + 6, p.data() + 9);
+}
+
+// The value and exit of the step-by-step reference.
+reference::Evaluation Reference(const Case4& points)
+{
+    const std::array<double, 12> p = RunTimeCopy(points);
+    return reference::Orient3D(p.data(), p.data() + 3, p.data() + 6, p.data() + 9);
 }
 
 // Orient3DAdapt with a chosen permanent: 0 makes stage B accept its estimate,
@@ -80,35 +74,11 @@ double StageCValue(const Case4& points)
 }
 
 // Stage B refuses, stage C accepts: the three later values differ, and so
-// would stage C's value summed in another order.
+// would stage C's value summed in another order than the reference's.
 const Case4 kStageCInput{P3{0x1.9d4a5fb426062p-1, 0x1.66a44d756beccp-1, 0x1.22a1d50359d4cp-1},
                          P3{0x1.b386536db370cp-1, -0x1.fa0da4caa8ac2p-2, -0x1.74da58ae7ac47p-1},
                          P3{-0x1.1a1203a2b6643p-1, -0x1.99f543342c578p-1, -0x1.e961d4f312d14p-1},
                          P3{0x1.9e87d8d45229dp-2, -0x1.a64398b846c4ap-3, -0x1.88b49bb1dd857p-2}};
-
-// Stage C's value from the points, grouped as the correction is defined:
-// the three terms summed first, the stage B estimate added last.
-double StageCAsWritten(const Case4& points)
-{
-    const std::array<double, 12> p = RunTimeCopy(points);
-    double d[9], t[9]; // adx bdx cdx ady bdy cdy adz bdz cdz and their tails
-    for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < 3; ++i) {
-            d[3 * k + i] = p[3 * i + k] - p[9 + k];
-            t[3 * k + i] = qorcld::TwoDiffTail(p[3 * i + k], p[9 + k], d[3 * k + i]);
-        }
-    const double adx = d[0], bdx = d[1], cdx = d[2], ady = d[3], bdy = d[4], cdy = d[5];
-    const double adz = d[6], bdz = d[7], cdz = d[8];
-    const double adxtail = t[0], bdxtail = t[1], cdxtail = t[2], adytail = t[3], bdytail = t[4];
-    const double cdytail = t[5], adztail = t[6], bdztail = t[7], cdztail = t[8];
-    const double T1 = adz * ((bdx * cdytail + cdy * bdxtail) - (bdy * cdxtail + cdx * bdytail))
-                      + adztail * (bdx * cdy - bdy * cdx);
-    const double T2 = bdz * ((cdx * adytail + ady * cdxtail) - (cdy * adxtail + adx * cdytail))
-                      + bdztail * (cdx * ady - cdy * adx);
-    const double T3 = cdz * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail))
-                      + cdztail * (adx * bdy - ady * bdx);
-    return ((T1 + T2) + T3) + StageBValue(points);
-}
 
 TEST(Orient3D, SmallCases)
 {
@@ -189,18 +159,18 @@ TEST(Orient3D, EachExitReturnsItsOwnValue)
         // The step-by-step evaluation names the exit itself: a later stage's
         // value may coincide with an earlier one's (StageCValue gives stage
         // B's value when that is zero), which the comparisons cannot see.
-        const std::array<double, 12> p = RunTimeCopy(exit->points);
         const reference::Exit exits[3] = {reference::Exit::StageB, reference::Exit::StageC,
                                           reference::Exit::Exact};
-        EXPECT_TRUE(reference::Orient3D(p.data(), p.data() + 3, p.data() + 6, p.data() + 9).exit
-                    == exits[own]);
+        EXPECT_TRUE(Reference(exit->points).exit == exits[own]);
         for (int stage = 0; stage < 3; ++stage)
             if (stage == own) EXPECT_EQ(result, values[stage]) << "stage " << "BCD"[stage];
             else EXPECT_NE(result, values[stage]) << "stage " << "BCD"[stage];
     }
     {
         SCOPED_TRACE("stage C, value");
-        EXPECT_EQ(Orient3D(kStageCInput), StageCAsWritten(kStageCInput));
+        const reference::Evaluation expected = Reference(kStageCInput);
+        EXPECT_TRUE(expected.exit == reference::Exit::StageC);
+        EXPECT_EQ(Orient3D(kStageCInput), expected.value);
     }
     {
         // Tail test: the differences to d = 0 are exact, and the products of
@@ -209,7 +179,7 @@ TEST(Orient3D, EachExitReturnsItsOwnValue)
         SCOPED_TRACE("tail test");
         const Case4 points{P3{1548008755920.0, 956722026041.0, 0}, P3{956722026041.0, 591286729879.0, 0},
                            P3{0, 0, 1}, P3{0, 0, 0}};
-        const PlainEvaluation plain = Plain(points);
+        const reference::PlainDeterminant plain = Plain(points);
         EXPECT_NE(plain.det, -1.0);
         EXPECT_LT(1.0, kKernel._Orient3DErrBoundB * plain.permanent);
         EXPECT_EQ(Orient3D(points), -1.0);
@@ -225,7 +195,7 @@ TEST(Orient3D, StageABoundIsStrict)
 {
     const Case4 points{P3{0, 0, 1}, P3{140895, 0x1.dc4dd87d0cd73p+34, 0},
                        P3{140895, 0x1.dc4dd87d0cd80p+34, 0}, P3{0, 0, 0}};
-    const PlainEvaluation plain = Plain(points);
+    const reference::PlainDeterminant plain = Plain(points);
     ASSERT_EQ(plain.det, 7.0);
     ASSERT_EQ(plain.permanent, 0x1p53 - 8);
     ASSERT_EQ(kKernel._Orient3DErrBoundA * plain.permanent, 7.0);

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "PlatformCallCounter.h"
 #include "QORCldRounding.h"
 #include "ThreadRounding.h"
-#include "rounding/RoundingPlatform.h"
 #include "rounding/RoundingRecord.h"
 
 namespace {
@@ -34,8 +34,8 @@ const Direction kDirections[] = {
 class PlatformCalls
 {
 public:
-    PlatformCalls() : _start(qorcld::PlatformCallCount()) {}
-    unsigned long long Made() const { return qorcld::PlatformCallCount() - _start; }
+    PlatformCalls() : _start(rounding::PlatformCallCount()) {}
+    unsigned long long Made() const { return rounding::PlatformCallCount() - _start; }
 
 private:
     unsigned long long _start;
@@ -47,7 +47,7 @@ void ExpectThreadState(Mode direction, Mode record)
 {
     EXPECT_EQ(rounding::ObservedDirection(), direction);
     EXPECT_EQ(rounding::PlatformDirection(), direction);
-    EXPECT_EQ(qorcld::CurrentRoundingRecord(), record);
+    EXPECT_EQ(qorcld::RecordedRoundingMode(), record);
 }
 
 // Every test starts and ends rounding to nearest with a true record.
@@ -67,7 +67,7 @@ protected:
 TEST_F(RoundingControl, LoadingThreadRecordIsNearestAndSetNearestIsFree)
 {
     // The record was filled at load, before any test ran.
-    EXPECT_EQ(qorcld::CurrentRoundingRecord(), QORCldRounding::NearestMode);
+    EXPECT_EQ(qorcld::RecordedRoundingMode(), QORCldRounding::NearestMode);
     PlatformCalls calls;
     QORCldRounding::SetNearestMode();
     EXPECT_EQ(calls.Made(), 0u);
@@ -101,7 +101,7 @@ TEST_F(RoundingControl, GuardReadsEachDirectionAndRestoresIt)
             PlatformCalls construction;
             auto guard = std::make_unique<QORCldRounding>();
             EXPECT_EQ(construction.Made(), 1u);
-            EXPECT_EQ(qorcld::CurrentRoundingRecord(), saved.mode);
+            EXPECT_EQ(qorcld::RecordedRoundingMode(), saved.mode);
             changed.set();
             ExpectThreadState(changed.mode, changed.mode);
             PlatformCalls destruction;
@@ -160,7 +160,7 @@ TEST_F(RoundingControl, CopyRestoresTheDirectionOfItsSource)
     PlatformCalls copying;
     auto* copy = new QORCldRounding(*source);
     EXPECT_EQ(copying.Made(), 0u) << "a copy reads nothing";
-    EXPECT_EQ(qorcld::CurrentRoundingRecord(), QORCldRounding::PlusInfinityMode);
+    EXPECT_EQ(qorcld::RecordedRoundingMode(), QORCldRounding::PlusInfinityMode);
     delete source;
     ExpectThreadState(QORCldRounding::TowardZeroMode, QORCldRounding::TowardZeroMode);
     QORCldRounding::SetPlusInfinityMode();
@@ -179,7 +179,7 @@ TEST_F(RoundingControl, AssignmentReplacesTheSavedDirection)
         QORCldRounding& result = (guard = upward);
         EXPECT_EQ(&result, &guard);
         EXPECT_EQ(assigning.Made(), 0u);
-        EXPECT_EQ(qorcld::CurrentRoundingRecord(), QORCldRounding::TowardZeroMode);
+        EXPECT_EQ(qorcld::RecordedRoundingMode(), QORCldRounding::TowardZeroMode);
     }
     ExpectThreadState(QORCldRounding::PlusInfinityMode, QORCldRounding::PlusInfinityMode);
 }
@@ -193,7 +193,7 @@ TEST_F(RoundingControl, StaleRecordIsTrustedUntilAGuardIsConstructed)
     ExpectThreadState(QORCldRounding::PlusInfinityMode, QORCldRounding::NearestMode);
 
     QORCldRounding resynchronise;
-    EXPECT_EQ(qorcld::CurrentRoundingRecord(), QORCldRounding::PlusInfinityMode);
+    EXPECT_EQ(qorcld::RecordedRoundingMode(), QORCldRounding::PlusInfinityMode);
     QORCldRounding::SetNearestMode();
     ExpectThreadState(QORCldRounding::NearestMode, QORCldRounding::NearestMode);
 }
@@ -217,7 +217,7 @@ TEST_F(RoundingControl, NewThreadFillsItsRecordFromItsOwnDirection)
 {
     std::thread([] {
         rounding::SetPlatformDirection(QORCldRounding::PlusInfinityMode);
-        EXPECT_EQ(qorcld::CurrentRoundingRecord(), qorcld::kUnreadRoundingMode);
+        EXPECT_EQ(qorcld::RecordedRoundingMode(), qorcld::kUnreadRoundingMode);
         PlatformCalls first;
         QORCldRounding::SetPlusInfinityMode();
         EXPECT_EQ(first.Made(), 1u) << "one read, no set";

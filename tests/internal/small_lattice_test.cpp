@@ -47,18 +47,8 @@ TEST(SmallLattice, Boundaries)
         volatile double source[6] = {c.d[0], c.d[1], c.d[2], c.tail[0], c.tail[1], c.tail[2]};
         const double d[3] = {source[0], source[1], source[2]};
         const double tail[3] = {source[3], source[4], source[5]};
-        EXPECT_EQ(qorcld::OnSmallLattice(134217729.0, d, tail, 9), c.accepted);
+        EXPECT_EQ(qorcld::OnSmallLattice(d, tail, 9), c.accepted);
     }
-}
-
-// A kernel with another splitter (a copy made to inspect the stages) takes
-// the stages themselves.
-TEST(SmallLattice, OnlyForTheSplitterOfBinary64)
-{
-    const double d[3] = {3, 2, 1}, tail[3] = {0, 0, 0};
-    EXPECT_TRUE(qorcld::OnSmallLattice(134217729.0, d, tail, 9));
-    EXPECT_FALSE(qorcld::OnSmallLattice(134217728.0, d, tail, 9));
-    EXPECT_FALSE(qorcld::OnSmallLattice(std::numeric_limits<double>::quiet_NaN(), d, tail, 9));
 }
 
 } // namespace

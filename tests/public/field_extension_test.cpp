@@ -313,44 +313,35 @@ TEST(FieldExtensionAllocator, FailureOfEveryAllocationInTurn)
     const Field longer = LongQuotient();
     ASSERT_GE(longer.GetNumerator().GetComponentCount(), 16);
     const mpq_class longerValue = Exact(longer);
-    long failAt = 1;
-    for (bool sawFailure = true; sawFailure; ++failAt) {
-        SCOPED_TRACE(failAt);
-        CountingAllocator allocator(failAt);
-        {
-            ScopedAllocator installed(&allocator);
-            const Field a = Quotient(d[0], d[1]), b = Quotient(d[2], d[3]);
-            expectExactOrDegenerate(a, mpq_class(d[0]) / d[1]);
-            expectExactOrDegenerate(b, mpq_class(d[2]) / d[3]);
-            mpq_class va, vb, vp, vc;
-            const bool valid = valueOf(a, va) && valueOf(b, vb);
-            const Field sum = a + b;
-            const Field product = a * b;
-            if (valid) expectExactOrDegenerate(sum, va + vb);
-            if (valid) expectExactOrDegenerate(product, va * vb);
-            const Field difference = product - a;
-            if (valid && valueOf(product, vp)) expectExactOrDegenerate(difference, vp - va);
-            Field c;
-            c = a;
-            if (valid) expectExactOrDegenerate(c, va);
-            const bool cValid = valueOf(c, vc);
-            c += b;
-            if (valid && cValid) expectExactOrDegenerate(c, vc + vb);
-            (void)compare(a, b);
-            (void)(a == b);
-            // Products and sums of long parts form their temporaries with
-            // the allocator too.
-            if (valid) expectExactOrDegenerate(longer * a, longerValue * va);
-            const Field square = longer * longer;
-            expectExactOrDegenerate(square, longerValue * longerValue);
-            mpq_class vs;
-            if (valid && valueOf(square, vs)) expectExactOrDegenerate(square - b, vs - vb);
-        }
-        sawFailure = allocator.allocateCalls >= failAt;
-        EXPECT_EQ(allocator.foreignFrees, 0);
-        EXPECT_TRUE(allocator.live.empty());
-    }
-    EXPECT_GT(failAt, 20);
+    const long requests = FailAtEachRequestInTurn([&] {
+        const Field a = Quotient(d[0], d[1]), b = Quotient(d[2], d[3]);
+        expectExactOrDegenerate(a, mpq_class(d[0]) / d[1]);
+        expectExactOrDegenerate(b, mpq_class(d[2]) / d[3]);
+        mpq_class va, vb, vp, vc;
+        const bool valid = valueOf(a, va) && valueOf(b, vb);
+        const Field sum = a + b;
+        const Field product = a * b;
+        if (valid) expectExactOrDegenerate(sum, va + vb);
+        if (valid) expectExactOrDegenerate(product, va * vb);
+        const Field difference = product - a;
+        if (valid && valueOf(product, vp)) expectExactOrDegenerate(difference, vp - va);
+        Field c;
+        c = a;
+        if (valid) expectExactOrDegenerate(c, va);
+        const bool cValid = valueOf(c, vc);
+        c += b;
+        if (valid && cValid) expectExactOrDegenerate(c, vc + vb);
+        (void)compare(a, b);
+        (void)(a == b);
+        // Products and sums of long parts form their temporaries with
+        // the allocator too.
+        if (valid) expectExactOrDegenerate(longer * a, longerValue * va);
+        const Field square = longer * longer;
+        expectExactOrDegenerate(square, longerValue * longerValue);
+        mpq_class vs;
+        if (valid && valueOf(square, vs)) expectExactOrDegenerate(square - b, vs - vb);
+    });
+    EXPECT_GE(requests, 20);
 }
 
 // Fails each allocation request of a comparison in turn: the answer is the

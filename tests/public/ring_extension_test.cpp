@@ -396,38 +396,29 @@ TEST(RingExtensionAllocator, FailureOfEveryAllocationInTurn)
     std::mt19937_64 random(11);
     const double d[4] = {RandomDouble(random, -40, 40), RandomDouble(random, -40, 40),
                          RandomDouble(random, -40, 40), RandomDouble(random, -40, 40)};
-    long failAt = 1;
-    for (bool sawFailure = true; sawFailure; ++failAt) {
-        SCOPED_TRACE(failAt);
-        CountingAllocator allocator(failAt);
-        {
-            ScopedAllocator installed(&allocator);
-            const auto expectExactOrEmpty = [](const Ring& r, const mpq_class& expected) {
-                if (r.GetComponentCount() == 0) return;
-                EXPECT_TRUE(IsExpansion(r));
-                EXPECT_EQ(Exact(r), expected);
-            };
-            const Ring a(d[0]), b(d[1]), c(d[2]), e(d[3]);
-            const Ring sum = a + b;
-            expectExactOrEmpty(sum, Exact(a) + Exact(b));
-            const Ring difference = c - e;
-            expectExactOrEmpty(difference, Exact(c) - Exact(e));
-            const Ring product = sum * difference;
-            expectExactOrEmpty(product, Exact(sum) * Exact(difference));
-            const Ring negated = -product;
-            expectExactOrEmpty(negated, -Exact(product));
-            const Ring copy(negated);
-            expectExactOrEmpty(copy, Exact(negated));
-            Ring assigned;
-            const Ring returned = (assigned = product);
-            expectExactOrEmpty(assigned, Exact(product));
-            expectExactOrEmpty(returned, Exact(assigned));
-        }
-        sawFailure = allocator.allocateCalls >= failAt;
-        EXPECT_EQ(allocator.foreignFrees, 0);
-        EXPECT_TRUE(allocator.live.empty());
-    }
-    EXPECT_GT(failAt, 10);
+    const auto expectExactOrEmpty = [](const Ring& r, const mpq_class& expected) {
+        if (r.GetComponentCount() == 0) return;
+        EXPECT_TRUE(IsExpansion(r));
+        EXPECT_EQ(Exact(r), expected);
+    };
+    const long requests = FailAtEachRequestInTurn([&] {
+        const Ring a(d[0]), b(d[1]), c(d[2]), e(d[3]);
+        const Ring sum = a + b;
+        expectExactOrEmpty(sum, Exact(a) + Exact(b));
+        const Ring difference = c - e;
+        expectExactOrEmpty(difference, Exact(c) - Exact(e));
+        const Ring product = sum * difference;
+        expectExactOrEmpty(product, Exact(sum) * Exact(difference));
+        const Ring negated = -product;
+        expectExactOrEmpty(negated, -Exact(product));
+        const Ring copy(negated);
+        expectExactOrEmpty(copy, Exact(negated));
+        Ring assigned;
+        const Ring returned = (assigned = product);
+        expectExactOrEmpty(assigned, Exact(product));
+        expectExactOrEmpty(returned, Exact(assigned));
+    });
+    EXPECT_GE(requests, 10);
 }
 
 // A comparison that cannot obtain the buffer it compares in answers

@@ -1,6 +1,7 @@
 // The qorcld executable as a user runs it: its output for single cases, the
-// classification of small files that the tests write, and its exit status
-// and message on bad input.
+// classification of small files that the tests write (standard input among
+// them), the PLY it writes, its conventions, and its exit status and message
+// on bad input and on files that cannot be read or written.
 #include <gtest/gtest.h>
 
 #if defined(_WIN32)
@@ -14,8 +15,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "PointFile.h"
+#include "PointReader.h"
+#include "QORCldVersion.h"
 
 namespace {
 
@@ -92,8 +95,7 @@ TEST(QorcldCommand, SingleCasesPrintSignValueExactValueAndStage)
          "sign:  -1 (a, b, c run clockwise)\n"
          "value: -0x1.8p-49 (-2.6645352591003757e-15)\n"
          "exact: -3 * 2^-50 (= -2.6645352591003757e-15)\n"
-         "stage: C or D (these stages return the same double here, so which bound held does "
-         "not show)\n"},
+         "stage: C (first-order correction for the differences' roundoff)\n"},
         // Clockwise a, b, c: the negative sign means inside.
         {"incircle 1,0 -1,0 0,1 0,0",
          "a = (1, 0)\nb = (-1, 0)\nc = (0, 1)\nd = (0, 0)\n"
@@ -145,7 +147,8 @@ TEST(QorcldCommand, WritesALabelledPly)
     const ToolRun run = RunTool("classify --sphere 1,0,0 0,0,0 0,1,0 0,0,1 " + file + " -o " + output);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string written = Slurp(output, std::ios::in | std::ios::binary);
-    const qorcld_tool::PointCloud cloud = qorcld_tool::ParsePointFile(output, written, 3);
+    qorcld_tool::ReadOptions options;
+    const qorcld_tool::PointCloud cloud = qorcld_tool::ParsePointFile(output, written, options);
     EXPECT_EQ(cloud.coordinates, (std::vector<double>{0, 0, 0, 10, 10, 10, 1, 1, 1}));
     // Each record of 25 bytes ends with its label: on the sphere, outside, on it.
     EXPECT_EQ(written[written.size() - 51], 0);
@@ -177,8 +180,8 @@ TEST(QorcldCommand, BadInputGetsAMessageAndStatusOne)
          "qorcld: " + nan + ":2: coordinate 'nan' is not finite; points with NaN or infinite "
                             "coordinates are not classified\n"},
         {"truncated binary PLY", "classify --circle 0,0 1,0 0,1 " + truncated,
-         "qorcld: " + truncated + ": byte 115: the file is truncated: 2 vertices of 12 bytes "
-                                  "announced, 10 bytes left\n"},
+         "qorcld: " + truncated + ": byte 115: the file ends inside vertex 0 of 2: a record "
+                                  "takes 12 bytes, 10 are left\n"},
         {"infinite coordinate argument", "orient2d 0,0 inf,0 1,1",
          "qorcld: point b 'inf,0': coordinate 'inf' is not finite; points with NaN or infinite "
          "coordinates are not classified\n"},
@@ -208,6 +211,210 @@ TEST(QorcldCommand, SignOutsideTheGuaranteeGetsStatusTwo)
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.out.find("(about -1.0000000000000001e+599)"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("outside the range where the sign is guaranteed"), std::string::npos);
+}
+
+bool Exists(const std::string& path) { return static_cast<bool>(std::ifstream(path)); }
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+struct ConventionCase {
+    const char* name;
+    std::string arguments;
+    int status;
+    std::string out;
+    std::string errPart; // what standard error must contain
+};
+
+TEST(QorcldCommand, Conventions)
+{
+    const std::string xyz = WriteFile("conventions.xyz", "\xef\xbb\xbf# after a byte-order mark\n"
+                                                         "30 40 # a comment after the fields\n"
+                                                         "-.5,-1\n");
+    const std::string ply = WriteFile("conventions.ply", "ply\nformat binary_little_endian 1.0\n"
+                                                         "element vertex 1\nproperty double x\n"
+                                                         "property double y\nend_header\n"
+                                                         + std::string(8, '\0') + std::string(7, '\0') + "\x40");
+    const std::string one = WriteFile("one.xyz", "1 2\n");
+    const std::string version = std::to_string(QORCLD_VERSION_MAJOR) + "." + std::to_string(QORCLD_VERSION_MINOR)
+                                + "." + std::to_string(QORCLD_VERSION_PATCH);
+    const std::string missingDirectory = TempPath("no-such-directory") + "/labels.txt";
+    const ConventionCase rows[] = {
+        {"standard input, XYZ", "classify --line 0,0 1,0 - <" + xyz, 0, "1\n-1\n", "2 points: "},
+        {"standard input, binary PLY", "classify --line 0,0 1,0 - <" + ply, 0, "1\n", "1 point: "},
+        {"negative coordinates", "classify --line -1,-0.5 -.5,-.5 -- " + one, 0, "1\n", "1 point: 0 negative"},
+        {"a single case of negative coordinates", "orient2d -.5,0 -inf,0 0,1", 1, "",
+         "point b '-inf,0': coordinate '-inf' is not finite"},
+        {"unknown command", "classfy --line 0,0 1,1 " + xyz, 1, "",
+         "qorcld: unknown command 'classfy': the commands are orient2d, orient3d, incircle, "
+         "insphere, classify and doctor (qorcld --help)\n"},
+        {"unknown option", "classify --line 0,0 1,1 --frobnicate " + xyz, 1, "",
+         "qorcld: unknown option '--frobnicate' of classify (qorcld classify --help)\n"},
+        {"version", "--version", 0, "qorcld " + version + "\nQORCloudExactPredicates " + version + " (linked into qorcld)\n", ""},
+        {"quiet", "classify --line 0,0 1,0 --quiet " + one, 0, "1\n", ""},
+        {"the system's reason", "classify --line 0,0 1,0 " + one + " -o " + missingDirectory, 1, "",
+         "qorcld: " + missingDirectory + ": cannot create the file: No such file or directory\n"},
+        {"a directory", "classify --line 0,0 1,0 " + ::testing::TempDir(), 1, "", "is a directory, not a file of points"},
+        {"progress on a pipe when asked", "classify --line 0,0 1,0 --progress " + one, 0, "1\n", "100% of "},
+    };
+    for (const ConventionCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ToolRun run = RunTool(row.arguments);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.out, row.out);
+        if (row.errPart.empty()) {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_TRUE(Contains(run.err, row.errPart)) << run.err;
+        }
+    }
+}
+
+// A shape through which no line, plane, circle or sphere passes classifies
+// nothing.
+TEST(QorcldCommand, DegenerateShapesAreRejected)
+{
+    const std::string file = WriteFile("degenerate.xyz", "1 2 3\n");
+    const struct {
+        const char* shape;
+        const char* message;
+    } rows[] = {
+        {"--line 1,2 1,2", "qorcld: the points of --line coincide: they define no line\n"},
+        {"--line 0,0 -0,0", "qorcld: the points of --line coincide: they define no line\n"},
+        {"--circle 0,0 1,1 0x1p60,0x1p60", "qorcld: the points of --circle are collinear: they define no circle\n"},
+        {"--plane 0,0,0 1,2,3 -2,-4,-6", "qorcld: the points of --plane are collinear: they define no plane\n"},
+        {"--sphere 0,0,0 1,0,0 0,1,0 0x1p60,3,0", "qorcld: the points of --sphere are coplanar: they define no sphere\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.shape);
+        ExpectRun(std::string("classify ") + row.shape + " " + file, 1, "", row.message);
+    }
+}
+
+// Inside is +1 and outside -1 whatever the orientation of the given points;
+// --raw-sign gives the predicate's sign, which turns with it.
+TEST(QorcldCommand, CircleAndSphereLabelsMeanInside)
+{
+    const std::string plane = WriteFile("inside.xyz", "0.25 0.25\n3 3\n1 0\n");
+    const std::string space = WriteFile("inside3.xyz", "0.25 0.25 0.25\n3 3 3\n1 0 0\n");
+    const struct {
+        const char* shape;
+        const char* out;
+    } rows[] = {
+        {"--circle 1,0 0,1 -1,0", "1\n-1\n0\n"},
+        {"--circle 1,0 -1,0 0,1", "1\n-1\n0\n"},
+        {"--circle 1,0 -1,0 0,1 --raw-sign", "-1\n1\n0\n"},
+        {"--circle 1,0 0,1 -1,0 --raw-sign", "1\n-1\n0\n"},
+        {"--sphere 1,0,0 0,1,0 0,0,1 -1,0,0", "1\n-1\n0\n"},
+        {"--sphere 0,1,0 1,0,0 0,0,1 -1,0,0", "1\n-1\n0\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.shape);
+        const std::string shape = row.shape;
+        const ToolRun run = RunTool("classify " + shape + " " + (Contains(shape, "sphere") ? space : plane));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, row.out);
+        if (!Contains(shape, "raw")) {
+            EXPECT_TRUE(Contains(run.err, "1 outside, 1 on, 1 inside")) << run.err;
+        }
+    }
+}
+
+// -o FILE.ply keeps the input's elements, properties and comments, in its
+// encoding or --format's, and adds the label; classified again, the file
+// gets a second label.
+TEST(QorcldCommand, PlyOutputKeepsTheInputsElements)
+{
+    const std::string header = "comment scanned by hand\nelement vertex 3\nproperty float x\nproperty float y\n"
+                               "property float z\nproperty float nx\nproperty uchar red\n"
+                               "element face 1\nproperty list uchar int vertex_indices\n";
+    const std::string input = WriteFile("scan.ply", "ply\nformat ascii 1.0\n" + header + "end_header\n"
+                                                    "0 0 -1 0.5 255\n1 0 1 -0.25 0\n0 1 0 1e-10 7\n3 0 1 2\n");
+    const std::string labelled = TempPath("scan-labelled.PLY"), binary = TempPath("scan-binary.ply"),
+                      twice = TempPath("scan-twice.ply");
+    const std::string plane = "--plane 0,0,0 1,0,0 0,1,0";
+    ASSERT_EQ(RunTool("classify " + plane + " " + input + " -o " + labelled).status, 0);
+    const std::string comment = "comment label: +1 below the plane through a, b, c (above: where a, b, c appear "
+                                "counterclockwise), -1 above it, 0 on it (qorcld classify " + plane + ")\n";
+    EXPECT_EQ(Slurp(labelled, std::ios::in | std::ios::binary),
+              "ply\nformat ascii 1.0\ncomment scanned by hand\nelement vertex 3\nproperty float x\n"
+              "property float y\nproperty float z\nproperty float nx\nproperty uchar red\nproperty char label\n"
+              "element face 1\nproperty list uchar int vertex_indices\n" + comment + "end_header\n"
+              "0 0 -1 0.5 255 1\n1 0 1 -0.25 0 -1\n0 1 0 1e-10 7 0\n3 0 1 2\n");
+
+    ASSERT_EQ(RunTool("classify " + plane + " " + input + " -o " + binary + " --format binary").status, 0);
+    const ToolRun again = RunTool("classify --line 0,0 0,1 " + binary + " -o " + twice
+                                  + " --format ascii --label-name side");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(Contains(Slurp(twice, std::ios::in | std::ios::binary),
+                         "end_header\n0 0 -1 0.5 255 1 0\n1 0 1 -0.25 0 -1 -1\n0 1 0 1e-10 7 0 0\n3 0 1 2\n"));
+    // The input as output would be destroyed before it is read.
+    const std::string before = Slurp(binary, std::ios::in | std::ios::binary);
+    ExpectRun("classify " + plane + " " + binary + " -o " + binary, 1, "",
+              "qorcld: " + binary + ": is the input file: write the labels to another\n");
+    EXPECT_EQ(Slurp(binary, std::ios::in | std::ios::binary), before);
+    const ToolRun clash = RunTool("classify " + plane + " " + binary + " -o " + twice);
+    EXPECT_EQ(clash.status, 1);
+    EXPECT_TRUE(Contains(clash.err, "already has a property 'label'")) << clash.err;
+}
+
+// A run that fails part way leaves no output file behind, and says why.
+TEST(QorcldCommand, FailuresLeaveNoPartialOutput)
+{
+    std::string contents;
+    for (int i = 0; i < 200000; ++i) contents += "1 2 3\n";
+    const std::string file = WriteFile("bad-late.xyz", contents + "4 5 six\n");
+    const std::string output = TempPath("bad-late.txt");
+    ExpectRun("classify --plane 0,0,0 1,0,0 0,1,0 " + file + " -o " + output, 1, "",
+              "qorcld: " + file + ":200001: field 3 'six' is not a number\n");
+    EXPECT_FALSE(Exists(output));
+
+    const std::string xyz = WriteFile("to-pipe.xyz", "1 2 3\n");
+    const ToolRun pipe = RunTool("classify --plane 0,0,0 1,0,0 0,1,0 " + xyz + " --format binary -o -");
+    EXPECT_EQ(pipe.status, 1);
+    EXPECT_TRUE(Contains(pipe.err, "a PLY of XYZ points needs a file to write to")) << pipe.err;
+
+    const std::string extra = WriteFile("extra.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\n"
+                                                     "property float y\nend_header\n1 2\n3 4\n");
+    ExpectRun("classify --line 0,0 1,0 " + extra, 1, "",
+              "qorcld: " + extra + ":8: data after the 1 vertex the header announces (--ignore-extra-data "
+              "reads the file without it)\n");
+    const ToolRun ignored = RunTool("classify --line 0,0 1,0 --ignore-extra-data " + extra);
+    EXPECT_EQ(ignored.status, 0);
+    EXPECT_EQ(ignored.out, "1\n");
+    EXPECT_TRUE(Contains(ignored.err, "qorcld: warning: " + extra + ": 1 line of data after the 1 vertex the "
+                                                                    "header announces ignored\n"))
+        << ignored.err;
+}
+
+#if defined(__linux__)
+// Reading /proc/self/mem at offset 0 fails with EIO: the error, not a
+// classification of nothing.
+TEST(QorcldCommand, ReadErrorsCarryTheSystemsReason)
+{
+    ExpectRun("classify --line 0,0 1,0 /proc/self/mem", 1, "",
+              "qorcld: /proc/self/mem: cannot read the file at byte 0: Input/output error\n");
+}
+#endif
+
+// Coordinates whose difference overflows: the exact determinant is still
+// formed, exactly, and the command ends normally.
+TEST(QorcldCommand, DifferencesThatOverflow)
+{
+    const ToolRun collinear = RunTool("orient2d 1e308,0 0,0 -1e308,0");
+    EXPECT_EQ(collinear.status, 0) << collinear.err;
+    EXPECT_TRUE(Contains(collinear.out, "exact: 0 (= 0)\n")) << collinear.out;
+    const ToolRun turning = RunTool("orient2d 1e308,1e308 -1e308,1e308 1e308,-1e308");
+    EXPECT_NE(turning.status, -1);
+    EXPECT_TRUE(Contains(turning.out, "exact: 4" )) << turning.out;
+}
+
+TEST(QorcldCommand, DoctorFindsThisMachineSound)
+{
+    const ToolRun run = RunTool("doctor");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(Contains(run.out, "batch path:")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "every sign exact")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "\nsound\n")) << run.out;
 }
 
 } // namespace

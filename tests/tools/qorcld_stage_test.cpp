@@ -1,6 +1,6 @@
 // The qorcld tool's account of a case: the deciding stage on inputs known to
-// end at each exit of each predicate, and the exact determinant in its
-// printed forms.
+// end at each exit of each predicate, as it names them, and the exact
+// determinant in its printed forms.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "ExactDeterminant.h"
 
 using namespace qorcld_tool;
+using reference::Exit;
 
 namespace {
 
@@ -18,7 +19,7 @@ struct StageCase {
     const char* name;
     Predicate predicate;
     std::vector<std::vector<double>> points;
-    unsigned stages;
+    Exit exit;
 };
 
 std::vector<const double*> Pointers(const StageCase& row)
@@ -30,86 +31,87 @@ std::vector<const double*> Pointers(const StageCase& row)
 
 const double kBig = 0x1p60;
 
-// Inputs that end at a known exit, most from the predicates' own tests; the
-// later stages of each would return other values, so the stage shows.
+// Inputs that end at a known exit, most from the predicates' own tests.
 const StageCase kStageCases[] = {
-    {"orient2d, stage A", Predicate::Orient2D, {{3, 0}, {0, 5}, {0, 0}}, StageA},
+    {"orient2d, stage A", Predicate::Orient2D, {{3, 0}, {0, 5}, {0, 0}}, Exit::StageA},
     {"orient2d, stage B", Predicate::Orient2D,
      {{0x1.b84cf1e58de22p-1, 0x1.a88e1d0930873p+0}, {0x1.1ce470c4329f6p+1, 0x1.708c3654e191ap+1},
       {0x1.b799e0e3ae6fcp+1, 0x1.fad7bfb487d2cp+1}},
-     StageB},
+     Exit::StageB},
     {"orient2d, tail test", Predicate::Orient2D,
-     {{1548008755920.0, 956722026041.0}, {956722026041.0, 591286729879.0}, {0, 0}}, StageB},
+     {{1548008755920.0, 956722026041.0}, {956722026041.0, 591286729879.0}, {0, 0}},
+     Exit::ExactDifferences},
     {"orient2d, stage C", Predicate::Orient2D,
      {{0x1.c86b5329cda5cp+0, 0x1.a4cc6a462c4f7p+0}, {0x1.2b629456ae99fp+1, 0x1.f5058c6068a8cp-1},
       {-0x1.5189d99475bb0p-4, 0x1.f00386f2d580ep+1}},
-     StageC},
-    {"orient2d, stage D", Predicate::Orient2D, {{1, 0}, {0, 1}, {kBig, -kBig}}, StageD},
+     Exit::StageC},
+    {"orient2d, stage D", Predicate::Orient2D, {{1, 0}, {0, 1}, {kBig, -kBig}}, Exit::Exact},
     {"orient2d, stage D, two components", Predicate::Orient2D,
-     {{1, 0}, {0, 1 - 0x1p-53}, {kBig, -kBig}}, StageD},
+     {{1, 0}, {0, 1 - 0x1p-53}, {kBig, -kBig}}, Exit::Exact},
     {"orient3d, stage A", Predicate::Orient3D,
      {{0x1.a07c400000001p+10, -0x1.8aaf0bb59a1e4p+35, -0x1.541a1851fb8ddp+33},
       {0x1.e1a4c00000003p+10, -0x1.8aaf0bd3669e4p+35, -0x1.541a1872348ep+33},
       {0x1.e237bfffffffdp+10, -0x1.8aaf0bcf92de8p+35, -0x1.541a184ac90ddp+33},
       {0x1.d090cp+10, -0x1.8aaf0bc48e5e6p+35, -0x1.541a1825780dfp+33}},
-     StageA},
+     Exit::StageA},
     {"orient3d, stage B", Predicate::Orient3D,
      {{0x1.3ff34p+1, -0x1.dfecep-50, 0}, {-0x1.dfecep-50, 0x1.3ff34p+1, -0x1.17f4d8p-49},
       {0, 0, 0x1.3ff34p+1}, {0x1.ef05p-1, 0x1.f78aep+1, -0x1.3358ep+1}},
-     StageB},
+     Exit::StageB},
     {"orient3d, stage C", Predicate::Orient3D,
      {{0x1.9d4a5fb426062p-1, 0x1.66a44d756beccp-1, 0x1.22a1d50359d4cp-1},
       {0x1.b386536db370cp-1, -0x1.fa0da4caa8ac2p-2, -0x1.74da58ae7ac47p-1},
       {-0x1.1a1203a2b6643p-1, -0x1.99f543342c578p-1, -0x1.e961d4f312d14p-1},
       {0x1.9e87d8d45229dp-2, -0x1.a64398b846c4ap-3, -0x1.88b49bb1dd857p-2}},
-     StageC},
+     Exit::StageC},
     {"orient3d, stage D", Predicate::Orient3D,
-     {{2, 3, -3}, {3, -3, -3}, {2, 3, -2}, {0x1p61, 0x1p60, -0x1p60}}, StageD},
+     {{2, 3, -3}, {3, -3, -3}, {2, 3, -2}, {0x1p61, 0x1p60, -0x1p60}}, Exit::Exact},
     {"orient3d, tail test", Predicate::Orient3D,
      {{1548008755920.0, 956722026041.0, 0}, {956722026041.0, 591286729879.0, 0}, {0, 0, 1},
       {0, 0, 0}},
-     StageB},
+     Exit::ExactDifferences},
     {"incircle, stage A", Predicate::InCircle,
      {{-0x1.ea171005fbb79p+50, 0x1.2c648p+11}, {-0x1.ea171005fbb3bp+50, 0x1.2e4d3ffffffffp+11},
       {-0x1.ea171005fbb7ap+50, 0x1.26ea000000001p+11}, {-0x1.ea171005fba5p+50, 0x1.26e9fffffffffp+11}},
-     StageA},
+     Exit::StageA},
     {"incircle, stage B", Predicate::InCircle,
      {{0x1.2b80000000001p-14, 0x1.0e20000000002p-13}, {0, 0},
       {-0x1.c28fffffffffdp-13, 0x1.02a8000000002p-12}, {-0x1.44e0000000002p-14, 0x1.3a47ffffffffdp-12}},
-     StageB},
+     Exit::StageB},
     {"incircle, stage C", Predicate::InCircle,
      {{-0x1.04dafc029f9fep+0, -0x1.2c3289fd35a2fp-1}, {-0x1.249aa2830aa26p+0, 0x1.1ab9d518cec7p-1},
       {-0x1.c8366d0afa9bp-1, 0x1.7d5187e8c362p-1}, {-0x1.15dd5aa715c5p-4, -0x1.252cca0482155p-1}},
-     StageC},
+     Exit::StageC},
     {"incircle, stage D", Predicate::InCircle,
      {{0x1.595p+28, 0}, {-0x1.2e26p-90, 0x1.595p+28}, {-0x1.595p+28, 0}, {0x1.eep+27, 0x1.e2ap+27}},
-     StageD},
-    {"incircle, tail test", Predicate::InCircle, {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, StageB},
+     Exit::Exact},
+    {"incircle, tail test", Predicate::InCircle, {{1, 0}, {0, 1}, {-1, 0}, {0, -1}},
+     Exit::ExactDifferences},
     {"insphere, stage A", Predicate::InSphere,
      {{-0x1.423316be9cdf7p-1, -0x1.f7db539fe6cf4p-1, -0x1.46e7f65931e87p+0},
       {-0x1.bce18fb3f4274p-2, -0x1.f1253206a2371p+0, -0x1.61151421f49bp-6},
       {-0x1.2852e2e44fcbcp-2, -0x1.74999dca58211p-1, -0x1.2d31d1aedbc86p+0},
       {-0x1.6c48b5c030247p-1, -0x1.ea432426a2178p-1, 0x1.703c350725f3ap-1},
       {-0x1.4804e80136f25p-1, -0x1.f5fd1729b4b6cp-1, -0x1.46e42318d61c2p+0}},
-     StageA},
+     Exit::StageA},
     {"insphere, stage B", Predicate::InSphere,
      {{-0x1.1845b6362914cp-2, -0x1.8b614fb162ddcp-3, 0x1.e3e1dc8f2868p-4},
       {-0x1.8c2741ea77298p-1, -0x1.29b7a9013c77fp-1, -0x1.6f285f2a1f547p-1},
       {0x1.373396c58ffb4p-2, 0x1.082b6a8bb56aep+0, -0x1.3f28d89252eefp-1},
       {-0x1.c3665f04bac4bp-2, 0x1.7e3eb64f1ec11p-2, 0x1.313444053458ep-2},
       {-0x1.17bdd95ab5d4ep-2, -0x1.472536ba9c23p-3, 0x1.1d9c333d48d2cp-3}},
-     StageB},
+     Exit::StageB},
     {"insphere, stage C", Predicate::InSphere,
      {{0x1.fffa18c696dc4p-1, 0x1.0113fabb9cf8fp-1, -0x1.8a6ed93c12d98p+0},
       {0x1.f32d6d9659afp-1, 0x1.1116769834b75p+0, 0x1.a77ba559d60dp-4},
       {0x1.e39cefdb809bap-2, 0x1.d9883f37871cep-1, -0x1.c39ffff5e5fedp+0},
       {0x1.00ca2d8e84147p-1, 0x1.b9fb5913c8f27p-1, 0x1.df984929208ccp-3},
       {0x1.2aa83c99b310cp+0, 0x1.5a57cff29aa54p+0, -0x1.5da95881d5eb8p+0}},
-     StageC},
+     Exit::StageC},
     {"insphere, exact stage", Predicate::InSphere,
-     {{kBig, 1, 0}, {1, kBig, 0}, {0, 1, kBig}, {-kBig, 0, 1}, {2, 0, -kBig}}, StageD},
+     {{kBig, 1, 0}, {1, kBig, 0}, {0, 1, kBig}, {-kBig, 0, 1}, {2, 0, -kBig}}, Exit::Exact},
     {"insphere, tail test", Predicate::InSphere,
-     {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}}, StageB},
+     {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}}, Exit::ExactDifferences},
 };
 
 TEST(DecidingStage, FindsTheExitOfEachKnownInput)
@@ -117,26 +119,25 @@ TEST(DecidingStage, FindsTheExitOfEachKnownInput)
     for (const StageCase& row : kStageCases) {
         SCOPED_TRACE(row.name);
         const std::vector<const double*> p = Pointers(row);
-        const ExactDeterminant exact = ComputeExactDeterminant(row.predicate, p.data());
-        EXPECT_EQ(DescribeStages(FindDecidingStages(row.predicate, p.data(), exact.exactDifferences)),
-                  DescribeStages(row.stages));
+        EXPECT_TRUE(DecidingStage(row.predicate, p.data()) == row.exit);
     }
 }
 
-// Stage C's correction of this case is the exact value's top component too:
-// whether stage C's bound held changes no result, so both stages are named.
-TEST(DecidingStage, NamesEveryStageThatReturnsTheSameDouble)
+// Exact differences end the evaluation at stage B's determinant; InSphere's
+// exact operation is its stage D.
+TEST(DecidingStage, NamesEachExitByItsStage)
 {
-    const double a[2] = {0.5 + 0x1p-52, 0.5}, b[2] = {12, 12}, c[2] = {24, 24};
-    const double* p[3] = {a, b, c};
-    EXPECT_EQ(FindDecidingStages(Predicate::Orient2D, p, false), StageC | StageD);
-}
-
-TEST(DecidingStage, DescribesSetsOfStages)
-{
-    EXPECT_EQ(DescribeStages(StageA), "A");
-    EXPECT_EQ(DescribeStages(StageC | StageD), "C or D");
-    EXPECT_EQ(DescribeStages(StageB | StageC | StageD), "B, C or D");
+    const struct {
+        Exit exit;
+        char letter;
+    } rows[] = {
+        {Exit::StageA, 'A'}, {Exit::StageB, 'B'}, {Exit::ExactDifferences, 'B'},
+        {Exit::StageC, 'C'}, {Exit::Exact, 'D'},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(StageDescription(row.exit));
+        EXPECT_EQ(StageLetter(row.exit), row.letter);
+    }
 }
 
 TEST(ExactDeterminant, ValuesAndExactDifferences)

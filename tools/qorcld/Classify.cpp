@@ -1,126 +1,272 @@
 // `qorcld classify`: one fixed line, circle, plane or sphere against every
-// point of a file, through the library's batch predicates.
+// point of an input. One thread reads the input in blocks while this one
+// labels each block through the library's batch predicates and writes it.
+#include <algorithm>
 #include <array>
-#include <chrono>
-#include <cstdio>
-#include <fstream>
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <thread>
 
+#include "BlockQueue.h"
+#include "Buffer.h"
 #include "Commands.h"
-#include "PointFile.h"
+#include "ExactDeterminant.h"
+#include "Files.h"
+#include "LabelWriters.h"
+#include "PointReader.h"
+#include "Progress.h"
 #include "QORCldExactPredicates.h"
 #include "Terminal.h"
 
 namespace qorcld_tool {
 namespace {
 
-constexpr std::size_t kChunk = std::size_t{1} << 16;
-constexpr std::size_t kProgressAbove = 1000000;
+// Enough for the reader to run ahead while a block is classified and written.
+constexpr std::size_t kBlocksInFlight = 4;
 
-// Results of points [first, first + count) of a cloud (stride 3 doubles).
-void ClassifyChunk(Predicate predicate, const std::vector<std::array<double, 3>>& shape,
-                   const double* points, std::size_t count, double* results)
+struct ShapeInfo {
+    const char* option;
+    const char* degenerate; // why the points define no shape
+    const char* meaning;    // of the labels, for the PLY comment
+};
+
+const ShapeInfo& Shape(Predicate predicate)
 {
-    const QORCldExactPredicates predicates;
-    const std::size_t stride = 3;
-    switch (predicate) {
-    case Predicate::Orient2D:
-        predicates.Orient2D(shape[0].data(), shape[1].data(), points, count, stride, results);
-        break;
-    case Predicate::Orient3D:
-        predicates.Orient3D(shape[0].data(), shape[1].data(), shape[2].data(), points, count,
-                            stride, results);
-        break;
-    case Predicate::InCircle:
-        predicates.InCircle(shape[0].data(), shape[1].data(), shape[2].data(), points, count,
-                            stride, results);
-        break;
-    case Predicate::InSphere:
-        predicates.InSphere(shape[0].data(), shape[1].data(), shape[2].data(), shape[3].data(),
-                            points, count, stride, results);
-        break;
-    }
+    static const ShapeInfo table[] = {
+        {"--line", "coincide: they define no line",
+         "+1 left of the line from a to b, -1 right of it, 0 on it"},
+        {"--plane", "are collinear: they define no plane",
+         "+1 below the plane through a, b, c (above: where a, b, c appear counterclockwise), "
+         "-1 above it, 0 on it"},
+        {"--circle", "are collinear: they define no circle",
+         "+1 inside the circle through a, b, c, -1 outside it, 0 on it"},
+        {"--sphere", "are coplanar: they define no sphere",
+         "+1 inside the sphere through a, b, c, d, -1 outside it, 0 on it"},
+    };
+    return table[static_cast<int>(predicate)];
 }
 
-void DrawProgress(std::ostream& err, std::size_t done, std::size_t total)
+int ExactSign(Predicate predicate, const double* const* points)
 {
-    constexpr int kWidth = 40;
-    const int filled = static_cast<int>(kWidth * static_cast<double>(done) / total);
-    err << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, ' ') << "] "
-        << 100 * done / total << "% of " << total << " points" << std::flush;
+    return sgn(ComputeExactDeterminant(predicate, points).value);
+}
+
+// The fixed points and how a point's label follows from the predicate's
+// sign: the sign itself, or for a circle or sphere the sign times the
+// orientation of the fixed points, so that +1 is inside whatever their order.
+class FixedShape
+{
+public:
+    // Throws InputError when a point is bad or the points define no shape.
+    FixedShape(Predicate predicate, const std::vector<std::string>& arguments, bool rawSign)
+        : _Predicate(predicate), _Values(PointBlock::kCapacity)
+    {
+        const int dimension = Info(predicate).dimension;
+        for (std::size_t i = 0; i < arguments.size(); ++i)
+            _Points[i] = ParsePoint(std::string("point ") + static_cast<char>('a' + i), arguments[i], dimension);
+        const double* p[4] = {_Points[0].data(), _Points[1].data(), _Points[2].data(), _Points[3].data()};
+        int orientation = 1;
+        bool degenerate = false;
+        switch (predicate) {
+        case Predicate::Orient2D: degenerate = p[0][0] == p[1][0] && p[0][1] == p[1][1]; break;
+        case Predicate::Orient3D: {
+            // Collinear exactly when the three projections onto the
+            // coordinate planes are.
+            degenerate = true;
+            for (int k = 0; k < 3; ++k) {
+                std::array<double, 2> projected[3];
+                for (int i = 0; i < 3; ++i) projected[i] = {p[i][k], p[i][(k + 1) % 3]};
+                const double* q[3] = {projected[0].data(), projected[1].data(), projected[2].data()};
+                degenerate = degenerate && ExactSign(Predicate::Orient2D, q) == 0;
+            }
+            break;
+        }
+        case Predicate::InCircle: orientation = ExactSign(Predicate::Orient2D, p); break;
+        case Predicate::InSphere: orientation = ExactSign(Predicate::Orient3D, p); break;
+        }
+        if (degenerate || orientation == 0)
+            throw InputError(std::string("the points of ") + Shape(predicate).option + " "
+                             + Shape(predicate).degenerate);
+        _InsideOutside = (predicate == Predicate::InCircle || predicate == Predicate::InSphere) && !rawSign;
+        _Factor = _InsideOutside ? orientation : 1;
+    }
+
+    // The labels of `count` (at most a block's) points of stride 3: one batch
+    // call for the signs, through the double results while the library has
+    // no batch form that writes signs.
+    void Label(const double* points, std::size_t count, signed char* labels)
+    {
+        const double *a = _Points[0].data(), *b = _Points[1].data(), *c = _Points[2].data(),
+                     *d = _Points[3].data();
+        double* values = _Values.data();
+        switch (_Predicate) {
+        case Predicate::Orient2D: _Predicates.Orient2D(a, b, points, count, 3, values); break;
+        case Predicate::Orient3D: _Predicates.Orient3D(a, b, c, points, count, 3, values); break;
+        case Predicate::InCircle: _Predicates.InCircle(a, b, c, points, count, 3, values); break;
+        case Predicate::InSphere: _Predicates.InSphere(a, b, c, d, points, count, 3, values); break;
+        }
+        for (std::size_t i = 0; i < count; ++i) labels[i] = static_cast<signed char>((values[i] > 0) - (values[i] < 0));
+        if (_Factor < 0)
+            for (std::size_t i = 0; i < count; ++i) labels[i] = static_cast<signed char>(-labels[i]);
+    }
+
+    const char* const* LabelNames() const
+    {
+        static const char* const insideOutside[3] = {"outside", "on", "inside"};
+        static const char* const signs[3] = {"negative", "zero", "positive"};
+        return _InsideOutside ? insideOutside : signs;
+    }
+
+    std::string Comment(const std::vector<std::string>& arguments, const std::string& labelName) const
+    {
+        std::string command = std::string("qorcld classify ") + Shape(_Predicate).option;
+        for (const std::string& argument : arguments) command += " " + argument;
+        return labelName + ": "
+               + (_InsideOutside || _Predicate == Predicate::Orient2D || _Predicate == Predicate::Orient3D
+                      ? Shape(_Predicate).meaning
+                      : "the sign of the predicate")
+               + " (" + command + ")";
+    }
+
+private:
+    Predicate _Predicate;
+    std::array<std::array<double, 3>, 4> _Points{};
+    bool _InsideOutside = false;
+    int _Factor = 1;
+    Buffer<double> _Values;
+    const QORCldExactPredicates _Predicates;
+};
+
+bool EndsWithPly(const std::string& name)
+{
+    if (name.size() < 4) return false;
+    std::string extension = name.substr(name.size() - 4);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".ply";
+}
+
+// Runs the reader on a thread of its own; on destruction stops it at its
+// next block and waits for it.
+class ReadingThread
+{
+public:
+    ReadingThread(PointReader& reader, BlockQueue& queue)
+        : _Queue(queue), _Thread([&reader, &queue] {
+              try {
+                  reader.ReadPoints(queue);
+              } catch (const BlockQueue::Stopped&) {
+              } catch (...) {
+                  queue.Fail(std::current_exception());
+              }
+          })
+    {
+    }
+    ~ReadingThread()
+    {
+        _Queue.Stop();
+        _Thread.join();
+    }
+    ReadingThread(const ReadingThread&) = delete;
+    ReadingThread& operator=(const ReadingThread&) = delete;
+
+private:
+    BlockQueue& _Queue;
+    std::thread _Thread;
+};
+
+ReadOptions ReadingFor(const ClassifyOptions& options, bool ply)
+{
+    ReadOptions reading;
+    reading.dimension = Info(options.predicate).dimension;
+    reading.threads = options.threads > 0 ? options.threads
+                                          : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    reading.ignoreExtraData = options.ignoreExtraData;
+    reading.keepRecords = ply;
+    reading.recordEncoding = options.format;
+    return reading;
+}
+
+// Refuses a label property that the vertices have already.
+void CheckLabelIsNew(const PointReader& reader, const std::string& inputName, const std::string& labelName)
+{
+    for (const PlyElement& element : reader.Header().elements)
+        for (const PlyProperty& property : element.properties)
+            if (element.name == "vertex" && property.name == labelName)
+                throw InputError(inputName + ": the vertex element already has a property '" + labelName
+                                 + "': name the new one with --label-name");
+}
+
+Progress::Mode ProgressMode(const ClassifyOptions& options, bool terminal)
+{
+    if (options.quiet) return Progress::Mode::Never;
+    if (options.progress) return Progress::Mode::Always;
+    return terminal ? Progress::Mode::AfterASecond : Progress::Mode::Never;
 }
 
 } // namespace
 
-int RunClassify(Predicate predicate, const std::vector<std::string>& shapeArguments,
-                const std::string& file, const std::string& output, std::ostream& out,
-                std::ostream& err)
+int RunClassify(const ClassifyOptions& options, std::ostream& err)
 {
-    const PredicateInfo& info = Info(predicate);
-    std::vector<std::array<double, 3>> shape;
-    PointCloud cloud;
+    const Clock::time_point start = Clock::now();
+    std::unique_ptr<OutputFile> output;
+    std::optional<Progress> progress;
     try {
-        for (std::size_t i = 0; i < shapeArguments.size(); ++i)
-            shape.push_back(ParsePoint(std::string("point ") + static_cast<char>('a' + i),
-                                       shapeArguments[i], info.dimension));
-        cloud = ReadPointFile(file, info.dimension);
-    } catch (const InputError& error) {
+        FixedShape shape(options.predicate, options.shape, options.rawSign);
+        InputFile input(options.input);
+        if (input.IsAlso(options.output))
+            throw OutputError(options.output + ": is the input file: write the labels to another");
+        const bool ply = options.format.has_value() || EndsWithPly(options.output);
+        PointReader reader(input, input.Name(), ReadingFor(options, ply));
+        if (ply) CheckLabelIsNew(reader, input.Name(), options.labelName);
+
+        output = std::make_unique<OutputFile>(options.output);
+        const bool countLater = ply && !reader.IsPly();
+        if (countLater && !output->IsRegularFile())
+            throw OutputError(output->Name() + ": a PLY of XYZ points needs a file to write to, "
+                                               "since its vertex count is written last");
+        std::optional<LabelledPlyWriter> plyWriter;
+        if (ply)
+            plyWriter.emplace(*output, reader.Header(), reader.RecordEncoding(), options.labelName,
+                              shape.Comment(options.shape, options.labelName), countLater);
+
+        const bool terminal = StandardErrorIsTerminal();
+        progress.emplace(err, ProgressMode(options, terminal), terminal, input.Size(), start);
+        std::uint64_t counts[3] = {0, 0, 0}, points = 0, bytesRead = 0;
+        BlockQueue queue(kBlocksInFlight);
+        {
+            const ReadingThread reading(reader, queue);
+            std::vector<signed char> labels(PointBlock::kCapacity);
+            while (PointBlock* block = queue.Next()) {
+                shape.Label(block->coordinates.data(), block->count, labels.data());
+                for (std::size_t i = 0; i < block->count; ++i) ++counts[labels[i] + 1];
+                if (plyWriter) plyWriter->Write(*block, labels.data());
+                else WriteLabelLines(*output, labels.data(), block->count);
+                points += block->count;
+                bytesRead = block->inputOffset;
+                queue.Recycle(block);
+                progress->Update(points, bytesRead);
+            }
+        }
+        if (const std::exception_ptr error = queue.Error()) std::rethrow_exception(error);
+        if (countLater) output->Overwrite(plyWriter->CountOffset(), LabelledPlyWriter::CountField(points));
+        output->Close();
+
+        progress->Finish(points, bytesRead);
+        if (!options.quiet) {
+            for (const std::string& warning : reader.Warnings()) err << "qorcld: warning: " << warning << "\n";
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            err << Summary(counts, shape.LabelNames(), seconds) << "\n";
+        }
+        return 0;
+    } catch (const std::exception& error) {
+        // Input errors, output errors, and the allocator's: nothing partial
+        // stays behind under the output's name.
+        if (output) output->Discard();
+        if (progress) progress->Interrupt();
         err << "qorcld: " << error.what() << "\n";
         return kBadInput;
     }
-
-    const std::size_t count = cloud.Size();
-    std::vector<double> results(count);
-    const bool progress = count > kProgressAbove && StandardErrorIsTerminal();
-    const auto start = std::chrono::steady_clock::now();
-    for (std::size_t first = 0; first < count; first += kChunk) {
-        const std::size_t chunk = std::min(kChunk, count - first);
-        ClassifyChunk(predicate, shape, cloud.coordinates.data() + 3 * first, chunk,
-                      results.data() + first);
-        if (progress) DrawProgress(err, first + chunk, count);
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (progress) err << "\n";
-
-    std::vector<signed char> labels(count);
-    std::size_t tally[3] = {0, 0, 0};
-    for (std::size_t i = 0; i < count; ++i) {
-        labels[i] = static_cast<signed char>((results[i] > 0) - (results[i] < 0));
-        ++tally[labels[i] + 1];
-    }
-
-    const bool ply = output.size() >= 4 && output.compare(output.size() - 4, 4, ".ply") == 0;
-    std::ofstream fileOut;
-    if (output != "-") {
-        fileOut.open(output, std::ios::binary);
-        if (!fileOut) {
-            err << "qorcld: " << output << ": cannot create the file\n";
-            return kBadInput;
-        }
-    }
-    std::ostream& destination = output == "-" ? out : fileOut;
-    if (ply) {
-        WriteLabelledPly(destination, cloud, labels);
-    } else {
-        std::string text;
-        text.reserve(3 * count);
-        for (const signed char label : labels)
-            text += label < 0 ? "-1\n" : label > 0 ? "1\n" : "0\n";
-        destination << text;
-    }
-    destination.flush();
-    if (!destination) {
-        err << "qorcld: " << output << ": cannot write the results\n";
-        return kBadInput;
-    }
-
-    char summary[200];
-    std::snprintf(summary, sizeof summary,
-                  "%zu points: %zu negative, %zu zero, %zu positive; %.3f s, %.3g points/s\n",
-                  count, tally[0], tally[1], tally[2], seconds,
-                  seconds > 0 ? static_cast<double>(count) / seconds : 0.0);
-    err << summary;
-    return 0;
 }
 
 } // namespace qorcld_tool

@@ -2,16 +2,19 @@
 #ifndef QORCLD_TOOL_COMMANDS_H
 #define QORCLD_TOOL_COMMANDS_H
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "PlyFormat.h"
 #include "Predicates.h"
 
 namespace qorcld_tool {
 
-// Exit statuses: bad input, and a result whose sign the library does not
-// guarantee (an intermediate overflowed or underflowed).
+// Exit statuses: bad input (or a failed check, for doctor), and a result
+// whose sign differs from the exact one (an intermediate overflowed or
+// underflowed).
 constexpr int kBadInput = 1;
 constexpr int kOutsideGuarantee = 2;
 
@@ -21,14 +24,33 @@ constexpr int kOutsideGuarantee = 2;
 int RunSingleCase(Predicate predicate, const std::vector<std::string>& points,
                   std::ostream& out, std::ostream& err);
 
-// `qorcld classify`: the predicate of the fixed points `shape` (all but the
-// last point of a case) against every point of `file`; writes one sign per
-// line to `output` ("-" for standard output), or a labelled PLY when its
-// name ends in ".ply". The summary, the progress bar and messages go to
-// `err`.
-int RunClassify(Predicate predicate, const std::vector<std::string>& shape,
-                const std::string& file, const std::string& output, std::ostream& out,
-                std::ostream& err);
+struct ClassifyOptions {
+    Predicate predicate = Predicate::Orient2D;
+    std::vector<std::string> shape; // the fixed points: all but the last of a case
+    std::string input;              // a path, or "-" for standard input
+    std::string output = "-";       // a path, or "-" for standard output
+    // A PLY output in this encoding; without it, a PLY output (a name ending
+    // in ".ply") has the input's encoding, and any other output one label a line.
+    std::optional<PlyEncoding> format;
+    std::string labelName = "label";
+    bool rawSign = false;         // circle and sphere: the predicate's sign, not inside/outside
+    bool ignoreExtraData = false; // data after a PLY's last element: a warning
+    bool progress = false;        // a progress bar even when standard error is no terminal
+    bool quiet = false;           // no progress bar, summary or warning
+    unsigned threads = 0;         // that parse XYZ text; 0: the processor's, at most 4
+};
+
+// `qorcld classify`: the predicate of the fixed shape against every point of
+// the input, labels to the output; the summary, the progress bar and messages
+// go to `err`.
+int RunClassify(const ClassifyOptions& options, std::ostream& err);
+
+// `qorcld doctor`: what this build and machine run the predicates with, and a
+// self-test; 0 when all is sound, kBadInput otherwise.
+int RunDoctor(std::ostream& out);
+
+// "qorcld 1.0.0" and the library's version, on two lines.
+std::string VersionText();
 
 } // namespace qorcld_tool
 

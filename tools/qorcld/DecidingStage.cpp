@@ -1,102 +1,42 @@
-// Finds the deciding stage by running kernel copies with changed constants
-// and comparing their results, bit for bit.
+// The deciding stage from the step-by-step reference.
 #include "DecidingStage.h"
 
-#include <cmath>
-#include <cstring>
-#include <limits>
-
 namespace qorcld_tool {
-namespace {
 
-enum class Bound { Real, Never, Always };
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-bool Same(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
-
-class KernelRunner
+reference::Exit DecidingStage(Predicate predicate, const double* const* p)
 {
-public:
-    KernelRunner(Predicate predicate, const double* const* points)
-        : _Predicate(predicate), _Points(points)
-    {
+    switch (predicate) {
+    case Predicate::Orient2D: return reference::Orient2D(p[0], p[1], p[2]).exit;
+    case Predicate::Orient3D: return reference::Orient3D(p[0], p[1], p[2], p[3]).exit;
+    case Predicate::InCircle: return reference::InCircle(p[0], p[1], p[2], p[3]).exit;
+    case Predicate::InSphere: return reference::InSphere(p[0], p[1], p[2], p[3], p[4]).exit;
     }
-
-    // A bound of NaN fails every comparison, so its stage never decides; a
-    // bound of 0 (and, for stage C, a result bound of 0) makes every finite
-    // value clear it, so its stage always decides.
-    double Run(Bound a, Bound b, Bound c, double splitter = _PredicatesKernel._Splitter) const
-    {
-        const PredicateInfo& info = Info(_Predicate);
-        QORCldExactKernel kernel = _PredicatesKernel;
-        Set(kernel, info.boundA, a);
-        Set(kernel, info.boundB, b);
-        Set(kernel, info.boundC, c);
-        if (c == Bound::Always) kernel._ResultErrBound = 0.0;
-        kernel._Splitter = splitter;
-        return Evaluate(kernel, _Predicate, _Points);
-    }
-
-private:
-    static void Set(QORCldExactKernel& kernel, double QORCldExactKernel::*bound, Bound setting)
-    {
-        if (setting == Bound::Never) kernel.*bound = kNaN;
-        if (setting == Bound::Always) kernel.*bound = 0.0;
-    }
-
-    Predicate _Predicate;
-    const double* const* _Points;
-};
-
-} // namespace
-
-unsigned FindDecidingStages(Predicate predicate, const double* const* points,
-                            bool exactDifferences)
-{
-    const KernelRunner kernel(predicate, points);
-    const Bound real = Bound::Real, never = Bound::Never, always = Bound::Always;
-
-    // Stage A uses no splitter; every later stage forms exact products with
-    // it, so with a NaN splitter every value after stage A is NaN, while a
-    // value that stage A accepts never is.
-    if (!std::isnan(kernel.Run(real, real, real, kNaN))) return StageA;
-    // Exact differences: stage B's value is the determinant, and the tail
-    // test returns it if stage B's bound does not.
-    if (exactDifferences) return StageB;
-
-    // The value each later stage returns when it is reached and decides.
-    const double valueB = kernel.Run(never, always, always);
-    const double valueC = kernel.Run(never, never, always);
-    const double valueD = kernel.Run(never, never, never);
-
-    // A bound's outcome shows only where the stage after it returns another
-    // value than its own.
-    bool bKnown = true, bDecides = false;
-    if (!Same(valueB, valueD)) bDecides = Same(kernel.Run(never, real, never), valueB);
-    else if (!Same(valueB, valueC)) bDecides = Same(kernel.Run(never, real, always), valueB);
-    else bKnown = false;
-    if (bKnown && bDecides) return StageB;
-
-    const unsigned fromC = Same(valueC, valueD)
-                               ? StageC | StageD
-                               : (Same(kernel.Run(never, never, real), valueC) ? StageC : StageD);
-    return bKnown ? fromC : StageB | fromC;
+    return reference::Exit::Exact;
 }
 
-std::string DescribeStages(unsigned stages)
+char StageLetter(reference::Exit exit)
 {
-    std::string text;
-    int remaining = 0;
-    for (unsigned flag = StageA; flag <= StageD; flag <<= 1)
-        if (stages & flag) ++remaining;
-    for (int stage = 0; stage < 4; ++stage) {
-        if (!(stages & (1u << stage))) continue;
-        if (!text.empty()) text += remaining == 1 ? " or " : ", ";
-        text += static_cast<char>('A' + stage);
-        --remaining;
+    switch (exit) {
+    case reference::Exit::StageA: return 'A';
+    case reference::Exit::StageB:
+    case reference::Exit::ExactDifferences: return 'B';
+    case reference::Exit::StageC: return 'C';
+    case reference::Exit::Exact: return 'D';
     }
-    return text;
+    return 'D';
+}
+
+const char* StageDescription(reference::Exit exit)
+{
+    switch (exit) {
+    case reference::Exit::StageA: return "plain floating point, within its error bound";
+    case reference::Exit::StageB: return "exact determinant of the rounded coordinate differences";
+    case reference::Exit::ExactDifferences:
+        return "exact determinant of the coordinate differences, which are exact";
+    case reference::Exit::StageC: return "first-order correction for the differences' roundoff";
+    case reference::Exit::Exact: return "exact evaluation";
+    }
+    return "exact evaluation";
 }
 
 } // namespace qorcld_tool

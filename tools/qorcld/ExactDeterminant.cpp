@@ -3,6 +3,7 @@
 // for the in-circle and in-sphere tests.
 #include "ExactDeterminant.h"
 
+#include <cmath>
 #include <vector>
 
 namespace qorcld_tool {
@@ -44,8 +45,11 @@ ExactDeterminant ComputeExactDeterminant(Predicate predicate, const double* cons
         std::vector<mpq_class> row;
         mpq_class lift = 0;
         for (int k = 0; k < info.dimension; ++k) {
+            // Each coordinate converted exactly, then subtracted: the rounded
+            // difference may overflow, and GMP takes no infinity.
             const mpq_class difference = mpq_class(points[i][k]) - mpq_class(last[k]);
-            if (difference != mpq_class(points[i][k] - last[k])) result.exactDifferences = false;
+            const double rounded = points[i][k] - last[k];
+            if (!std::isfinite(rounded) || difference != mpq_class(rounded)) result.exactDifferences = false;
             row.push_back(difference);
             lift += difference * difference;
         }

@@ -19,7 +19,7 @@ struct ExactDeterminant {
 };
 
 // The determinant whose sign the predicate gives, on the coordinates as they
-// are (each double is exact in mpq_class).
+// are (each double is exact in mpq_class), for any finite coordinates.
 ExactDeterminant ComputeExactDeterminant(Predicate predicate, const double* const* points);
 
 // In lowest terms: an integer as it is ("0", "-12"), a dyadic fraction as an

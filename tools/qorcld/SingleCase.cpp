@@ -7,7 +7,7 @@
 #include "Commands.h"
 #include "DecidingStage.h"
 #include "ExactDeterminant.h"
-#include "PointFile.h"
+#include "PointReader.h"
 
 namespace qorcld_tool {
 namespace {
@@ -25,6 +25,9 @@ std::string Format(const char* format, double x)
 // tests it depends on the orientation of the first points, taken exactly.
 std::string Meaning(Predicate predicate, int sign, const double* const* p)
 {
+    const auto orientationOf = [p](Predicate orientation) {
+        return sgn(ComputeExactDeterminant(orientation, p).value);
+    };
     switch (predicate) {
     case Predicate::Orient2D:
         return sign > 0   ? "a, b, c run counterclockwise"
@@ -39,9 +42,7 @@ std::string Meaning(Predicate predicate, int sign, const double* const* p)
     case Predicate::InCircle:
     case Predicate::InSphere: {
         const bool circle = predicate == Predicate::InCircle;
-        const int orientation =
-            Sign(circle ? _PredicatesKernel.Orient2D(p[0], p[1], p[2])
-                        : _PredicatesKernel.Orient3D(p[0], p[1], p[2], p[3]));
+        const int orientation = orientationOf(circle ? Predicate::Orient2D : Predicate::Orient3D);
         const std::string through = circle ? "the circle through a, b, c" : "the sphere through a, b, c, d";
         const std::string last = circle ? "d" : "e";
         if (orientation == 0)
@@ -54,17 +55,6 @@ std::string Meaning(Predicate predicate, int sign, const double* const* p)
     }
     }
     return "";
-}
-
-const char* StageName(unsigned stages)
-{
-    switch (stages) {
-    case StageA: return " (plain floating point, within its error bound)";
-    case StageB: return " (exact determinant of the rounded coordinate differences)";
-    case StageC: return " (first-order correction for the differences' roundoff)";
-    case StageD: return " (exact evaluation)";
-    default: return " (these stages return the same double here, so which bound held does not show)";
-    }
 }
 
 } // namespace
@@ -105,8 +95,8 @@ int RunSingleCase(Predicate predicate, const std::vector<std::string>& arguments
     gmp_snprintf(decimal, sizeof decimal, "%.17Fg", mpf_class(exact.value, 128).get_mpf_t());
     out << "exact: " << FormatExact(exact.value) << (representable ? " (= " : " (about ")
         << decimal << ")\n";
-    const unsigned stages = FindDecidingStages(predicate, p, exact.exactDifferences);
-    out << "stage: " << DescribeStages(stages) << StageName(stages) << "\n";
+    const reference::Exit exit = DecidingStage(predicate, p);
+    out << "stage: " << StageLetter(exit) << " (" << StageDescription(exit) << ")\n";
 
     if (Sign(result) != exactSign) {
         err << "qorcld: the returned sign differs from the exact one: these coordinates lie "

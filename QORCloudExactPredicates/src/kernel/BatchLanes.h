@@ -1,53 +1,45 @@
-// Stage A of the four predicates on the lanes of a vector register, one point
-// a lane, shared by the SSE2 and AVX2 paths of the batch predicates. Each lane
-// runs the single calls' own stage A (StageA.h) and bound test, so its det,
-// its error-bound scale and its decision are the scalar ones bit for bit; the
-// lanes that stage A leaves undecided go through the kernel's adaptive stages
-// one by one.
+// Stage A of the predicates on the lanes of a vector register, one point a
+// lane, made from each predicate's description for the SSE2 and AVX2 paths of
+// the batch forms. Internal to the library; never installed.
 #ifndef QORCLD_BATCH_LANES_H
 #define QORCLD_BATCH_LANES_H
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "kernel/CpuFeatures.h"
-#include "kernel/QORCldExactKernel.h"
+#include "kernel/Predicates.h"
 
 namespace qorcld {
 
-// A vector path's entry points. Each runs the first count points, rounded
-// down to a multiple of the path's width, and returns how many it ran; the
-// caller gives the others to single calls.
-struct VectorStageA {
-    std::size_t (*orient2D)(const QORCldExactKernel& kernel, const double* pa, const double* pb,
-                            const double* points, std::size_t count, std::size_t stride,
-                            double* results);
-    std::size_t (*orient3D)(const QORCldExactKernel& kernel, const double* pa, const double* pb,
-                            const double* pc, const double* points, std::size_t count,
-                            std::size_t stride, double* results);
-    std::size_t (*inCircle)(const QORCldExactKernel& kernel, const double* pa, const double* pb,
-                            const double* pc, const double* points, std::size_t count,
-                            std::size_t stride, double* results);
-    std::size_t (*inSphere)(const QORCldExactKernel& kernel, const double* pa, const double* pb,
-                            const double* pc, const double* pd, const double* points,
-                            std::size_t count, std::size_t stride, double* results);
+// A vector path's stage A of one predicate: runs the first count points,
+// rounded down to a multiple of the path's width, each as the last point
+// against the fixed ones (all the predicate's points but the last), writing
+// results as the single calls do, and returns how many it ran; the caller
+// gives the others to single calls.
+using VectorStageA = std::size_t (*)(const QORCldExactKernel& kernel, const double* const* fixed,
+                                     const double* points, std::size_t count, std::size_t stride,
+                                     double* results);
+
+// A vector path: its stage A of each predicate, in the order of the list.
+struct VectorPath {
+    VectorStageA stageA[Predicates::kCount];
 };
 
 #if defined(QORCLD_BATCH_SSE2)
-extern const VectorStageA kSse2StageA; // BatchPredicatesSse2.cpp
+extern const VectorPath kSse2Path; // BatchPredicatesSse2.cpp
 #endif
 #if defined(QORCLD_BATCH_AVX2)
-extern const VectorStageA kAvx2StageA; // BatchPredicatesAvx2.cpp
+extern const VectorPath kAvx2Path; // BatchPredicatesAvx2.cpp
 #endif
 
-// The templates below take a Lanes type that provides:
-//   Vector: kWidth doubles, with +, - and * acting lane by lane, each lane one
-//     binary64 operation rounded as the scalar one (GCC and Clang vector types);
+// The templates below take a Lanes type that provides, besides what
+// ScalarLane gives (PredicateStages.h), where the comparisons return the mask
+// of the lanes where they hold:
+//   Vector: kWidth doubles (GCC and Clang vector types);
 //   kWidth, and kAllLanes, the mask with the bit of every lane set;
-//   Broadcast(x); Absolute(v), which clears the sign bits as std::fabs does;
-//   AtLeast(v, w) and Exceeds(v, w): the mask of the lanes where v >= w, v > w,
-//     false where either is NaN, as the scalar comparisons;
-//   Store(to, v); LoadPlanar(first, stride, x, y) and
+//   Broadcast(x); Store(to, v); LoadPlanar(first, stride, x, y) and
 //     LoadSpatial(first, stride, x, y, z): the coordinates of kWidth points
 //     stride doubles apart, reading no other double.
 
@@ -65,8 +57,8 @@ struct LaneStageA {
 // undecided lanes: its loop then makes no call, so the fixed points stay in
 // registers instead of being reloaded after calls that may clobber them.
 template <class Lanes, class StageA, class Adapt>
-std::size_t RunLanes(const double* points, std::size_t count, std::size_t stride,
-                     double* results, const StageA& stageA, const Adapt& adapt)
+std::size_t RunChunks(const double* points, std::size_t count, std::size_t stride,
+                      double* results, const StageA& stageA, const Adapt& adapt)
 {
     constexpr std::size_t width = Lanes::kWidth;
     constexpr std::size_t chunk = 64; // the bits of undecided
@@ -96,99 +88,67 @@ std::size_t RunLanes(const double* points, std::size_t count, std::size_t stride
 // A point of each lane: a fixed point of the batch broadcast to every lane,
 // or kWidth points loaded side by side.
 template <class Lanes, int Dimension>
-struct BroadcastPoint {
+struct LanePoint {
     typename Lanes::Vector coordinate[Dimension];
 
-    BroadcastPoint() = default;
-    explicit BroadcastPoint(const double* p)
+    static LanePoint Broadcast(const double* p)
     {
-        for (int k = 0; k < Dimension; ++k) coordinate[k] = Lanes::Broadcast(p[k]);
+        LanePoint broadcast;
+        for (int k = 0; k < Dimension; ++k) broadcast.coordinate[k] = Lanes::Broadcast(p[k]);
+        return broadcast;
     }
+
+    static LanePoint Load(const double* first, std::size_t stride)
+    {
+        LanePoint loaded;
+        typename Lanes::Vector* c = loaded.coordinate;
+        if constexpr (Dimension == 2) Lanes::LoadPlanar(first, stride, c[0], c[1]);
+        else Lanes::LoadSpatial(first, stride, c[0], c[1], c[2]);
+        return loaded;
+    }
+
     const typename Lanes::Vector& operator[](int k) const { return coordinate[k]; }
 };
 
-template <class Lanes>
-std::size_t Orient2DLanes(const QORCldExactKernel& kernel, const double* pa, const double* pb,
-                          const double* points, std::size_t count, std::size_t stride,
-                          double* results)
+// P's stage A and bound test on every lane, exactly the single call's, so each
+// lane's det, scale and decision are the scalar ones bit for bit; then P's
+// adaptive stages, one point at a time, on every lane left undecided. I
+// indexes the fixed points.
+template <class P, class Lanes, std::size_t... I>
+std::size_t RunLanesAgainst(const QORCldExactKernel& kernel, const double* const* fixed,
+                     const double* points, std::size_t count, std::size_t stride,
+                     double* results, std::index_sequence<I...>)
 {
-    using Point = BroadcastPoint<Lanes, 2>;
-    const Point a(pa), b(pb);
-    const typename Lanes::Vector boundA = Lanes::Broadcast(kernel._Orient2DErrBoundA);
+    using Point = LanePoint<Lanes, P::kDimension>;
+    const Point broadcast[] = {Point::Broadcast(fixed[I])...};
+    const typename Lanes::Vector boundA = Lanes::Broadcast(kernel.*P::kBoundA);
     const auto stageA = [&](const double* first) {
-        Point c;
-        Lanes::LoadPlanar(first, stride, c.coordinate[0], c.coordinate[1]);
-        const PlainDeterminant<Lanes> plain = Orient2DStageA<Lanes>(a, b, c);
-        return LaneStageA<Lanes>{plain.det, plain.scale,
-                                 Lanes::AtLeast(Lanes::Absolute(plain.det), boundA * plain.scale)};
+        const PlainDeterminant<Lanes> plain =
+            P::template StageA<Lanes>(broadcast[I]..., Point::Load(first, stride));
+        const unsigned decided =
+            ClearsBound<P::kStageATest, Lanes>(plain.det, boundA * plain.scale);
+        return LaneStageA<Lanes>{plain.det, plain.scale, decided};
     };
-    const auto adapt = [&](const double* pc, double detsum) {
-        return kernel.Orient2DAdapt(pa, pb, pc, detsum);
+    const auto adapt = [&](const double* last, double scale) {
+        return (kernel.*P::kAdaptive)(fixed[I]..., last, scale);
     };
-    return RunLanes<Lanes>(points, count, stride, results, stageA, adapt);
+    return RunChunks<Lanes>(points, count, stride, results, stageA, adapt);
 }
 
-template <class Lanes>
-std::size_t Orient3DLanes(const QORCldExactKernel& kernel, const double* pa, const double* pb,
-                          const double* pc, const double* points, std::size_t count,
-                          std::size_t stride, double* results)
+template <class P, class Lanes>
+std::size_t RunLanes(const QORCldExactKernel& kernel, const double* const* fixed,
+                     const double* points, std::size_t count, std::size_t stride,
+                     double* results)
 {
-    using Point = BroadcastPoint<Lanes, 3>;
-    const Point a(pa), b(pb), c(pc);
-    const typename Lanes::Vector boundA = Lanes::Broadcast(kernel._Orient3DErrBoundA);
-    const auto stageA = [&](const double* first) {
-        Point d;
-        Lanes::LoadSpatial(first, stride, d.coordinate[0], d.coordinate[1], d.coordinate[2]);
-        const PlainDeterminant<Lanes> plain = Orient3DStageA<Lanes>(a, b, c, d);
-        return LaneStageA<Lanes>{plain.det, plain.scale,
-                                 Lanes::Exceeds(Lanes::Absolute(plain.det), boundA * plain.scale)};
-    };
-    const auto adapt = [&](const double* pd, double permanent) {
-        return kernel.Orient3DAdapt(pa, pb, pc, pd, permanent);
-    };
-    return RunLanes<Lanes>(points, count, stride, results, stageA, adapt);
+    return RunLanesAgainst<P, Lanes>(kernel, fixed, points, count, stride, results,
+                                     std::make_index_sequence<P::kPoints - 1>());
 }
 
-template <class Lanes>
-std::size_t InCircleLanes(const QORCldExactKernel& kernel, const double* pa, const double* pb,
-                          const double* pc, const double* points, std::size_t count,
-                          std::size_t stride, double* results)
+// The vector path of Lanes: its stage A of each predicate in the list.
+template <class Lanes, class... P>
+constexpr VectorPath MakeVectorPath(PredicateList<P...>)
 {
-    using Point = BroadcastPoint<Lanes, 2>;
-    const Point a(pa), b(pb), c(pc);
-    const typename Lanes::Vector boundA = Lanes::Broadcast(kernel._InCircleErrBoundA);
-    const auto stageA = [&](const double* first) {
-        Point d;
-        Lanes::LoadPlanar(first, stride, d.coordinate[0], d.coordinate[1]);
-        const PlainDeterminant<Lanes> plain = InCircleStageA<Lanes>(a, b, c, d);
-        return LaneStageA<Lanes>{plain.det, plain.scale,
-                                 Lanes::Exceeds(Lanes::Absolute(plain.det), boundA * plain.scale)};
-    };
-    const auto adapt = [&](const double* pd, double permanent) {
-        return kernel.InCircleAdapt(pa, pb, pc, pd, permanent);
-    };
-    return RunLanes<Lanes>(points, count, stride, results, stageA, adapt);
-}
-
-template <class Lanes>
-std::size_t InSphereLanes(const QORCldExactKernel& kernel, const double* pa, const double* pb,
-                          const double* pc, const double* pd, const double* points,
-                          std::size_t count, std::size_t stride, double* results)
-{
-    using Point = BroadcastPoint<Lanes, 3>;
-    const Point a(pa), b(pb), c(pc), d(pd);
-    const typename Lanes::Vector boundA = Lanes::Broadcast(kernel._InSphereErrBoundA);
-    const auto stageA = [&](const double* first) {
-        Point e;
-        Lanes::LoadSpatial(first, stride, e.coordinate[0], e.coordinate[1], e.coordinate[2]);
-        const PlainDeterminant<Lanes> plain = InSphereStageA<Lanes>(a, b, c, d, e);
-        return LaneStageA<Lanes>{plain.det, plain.scale,
-                                 Lanes::Exceeds(Lanes::Absolute(plain.det), boundA * plain.scale)};
-    };
-    const auto adapt = [&](const double* pe, double permanent) {
-        return kernel.InSphereAdapt(pa, pb, pc, pd, pe, permanent);
-    };
-    return RunLanes<Lanes>(points, count, stride, results, stageA, adapt);
+    return {{&RunLanes<P, Lanes>...}};
 }
 
 } // namespace qorcld

@@ -1,66 +1,42 @@
-// The batch predicates: the chosen path's vector stage A on whole groups of
-// points, single calls for the points after the last whole group (or for all
-// of them on the portable path).
+// The vector paths of the batch forms that this build holds and this
+// processor runs, and the choice of the fastest one at load.
 #include "kernel/BatchPredicates.h"
 
-#include "kernel/BatchLanes.h"
-
 namespace qorcld {
-namespace {
 
-// The vector stage A of path; null for the portable path.
-const VectorStageA* VectorPath(BatchPath path)
+const VectorPath* VectorPathOf(BatchPath path)
 {
+    if (!BatchPathRuns(path)) return nullptr;
     switch (path) {
 #if defined(QORCLD_BATCH_AVX2)
-    case BatchPath::Avx2: return &kAvx2StageA;
+    case BatchPath::Avx2: return &kAvx2Path;
 #endif
 #if defined(QORCLD_BATCH_SSE2)
-    case BatchPath::Sse2: return &kSse2StageA;
+    case BatchPath::Sse2: return &kSse2Path;
 #endif
     default: return nullptr;
     }
 }
 
+namespace detail {
+
+// Null until the initialiser below, a constant before any dynamic
+// initialiser runs.
+std::atomic<const VectorPath*> _FastestVectorPath{nullptr};
+
+namespace {
+
+const VectorPath* WidestVectorPath()
+{
+    for (const BatchPath path : {BatchPath::Avx2, BatchPath::Sse2})
+        if (const VectorPath* vector = VectorPathOf(path)) return vector;
+    return nullptr;
+}
+
+const bool _FastestVectorPathChosen =
+    (_FastestVectorPath.store(WidestVectorPath(), std::memory_order_relaxed), true);
+
 } // namespace
-
-void BatchOrient2D(BatchPath path, const QORCldExactKernel& kernel, const double* pa,
-                   const double* pb, const double* points, std::size_t count,
-                   std::size_t stride, double* results)
-{
-    const VectorStageA* vector = VectorPath(path);
-    std::size_t i = vector ? vector->orient2D(kernel, pa, pb, points, count, stride, results) : 0;
-    for (; i < count; ++i) results[i] = kernel.Orient2D(pa, pb, points + i * stride);
-}
-
-void BatchOrient3D(BatchPath path, const QORCldExactKernel& kernel, const double* pa,
-                   const double* pb, const double* pc, const double* points, std::size_t count,
-                   std::size_t stride, double* results)
-{
-    const VectorStageA* vector = VectorPath(path);
-    std::size_t i =
-        vector ? vector->orient3D(kernel, pa, pb, pc, points, count, stride, results) : 0;
-    for (; i < count; ++i) results[i] = kernel.Orient3D(pa, pb, pc, points + i * stride);
-}
-
-void BatchInCircle(BatchPath path, const QORCldExactKernel& kernel, const double* pa,
-                   const double* pb, const double* pc, const double* points, std::size_t count,
-                   std::size_t stride, double* results)
-{
-    const VectorStageA* vector = VectorPath(path);
-    std::size_t i =
-        vector ? vector->inCircle(kernel, pa, pb, pc, points, count, stride, results) : 0;
-    for (; i < count; ++i) results[i] = kernel.InCircle(pa, pb, pc, points + i * stride);
-}
-
-void BatchInSphere(BatchPath path, const QORCldExactKernel& kernel, const double* pa,
-                   const double* pb, const double* pc, const double* pd, const double* points,
-                   std::size_t count, std::size_t stride, double* results)
-{
-    const VectorStageA* vector = VectorPath(path);
-    std::size_t i =
-        vector ? vector->inSphere(kernel, pa, pb, pc, pd, points, count, stride, results) : 0;
-    for (; i < count; ++i) results[i] = kernel.InSphere(pa, pb, pc, pd, points + i * stride);
-}
+} // namespace detail
 
 } // namespace qorcld

@@ -1,6 +1,7 @@
 // The batch predicates' stage A in AVX2 registers, four points at once.
 // Compiled with -mavx2 and never -mfma. Everything defined here is internal
-// but the table at the end, and the only calls out are the kernel's adaptive
+// but the table at the end (every function made here has Avx2Lanes among its
+// template arguments), and the only calls out are the kernel's adaptive
 // stages, which are compiled elsewhere: an inline function shared with other
 // files, compiled here, could be the copy the linker keeps for every caller,
 // and would then run AVX2 instructions on processors without them.
@@ -60,7 +61,6 @@ private:
 
 } // namespace
 
-const VectorStageA kAvx2StageA = {Orient2DLanes<Avx2Lanes>, Orient3DLanes<Avx2Lanes>,
-                                  InCircleLanes<Avx2Lanes>, InSphereLanes<Avx2Lanes>};
+const VectorPath kAvx2Path = MakeVectorPath<Avx2Lanes>(Predicates{});
 
 } // namespace qorcld

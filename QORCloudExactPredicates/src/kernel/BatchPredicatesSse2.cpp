@@ -42,8 +42,7 @@ struct Sse2Lanes {
 
 } // namespace
 
-const VectorStageA kSse2StageA = {Orient2DLanes<Sse2Lanes>, Orient3DLanes<Sse2Lanes>,
-                                  InCircleLanes<Sse2Lanes>, InSphereLanes<Sse2Lanes>};
+const VectorPath kSse2Path = MakeVectorPath<Sse2Lanes>(Predicates{});
 
 } // namespace qorcld
 #endif

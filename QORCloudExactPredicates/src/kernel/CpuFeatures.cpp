@@ -1,7 +1,7 @@
 // Run-time choice of the batch predicates' vector path.
 #include "kernel/CpuFeatures.h"
 
-#include "kernel/ArithmeticModel.h"
+#include "arithmetic/ArithmeticModel.h"
 
 namespace qorcld {
 
@@ -25,14 +25,6 @@ bool BatchPathRuns(BatchPath path)
 #endif
     }
     return false;
-}
-
-BatchPath FastestBatchPath()
-{
-    static const BatchPath fastest = BatchPathRuns(BatchPath::Avx2)   ? BatchPath::Avx2
-                                     : BatchPathRuns(BatchPath::Sse2) ? BatchPath::Sse2
-                                                                      : BatchPath::Portable;
-    return fastest;
 }
 
 } // namespace qorcld

@@ -23,9 +23,6 @@ enum class BatchPath {
 // system, runs it. Portable always runs.
 bool BatchPathRuns(BatchPath path);
 
-// The widest path that runs here, found once and then remembered.
-BatchPath FastestBatchPath();
-
 } // namespace qorcld
 
 #endif

@@ -14,13 +14,7 @@
 #ifndef QORCLD_ERROR_FREE_TRANSFORMATIONS_H
 #define QORCLD_ERROR_FREE_TRANSFORMATIONS_H
 
-#include "kernel/ArithmeticModel.h"
-
-#if defined(_MSC_VER)
-#  define QORCLD_FORCE_INLINE __forceinline
-#else
-#  define QORCLD_FORCE_INLINE inline __attribute__((always_inline))
-#endif
+#include "arithmetic/Binary64.h"
 
 namespace qorcld {
 

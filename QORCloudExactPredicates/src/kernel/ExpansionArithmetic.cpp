@@ -1,4 +1,5 @@
-// The kernel's expansion primitives.
+// The kernel's expansion primitives: the two that the predicates use forward to
+// ExpansionPrimitives.h, the others are written here.
 #include "kernel/QORCldExactKernel.h"
 
 #include "kernel/ErrorFreeTransformations.h"
@@ -54,7 +55,7 @@ private:
 int QORCldExactKernel::FastExpansionSumZeroElim(int elen, const double* e, int flen,
                                                 const double* f, double* h) const
 {
-    return qorcld::FastExpansionSumZeroElim<Skip::ByBranch>(elen, e, flen, f, h);
+    return qorcld::FastExpansionSumZeroElim(elen, e, flen, f, Output(h, elen + flen));
 }
 
 int QORCldExactKernel::FastExpansionSum(int elen, const double* e, int flen, const double* f,
@@ -107,7 +108,7 @@ int QORCldExactKernel::LinearExpansionSumZeroElim(int elen, const double* e, int
 int QORCldExactKernel::ScaleExpansionZeroElim(int elen, const double* e, double b,
                                               double* h) const
 {
-    return qorcld::ScaleExpansionZeroElim<Skip::ByBranch>(_Splitter, elen, e, b, h);
+    return qorcld::ScaleExpansionZeroElim(_Splitter, elen, e, b, Output(h, 2 * elen));
 }
 
 int QORCldExactKernel::ScaleExpansion(int elen, const double* e, double b, double* h) const

@@ -1,15 +1,15 @@
-// The two expansion primitives the predicates spend their time in, and ways to
-// run several products side by side, in a header so that the predicates'
-// calls can be inlined. QORCldExactKernel's members of the same names run
-// this same code.
+// The expansion primitives the predicates spend their time in, each checked
+// against its output's capacity, and the exact stages' running sum; the
+// kernel's members of the same names forward to these. Internal.
 #ifndef QORCLD_EXPANSION_PRIMITIVES_H
 #define QORCLD_EXPANSION_PRIMITIVES_H
 
+#include <cassert>
 #include <cstdint>
-#include <cstring>
+#include <utility>
 
+#include "arithmetic/Binary64.h"
 #include "kernel/ErrorFreeTransformations.h"
-#include "kernel/QORCldExactKernel.h"
 
 namespace qorcld {
 
@@ -34,19 +34,31 @@ inline void AppendNonzero(double x, double*& next)
     }
 }
 
-inline std::uint64_t BitsOf(double x)
+// Where a primitive writes an expansion, and how many components fit there:
+// an array's own length, or the room a caller with a bare pointer vouches
+// for. A primitive writes at most a bound that follows from its input counts
+// alone, whatever the values (NaN and infinities included); it asserts that
+// the bound fits, so builds with assertions check every capacity against the
+// worst case.
+class Output
 {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof x);
-    return bits;
-}
+public:
+    template <int N>
+    Output(double (&components)[N]) : _First(components), _Capacity(N)
+    {
+    }
+    Output(double* first, int capacity) : _First(first), _Capacity(capacity) {}
 
-inline double DoubleOf(std::uint64_t bits)
-{
-    double x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
+    double* First() const { return _First; }
+    bool Holds(int count) const { return count <= _Capacity; }
+
+private:
+    double* _First;
+    int _Capacity;
+};
+
+// The primitives as they run, on outputs already checked.
+namespace detail {
 
 // The merge rule as one unsigned comparison: e's component goes first exactly
 // when MergeKeyF(f) > MergeKeyE(e). With m the magnitude bits, keys 2m for e
@@ -70,7 +82,6 @@ inline std::uint64_t MergeKeyF(std::uint64_t bits)
     return twice > kTwiceInfinity ? ~std::uint64_t(0) : twice | low;
 }
 
-// h = e + f, zero components eliminated: see QORCldExactKernel.
 template <Skip S>
 int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* f, double* h)
 {
@@ -167,7 +178,6 @@ private:
     double* _HNext;
 };
 
-// h = e b, zero components eliminated: see QORCldExactKernel.
 template <Skip S>
 int ScaleExpansionZeroElim(double splitter, int elen, const double* e, double b, double* h)
 {
@@ -177,11 +187,9 @@ int ScaleExpansionZeroElim(double splitter, int elen, const double* e, double b,
     return chain.Finish();
 }
 
-// h[k] = e[k] b[k] for K expansions at once, each exactly as
-// ScaleExpansionZeroElim computes it: ByIndex, the chains run side by side
-// while all have components left, then one by one. ByBranch they run one
-// after another: interleaved, their branches are predicted worse. Returns
-// the counts in hlen.
+// ByIndex, the chains run side by side while all have components left, then
+// one by one. ByBranch they run one after another: interleaved, their
+// branches are predicted worse.
 template <Skip S, int K>
 void ScaleExpansionsZeroElim(double splitter, const int (&elen)[K], const double* const (&e)[K],
                              const double (&b)[K], double* const (&h)[K], int (&hlen)[K])
@@ -206,9 +214,8 @@ void ScaleExpansionsZeroElim(double splitter, const int (&elen)[K], const double
     }
 }
 
-// h[k] = e b[k] for K factors of one expansion at once, each exactly as
-// ScaleExpansionZeroElim computes it: ByIndex side by side, each component of
-// e split once for all of them; ByBranch one after another.
+// ByIndex side by side, each component of e split once for all of them;
+// ByBranch one after another.
 template <Skip S, int K>
 void ScaleExpansionZeroElimByEach(double splitter, int elen, const double* e,
                                   const double (&b)[K], double* const (&h)[K], int (&hlen)[K])
@@ -231,9 +238,6 @@ void ScaleExpansionZeroElimByEach(double splitter, int elen, const double* e,
     for (int k = 0; k < K; ++k) hlen[k] = chains[k].Finish();
 }
 
-// h[k] = m[k] b[k] for four-component minors m[k] (TwoTwoDiff results, which
-// may hold zeros anywhere), each exactly as ScaleExpansionZeroElim(4, m[k],
-// b[k], h[k]) computes it, run as ScaleExpansionsZeroElim runs products.
 // Once a nonzero component has been scaled, a zero component changes neither
 // the running sum nor the output (its product and roundoff are zeros, so both
 // sums are exact and their roundoffs zero), and zeros before it leave the
@@ -276,6 +280,78 @@ void ScaleMinors(double splitter, const double* const (&m)[K], const double (&b)
     ScaleExpansionsZeroElim<S>(splitter, four, m, b, h, hlen);
 }
 
+} // namespace detail
+
+// Each primitive below is forced inline: it checks the capacities and calls
+// the one out-of-line form of its work above.
+
+// h = e + f, zero components eliminated: at most elen + flen components.
+// e and f must be strongly nonoverlapping; so is h.
+template <Skip S = Skip::ByBranch>
+QORCLD_FORCE_INLINE int FastExpansionSumZeroElim(int elen, const double* e, int flen,
+                                                 const double* f, Output h)
+{
+    assert(elen >= 1 && flen >= 1 && h.Holds(elen + flen));
+    return detail::FastExpansionSumZeroElim<S>(elen, e, flen, f, h.First());
+}
+
+// h = e b, zero components eliminated: at most 2 elen components. splitter
+// is 2^27 + 1.
+template <Skip S = Skip::ByBranch>
+QORCLD_FORCE_INLINE int ScaleExpansionZeroElim(double splitter, int elen, const double* e,
+                                               double b, Output h)
+{
+    assert(elen >= 1 && h.Holds(2 * elen));
+    return detail::ScaleExpansionZeroElim<S>(splitter, elen, e, b, h.First());
+}
+
+// h[k] = e[k] b[k] for K expansions at once, each exactly as
+// ScaleExpansionZeroElim computes it; the counts in hlen.
+template <Skip S, int K>
+QORCLD_FORCE_INLINE void ScaleExpansionsZeroElim(double splitter, const int (&elen)[K],
+                                                 const double* const (&e)[K],
+                                                 const double (&b)[K], const Output (&h)[K],
+                                                 int (&hlen)[K])
+{
+    double* outputs[K];
+    for (int k = 0; k < K; ++k) {
+        assert(elen[k] >= 1 && h[k].Holds(2 * elen[k]));
+        outputs[k] = h[k].First();
+    }
+    detail::ScaleExpansionsZeroElim<S>(splitter, elen, e, b, outputs, hlen);
+}
+
+// h[k] = e b[k] for K factors of one expansion at once, each exactly as
+// ScaleExpansionZeroElim computes it; the counts in hlen.
+template <Skip S, int K>
+QORCLD_FORCE_INLINE void ScaleExpansionZeroElimByEach(double splitter, int elen, const double* e,
+                                                      const double (&b)[K],
+                                                      const Output (&h)[K], int (&hlen)[K])
+{
+    double* outputs[K];
+    for (int k = 0; k < K; ++k) {
+        assert(elen >= 1 && h[k].Holds(2 * elen));
+        outputs[k] = h[k].First();
+    }
+    detail::ScaleExpansionZeroElimByEach<S>(splitter, elen, e, b, outputs, hlen);
+}
+
+// h[k] = m[k] b[k] for four-component minors m[k] (TwoTwoDiff results, which
+// may hold zeros anywhere), each exactly as ScaleExpansionZeroElim(4, m[k],
+// b[k], h[k]) computes it, side by side as ScaleExpansionsZeroElim runs
+// products; the counts in hlen.
+template <Skip S, int K>
+QORCLD_FORCE_INLINE void ScaleMinors(double splitter, const double* const (&m)[K],
+                                     const double (&b)[K], const Output (&h)[K], int (&hlen)[K])
+{
+    double* outputs[K];
+    for (int k = 0; k < K; ++k) {
+        assert(h[k].Holds(8));
+        outputs[k] = h[k].First();
+    }
+    detail::ScaleMinors<S>(splitter, m, b, outputs, hlen);
+}
+
 // The form for a stage whose expansions start from the minors m (TwoTwoDiff
 // of two products). A minor's second component is zero when its products
 // were exact, as for coordinates with few bits, whose later roundoffs are
@@ -288,6 +364,41 @@ Skip SkipForMinors(const double* const (&m)[K])
     for (int k = 0; k < K; ++k) exactProducts |= m[k][1] == 0.0;
     return exactProducts ? Skip::ByBranch : Skip::ByIndex;
 }
+
+
+// A running sum kept in two arrays of N components that alternate as source
+// and destination. finnow holds the current sum of finlength components.
+template <int N>
+struct RunningSum {
+    double fin1[N];
+    double fin2[N];
+    double* finnow = fin1;
+    double* finother = fin2;
+    int finlength = 0;
+
+    RunningSum() = default;
+    RunningSum(const RunningSum&) = delete;
+    RunningSum& operator=(const RunningSum&) = delete;
+
+    // finnow += x.
+    void Add(int xlength, const double* x)
+    {
+        finlength = FastExpansionSumZeroElim(finlength, finnow, xlength, x, Output(finother, N));
+        std::swap(finnow, finother);
+    }
+
+    // finnow += e b, the product formed in product. The exact stages call it
+    // for a term with a tail among its factors only when that tail is not
+    // zero (if (tail != 0.0)): the term is then exactly zero, and left out.
+    template <int M>
+    void AddScaled(double splitter, int elen, const double* e, double b, double (&product)[M])
+    {
+        Add(ScaleExpansionZeroElim(splitter, elen, e, b, product), product);
+    }
+
+    // The component of largest magnitude: the sign of the sum, 0.0 only for zero.
+    double Top() const { return finnow[finlength - 1]; }
+};
 
 } // namespace qorcld
 

@@ -1,8 +1,9 @@
-// Stages B to D of the in-circle test (stage A is inline in QORCldExactKernel.h).
-#include "kernel/QORCldExactKernel.h"
+// Stages B to D of the in-circle test, and the kernel's entry to it.
+#include "kernel/InCircle.h"
 
+#include "kernel/CoordinateDifferences.h"
 #include "kernel/ErrorFreeTransformations.h"
-#include "kernel/ExpansionCapacity.h"
+#include "kernel/ExpansionPrimitives.h"
 #include "kernel/SmallLattice.h"
 
 using namespace qorcld;
@@ -17,28 +18,29 @@ using FinalSum = RunningSum<1152>;
 // term = (dx^2 + dy^2) minor, exactly: minor dx dx + minor dy dy, the two
 // products formed side by side, zero roundoffs left out in the form S.
 template <Skip S>
-int LiftedTerm(const QORCldExactKernel& kernel, const double (&minor)[4], double dx, double dy,
+int LiftedTerm(double splitter, const double (&minor)[4], double dx, double dy,
                double (&term)[32])
 {
     double once[2][8], twice[2][16];
     int oncelen[2], twicelen[2];
-    ScaleMinorEach<S>(kernel, {minor, minor}, {dx, dy}, once, oncelen);
-    ScaleEach<S>(kernel, oncelen, {once[0], once[1]}, {dx, dy}, twice, twicelen);
-    return Sum<S>(twicelen[0], twice[0], twicelen[1], twice[1], term);
+    ScaleMinors<S>(splitter, {minor, minor}, {dx, dy}, {once[0], once[1]}, oncelen);
+    ScaleExpansionsZeroElim<S>(splitter, oncelen, {once[0], once[1]}, {dx, dy},
+                               {twice[0], twice[1]}, twicelen);
+    return FastExpansionSumZeroElim<S>(twicelen[0], twice[0], twicelen[1], twice[1], term);
 }
 
 // fin1 = (adx^2 + ady^2) bc + (bdx^2 + bdy^2) ca + (cdx^2 + cdy^2) ab exactly.
 template <Skip S>
-int StageBDeterminant(const QORCldExactKernel& kernel, const double (&bc)[4], const double (&ca)[4],
+int StageBDeterminant(double splitter, const double (&bc)[4], const double (&ca)[4],
                       const double (&ab)[4], double adx, double ady, double bdx, double bdy,
                       double cdx, double cdy, double (&fin1)[1152])
 {
     double adet[32], bdet[32], cdet[32], abdet[64];
-    const int alen = LiftedTerm<S>(kernel, bc, adx, ady, adet);
-    const int blen = LiftedTerm<S>(kernel, ca, bdx, bdy, bdet);
-    const int clen = LiftedTerm<S>(kernel, ab, cdx, cdy, cdet);
-    const int ablen = Sum<S>(alen, adet, blen, bdet, abdet);
-    return Sum<S>(ablen, abdet, clen, cdet, fin1);
+    const int alen = LiftedTerm<S>(splitter, bc, adx, ady, adet);
+    const int blen = LiftedTerm<S>(splitter, ca, bdx, bdy, bdet);
+    const int clen = LiftedTerm<S>(splitter, ab, cdx, cdy, cdet);
+    const int ablen = FastExpansionSumZeroElim<S>(alen, adet, blen, bdet, abdet);
+    return FastExpansionSumZeroElim<S>(ablen, abdet, clen, cdet, fin1);
 }
 
 // One of the points a, b, c in stage D. The rows take the same roles in
@@ -66,32 +68,34 @@ void FormSquare(double splitter, Row& row)
 
 // The terms linear in one tail t: P = M t, then fin += P s + square2 t factor2
 // + square3 t factor3. Returns the count of P.
-int AddFirstOrderBlock(const QORCldExactKernel& kernel, FinalSum& fin, double t, const double* M,
+int AddFirstOrderBlock(double splitter, FinalSum& fin, double t, const double* M,
                        double (&P)[8], double s, const double* square2, double factor2,
                        const double* square3, double factor3)
 {
     double temp8[8], temp16a[16], temp16b[16], temp16c[16], temp32a[32], temp48[48];
-    const int Plen = Scale(kernel, 4, M, t, P);
-    const int temp16alen = Scale(kernel, Plen, P, s, temp16a);
-    int temp8len = Scale(kernel, 4, square2, t, temp8);
-    const int temp16blen = Scale(kernel, temp8len, temp8, factor2, temp16b);
-    temp8len = Scale(kernel, 4, square3, t, temp8);
-    const int temp16clen = Scale(kernel, temp8len, temp8, factor3, temp16c);
-    const int temp32alen = Sum(temp16alen, temp16a, temp16blen, temp16b, temp32a);
-    const int temp48len = Sum(temp16clen, temp16c, temp32alen, temp32a, temp48);
+    const int Plen = ScaleExpansionZeroElim(splitter, 4, M, t, P);
+    const int temp16alen = ScaleExpansionZeroElim(splitter, Plen, P, s, temp16a);
+    int temp8len = ScaleExpansionZeroElim(splitter, 4, square2, t, temp8);
+    const int temp16blen = ScaleExpansionZeroElim(splitter, temp8len, temp8, factor2, temp16b);
+    temp8len = ScaleExpansionZeroElim(splitter, 4, square3, t, temp8);
+    const int temp16clen = ScaleExpansionZeroElim(splitter, temp8len, temp8, factor3, temp16c);
+    const int temp32alen = FastExpansionSumZeroElim(temp16alen, temp16a, temp16blen, temp16b,
+                                                    temp32a);
+    const int temp48len = FastExpansionSumZeroElim(temp16clen, temp16c, temp32alen, temp32a,
+                                                   temp48);
     fin.Add(temp48len, temp48);
     return Plen;
 }
 
-void AddFirstOrderBlocks(const QORCldExactKernel& kernel, FinalSum& fin, Row& row,
+void AddFirstOrderBlocks(double splitter, FinalSum& fin, Row& row,
                          const Row& next, const Row& previous)
 {
     if (row.dxtail != 0.0)
-        row.xtPlen = AddFirstOrderBlock(kernel, fin, row.dxtail, row.minor, row.xtP,
+        row.xtPlen = AddFirstOrderBlock(splitter, fin, row.dxtail, row.minor, row.xtP,
                                         2.0 * row.dx, previous.square, next.dy, next.square,
                                         -previous.dy);
     if (row.dytail != 0.0)
-        row.ytPlen = AddFirstOrderBlock(kernel, fin, row.dytail, row.minor, row.ytP,
+        row.ytPlen = AddFirstOrderBlock(splitter, fin, row.dytail, row.minor, row.ytP,
                                         2.0 * row.dy, next.square, previous.dx, previous.square,
                                         -next.dx);
 }
@@ -106,45 +110,48 @@ struct ExtraTerm {
 // The terms of one tail t of a group beyond the first-order blocks, with P =
 // minor t, X and XX the first- and second-order tail parts of the minor and c
 // the difference whose tail t is.
-void AddSecondOrderTail(const QORCldExactKernel& kernel, FinalSum& fin, double t,
+void AddSecondOrderTail(double splitter, FinalSum& fin, double t,
                         const double (&P)[8], int Plen, const double (&X)[8], int Xlen,
                         const double (&XX)[4], int XXlen, double c, const ExtraTerm* extras,
                         int extraCount)
 {
     double temp8[8], temp16a[16], temp16b[16], temp32a[32], temp32b[32], temp48[48], temp64[64];
     double PX[16], PXX[8];
-    int temp16alen = Scale(kernel, Plen, P, t, temp16a);
-    const int PXlen = Scale(kernel, Xlen, X, t, PX);
-    int temp32alen = Scale(kernel, PXlen, PX, 2.0 * c, temp32a);
-    const int temp48len = Sum(temp16alen, temp16a, temp32alen, temp32a, temp48);
+    int temp16alen = ScaleExpansionZeroElim(splitter, Plen, P, t, temp16a);
+    const int PXlen = ScaleExpansionZeroElim(splitter, Xlen, X, t, PX);
+    int temp32alen = ScaleExpansionZeroElim(splitter, PXlen, PX, 2.0 * c, temp32a);
+    const int temp48len = FastExpansionSumZeroElim(temp16alen, temp16a, temp32alen, temp32a,
+                                                   temp48);
     fin.Add(temp48len, temp48);
 
     for (int i = 0; i < extraCount; ++i) {
-        if (extras[i].secondTail == 0.0) continue;
-        const int temp8len = Scale(kernel, 4, extras[i].square, extras[i].firstTail, temp8);
-        temp16alen = Scale(kernel, temp8len, temp8, extras[i].secondTail, temp16a);
-        fin.Add(temp16alen, temp16a);
+        if (extras[i].secondTail != 0.0) {
+            const int temp8len = ScaleExpansionZeroElim(splitter, 4, extras[i].square,
+                                                        extras[i].firstTail, temp8);
+            fin.AddScaled(splitter, temp8len, temp8, extras[i].secondTail, temp16a);
+        }
     }
 
-    temp32alen = Scale(kernel, PXlen, PX, t, temp32a);
-    const int PXXlen = Scale(kernel, XXlen, XX, t, PXX);
-    temp16alen = Scale(kernel, PXXlen, PXX, 2.0 * c, temp16a);
-    const int temp16blen = Scale(kernel, PXXlen, PXX, t, temp16b);
-    const int temp32blen = Sum(temp16alen, temp16a, temp16blen, temp16b, temp32b);
-    const int temp64len = Sum(temp32alen, temp32a, temp32blen, temp32b, temp64);
+    temp32alen = ScaleExpansionZeroElim(splitter, PXlen, PX, t, temp32a);
+    const int PXXlen = ScaleExpansionZeroElim(splitter, XXlen, XX, t, PXX);
+    temp16alen = ScaleExpansionZeroElim(splitter, PXXlen, PXX, 2.0 * c, temp16a);
+    const int temp16blen = ScaleExpansionZeroElim(splitter, PXXlen, PXX, t, temp16b);
+    const int temp32blen = FastExpansionSumZeroElim(temp16alen, temp16a, temp16blen, temp16b,
+                                                    temp32b);
+    const int temp64len = FastExpansionSumZeroElim(temp32alen, temp32a, temp32blen, temp32b,
+                                                   temp64);
     fin.Add(temp64len, temp64);
 }
 
 // Every term of row's group with a tail of row and at least one more tail,
 // or a tail of row squared.
-void AddSecondOrderGroup(const QORCldExactKernel& kernel, FinalSum& fin, const Row& row,
+void AddSecondOrderGroup(double splitter, FinalSum& fin, const Row& row,
                          const Row& next, const Row& previous)
 {
     // The tail parts of row's minor next.x previous.y - previous.x next.y.
     double X[8] = {0.0}, XX[4] = {0.0};
     int Xlen = 1, XXlen = 1;
     if (next.HasTail() || previous.HasTail()) {
-        const double splitter = kernel._Splitter;
         double u[4], v[4];
         double p1, p0, q1, q0;
         TwoProduct(splitter, next.dxtail, previous.dy, p1, p0);
@@ -154,34 +161,35 @@ void AddSecondOrderGroup(const QORCldExactKernel& kernel, FinalSum& fin, const R
         TwoProduct(splitter, previous.dxtail, negdy, p1, p0);
         TwoProduct(splitter, previous.dx, negdytail, q1, q0);
         TwoTwoSum(p1, p0, q1, q0, v);
-        Xlen = Sum(4, u, 4, v, X);
+        Xlen = FastExpansionSumZeroElim(4, u, 4, v, X);
         ExactMinor(splitter, next.dxtail, previous.dytail, previous.dxtail, next.dytail, XX);
         XXlen = 4;
     }
     if (row.dxtail != 0.0) {
         const ExtraTerm extras[2] = {{previous.square, row.dxtail, next.dytail},
                                      {next.square, -row.dxtail, previous.dytail}};
-        AddSecondOrderTail(kernel, fin, row.dxtail, row.xtP, row.xtPlen, X, Xlen, XX, XXlen,
+        AddSecondOrderTail(splitter, fin, row.dxtail, row.xtP, row.xtPlen, X, Xlen, XX, XXlen,
                            row.dx, extras, 2);
     }
     if (row.dytail != 0.0)
-        AddSecondOrderTail(kernel, fin, row.dytail, row.ytP, row.ytPlen, X, Xlen, XX, XXlen,
+        AddSecondOrderTail(splitter, fin, row.dytail, row.ytP, row.ytPlen, X, Xlen, XX, XXlen,
                            row.dy, nullptr, 0);
 }
 
 } // namespace
 
+double QORCldExactKernel::InCircle(const double* pa, const double* pb, const double* pc,
+                                   const double* pd) const
+{
+    return qorcld::Evaluate<InCirclePredicate>(*this, pa, pb, pc, pd);
+}
+
 double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, const double* pc,
                                         const double* pd, double permanent) const
 {
-    const double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
-    const double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
-    const double adxtail = TwoDiffTail(pa[0], pd[0], adx);
-    const double adytail = TwoDiffTail(pa[1], pd[1], ady);
-    const double bdxtail = TwoDiffTail(pb[0], pd[0], bdx);
-    const double bdytail = TwoDiffTail(pb[1], pd[1], bdy);
-    const double cdxtail = TwoDiffTail(pc[0], pd[0], cdx);
-    const double cdytail = TwoDiffTail(pc[1], pd[1], cdy);
+    const CoordinateDifferences<2, 3> d = DifferencesTo<2>({pa, pb, pc}, pd);
+    const auto& [adx, bdx, cdx, ady, bdy, cdy] = d.rounded;
+    const auto& [adxtail, bdxtail, cdxtail, adytail, bdytail, cdytail] = d.tail;
 
     // Exact differences on a small lattice (12 bits: |determinant| < 12 M^4
     // for |difference| < M q): the plain determinant is exact, and so is
@@ -192,9 +200,7 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
     // which makes the running sum of ScaleExpansionZeroElim +0), and scaled
     // by dx again it takes the sign of dx. The sum is -0 only when every term
     // is -0: every difference has its sign bit set and every term is zero.
-    const double differences[6] = {adx, bdx, cdx, ady, bdy, cdy};
-    const double tails[6] = {adxtail, bdxtail, cdxtail, adytail, bdytail, cdytail};
-    if (OnSmallLattice(_Splitter, differences, tails, 12)) {
+    if (OnSmallLattice(d.rounded, d.tail, 12)) {
         const double bc = bdx * cdy - cdx * bdy;
         const double ca = cdx * ady - adx * cdy;
         const double ab = adx * bdy - bdx * ady;
@@ -218,19 +224,17 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
     FinalSum fin;
     fin.finlength =
         SkipForMinors({bc, ca, ab}) == Skip::ByIndex
-            ? StageBDeterminant<Skip::ByIndex>(*this, bc, ca, ab, adx, ady, bdx, bdy, cdx, cdy,
+            ? StageBDeterminant<Skip::ByIndex>(_Splitter, bc, ca, ab, adx, ady, bdx, bdy, cdx, cdy,
                                                fin.fin1)
-            : StageBDeterminant<Skip::ByBranch>(*this, bc, ca, ab, adx, ady, bdx, bdy, cdx, cdy,
+            : StageBDeterminant<Skip::ByBranch>(_Splitter, bc, ca, ab, adx, ady, bdx, bdy, cdx, cdy,
                                                 fin.fin1);
 
     double det = Estimate(fin.finlength, fin.fin1);
     double errbound = _InCircleErrBoundB * permanent;
-    if (det >= errbound || -det >= errbound) return det;
+    if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
     // Exact differences: fin1 is the determinant itself.
-    if (adxtail == 0.0 && bdxtail == 0.0 && cdxtail == 0.0 && adytail == 0.0 && bdytail == 0.0
-        && cdytail == 0.0)
-        return det;
+    if (d.AllExact()) return det;
 
     // Stage C: first-order correction by the roundoff of the differences; the
     // derivative of a lifted coordinate (dx + dxtail)^2 in its tail is 2 dx.
@@ -245,7 +249,7 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
                       * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail));
     const double C2 = ((cdx * cdxtail + cdy * cdytail) * 2.0) * (adx * bdy - ady * bdx);
     det = (((A1 + A2) + (B1 + B2)) + (C1 + C2)) + det;
-    if (det >= errbound || -det >= errbound) return det;
+    if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
     // Stage D: fin1 plus every term in which a tail occurs, each formed only
     // when its tails are non-zero. Expanding each row's exact lifted
@@ -261,13 +265,13 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
     if (c.HasTail() || a.HasTail()) FormSquare(_Splitter, b);
     if (a.HasTail() || b.HasTail()) FormSquare(_Splitter, c);
 
-    AddFirstOrderBlocks(*this, fin, a, b, c);
-    AddFirstOrderBlocks(*this, fin, b, c, a);
-    AddFirstOrderBlocks(*this, fin, c, a, b);
+    AddFirstOrderBlocks(_Splitter, fin, a, b, c);
+    AddFirstOrderBlocks(_Splitter, fin, b, c, a);
+    AddFirstOrderBlocks(_Splitter, fin, c, a, b);
 
-    if (a.HasTail()) AddSecondOrderGroup(*this, fin, a, b, c);
-    if (b.HasTail()) AddSecondOrderGroup(*this, fin, b, c, a);
-    if (c.HasTail()) AddSecondOrderGroup(*this, fin, c, a, b);
+    if (a.HasTail()) AddSecondOrderGroup(_Splitter, fin, a, b, c);
+    if (b.HasTail()) AddSecondOrderGroup(_Splitter, fin, b, c, a);
+    if (c.HasTail()) AddSecondOrderGroup(_Splitter, fin, c, a, b);
 
     // fin is nonoverlapping and zero-free: its top component has the exact sign.
     return fin.Top();

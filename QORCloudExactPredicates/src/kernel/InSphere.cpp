@@ -1,11 +1,10 @@
-// Stages B and C of the in-sphere test and its exact evaluation from the raw
-// coordinates (stage A is inline in QORCldExactKernel.h).
-#include "kernel/QORCldExactKernel.h"
+// Stages B and C of the in-sphere test, its exact evaluation from the raw
+// coordinates, and the kernel's entry to it.
+#include "kernel/InSphere.h"
 
-#include <type_traits>
-
+#include "kernel/CoordinateDifferences.h"
 #include "kernel/ErrorFreeTransformations.h"
-#include "kernel/ExpansionCapacity.h"
+#include "kernel/ExpansionPrimitives.h"
 #include "kernel/SmallLattice.h"
 
 using namespace qorcld;
@@ -27,20 +26,50 @@ struct AdaptScratch {
 // products by the minors and by x, y, z formed side by side, zero roundoffs
 // left out in the form S.
 template <Skip S>
-int AdaptLiftedTerm(const QORCldExactKernel& kernel, AdaptScratch& t, const double* m1,
-                    double f1, const double* m2, double f2, const double* m3, double f3,
-                    double x, double y, double z, double s, double (&term)[288])
+int AdaptLiftedTerm(double splitter, AdaptScratch& t, const double* m1, double f1,
+                    const double* m2, double f2, const double* m3, double f3, double x, double y,
+                    double z, double s, double (&term)[288])
 {
     int temp8len[3];
-    ScaleMinorEach<S>(kernel, {m1, m2, m3}, {f1, f2, f3}, t.temp8, temp8len);
-    const int temp16len = Sum<S>(temp8len[0], t.temp8[0], temp8len[1], t.temp8[1], t.temp16);
-    const int temp24len = Sum<S>(temp8len[2], t.temp8[2], temp16len, t.temp16, t.temp24);
+    ScaleMinors<S>(splitter, {m1, m2, m3}, {f1, f2, f3}, {t.temp8[0], t.temp8[1], t.temp8[2]},
+                   temp8len);
+    const int temp16len = FastExpansionSumZeroElim<S>(temp8len[0], t.temp8[0], temp8len[1],
+                                                      t.temp8[1], t.temp16);
+    const int temp24len = FastExpansionSumZeroElim<S>(temp8len[2], t.temp8[2], temp16len,
+                                                      t.temp16, t.temp24);
     int temp48len[3], detlen[3];
-    ScaleByEach<S>(kernel, temp24len, t.temp24, {x, y, z}, t.temp48, temp48len);
-    ScaleEach<S>(kernel, temp48len, {t.temp48[0], t.temp48[1], t.temp48[2]},
-                 {s * x, s * y, s * z}, t.det, detlen);
-    const int xylen = Sum<S>(detlen[0], t.det[0], detlen[1], t.det[1], t.xydet);
-    return Sum<S>(xylen, t.xydet, detlen[2], t.det[2], term);
+    ScaleExpansionZeroElimByEach<S>(splitter, temp24len, t.temp24, {x, y, z},
+                                    {t.temp48[0], t.temp48[1], t.temp48[2]}, temp48len);
+    ScaleExpansionsZeroElim<S>(splitter, temp48len, {t.temp48[0], t.temp48[1], t.temp48[2]},
+                               {s * x, s * y, s * z}, {t.det[0], t.det[1], t.det[2]}, detlen);
+    const int xylen = FastExpansionSumZeroElim<S>(detlen[0], t.det[0], detlen[1], t.det[1],
+                                                  t.xydet);
+    return FastExpansionSumZeroElim<S>(xylen, t.xydet, detlen[2], t.det[2], term);
+}
+
+// fin1 = the four lifted terms of stage B, summed exactly: the determinant of
+// the rounded differences d, from their minors.
+template <Skip S>
+int StageBDeterminant(double splitter, const double (&ab)[4], const double (&bc)[4],
+                      const double (&cd)[4], const double (&da)[4], const double (&ac)[4],
+                      const double (&bd)[4], const CoordinateDifferences<3, 4>& d,
+                      double (&fin1)[1152])
+{
+    const auto& [aex, bex, cex, dex, aey, bey, cey, dey, aez, bez, cez, dez] = d.rounded;
+    AdaptScratch scratch;
+    double adet[288], bdet[288], cdet[288], ddet[288];
+    const int alen = AdaptLiftedTerm<S>(splitter, scratch, cd, bez, bd, -cez, bc, dez, aex, aey,
+                                        aez, -1.0, adet);
+    const int blen = AdaptLiftedTerm<S>(splitter, scratch, da, cez, ac, dez, cd, aez, bex, bey,
+                                        bez, 1.0, bdet);
+    const int clen = AdaptLiftedTerm<S>(splitter, scratch, ab, dez, bd, aez, da, bez, cex, cey,
+                                        cez, -1.0, cdet);
+    const int dlen = AdaptLiftedTerm<S>(splitter, scratch, bc, aez, ac, -bez, ab, cez, dex, dey,
+                                        dez, 1.0, ddet);
+    double abdet[576], cddet[576];
+    const int ablen = FastExpansionSumZeroElim<S>(alen, adet, blen, bdet, abdet);
+    const int cdlen = FastExpansionSumZeroElim<S>(clen, cdet, dlen, ddet, cddet);
+    return FastExpansionSumZeroElim<S>(ablen, abdet, cdlen, cddet, fin1);
 }
 
 // Arrays reused by the triple terms and by the lifts of the quadruple terms
@@ -55,14 +84,15 @@ struct ExactScratch {
 };
 
 // term = m1 z1 + m2 z2 + m3 z3 for four-component minors.
-int TripleTerm(const QORCldExactKernel& kernel, ExactScratch& t, const double* m1, double z1,
+int TripleTerm(double splitter, ExactScratch& t, const double* m1, double z1,
                const double* m2, double z2, const double* m3, double z3, double (&term)[24])
 {
-    int temp8alen = Scale(kernel, 4, m1, z1, t.temp8a);
-    const int temp8blen = Scale(kernel, 4, m2, z2, t.temp8b);
-    const int temp16len = Sum(temp8alen, t.temp8a, temp8blen, t.temp8b, t.temp16);
-    temp8alen = Scale(kernel, 4, m3, z3, t.temp8a);
-    return Sum(temp8alen, t.temp8a, temp16len, t.temp16, term);
+    int temp8alen = ScaleExpansionZeroElim(splitter, 4, m1, z1, t.temp8a);
+    const int temp8blen = ScaleExpansionZeroElim(splitter, 4, m2, z2, t.temp8b);
+    const int temp16len = FastExpansionSumZeroElim(temp8alen, t.temp8a, temp8blen, t.temp8b,
+                                                   t.temp16);
+    temp8alen = ScaleExpansionZeroElim(splitter, 4, m3, z3, t.temp8a);
+    return FastExpansionSumZeroElim(temp8alen, t.temp8a, temp16len, t.temp16, term);
 }
 
 struct Triple {
@@ -74,47 +104,44 @@ struct Triple {
 int QuadrupleTerm(ExactScratch& t, Triple p1, Triple p2, Triple n1, Triple n2,
                   double (&quadruple)[96])
 {
-    const int temp48alen = Sum(p1.length, p1.term, p2.length, p2.term, t.temp48a);
-    const int temp48blen = Sum(n1.length, n1.term, n2.length, n2.term, t.temp48b);
+    const int temp48alen = FastExpansionSumZeroElim(p1.length, p1.term, p2.length, p2.term,
+                                                    t.temp48a);
+    const int temp48blen = FastExpansionSumZeroElim(n1.length, n1.term, n2.length, n2.term,
+                                                    t.temp48b);
     for (int i = 0; i < temp48blen; ++i) t.temp48b[i] = -t.temp48b[i];
-    return Sum(temp48alen, t.temp48a, temp48blen, t.temp48b, quadruple);
+    return FastExpansionSumZeroElim(temp48alen, t.temp48a, temp48blen, t.temp48b, quadruple);
 }
 
 // lifted = (p[0]^2 + p[1]^2 + p[2]^2) quadruple.
-int LiftExact(const QORCldExactKernel& kernel, ExactScratch& t, const double* quadruple,
+int LiftExact(double splitter, ExactScratch& t, const double* quadruple,
               int length, const double* p, double (&lifted)[1152])
 {
-    int temp192len = Scale(kernel, length, quadruple, p[0], t.temp192);
-    const int xlen = Scale(kernel, temp192len, t.temp192, p[0], t.det384x);
-    temp192len = Scale(kernel, length, quadruple, p[1], t.temp192);
-    const int ylen = Scale(kernel, temp192len, t.temp192, p[1], t.det384y);
-    temp192len = Scale(kernel, length, quadruple, p[2], t.temp192);
-    const int zlen = Scale(kernel, temp192len, t.temp192, p[2], t.det384z);
-    const int xylen = Sum(xlen, t.det384x, ylen, t.det384y, t.detxy);
-    return Sum(xylen, t.detxy, zlen, t.det384z, lifted);
+    int temp192len = ScaleExpansionZeroElim(splitter, length, quadruple, p[0], t.temp192);
+    const int xlen = ScaleExpansionZeroElim(splitter, temp192len, t.temp192, p[0], t.det384x);
+    temp192len = ScaleExpansionZeroElim(splitter, length, quadruple, p[1], t.temp192);
+    const int ylen = ScaleExpansionZeroElim(splitter, temp192len, t.temp192, p[1], t.det384y);
+    temp192len = ScaleExpansionZeroElim(splitter, length, quadruple, p[2], t.temp192);
+    const int zlen = ScaleExpansionZeroElim(splitter, temp192len, t.temp192, p[2], t.det384z);
+    const int xylen = FastExpansionSumZeroElim(xlen, t.det384x, ylen, t.det384y, t.detxy);
+    return FastExpansionSumZeroElim(xylen, t.detxy, zlen, t.det384z, lifted);
 }
 
 } // namespace
+
+double QORCldExactKernel::InSphere(const double* pa, const double* pb, const double* pc,
+                                   const double* pd, const double* pe) const
+{
+    return qorcld::Evaluate<InSpherePredicate>(*this, pa, pb, pc, pd, pe);
+}
 
 double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, const double* pc,
                                         const double* pd, const double* pe,
                                         double permanent) const
 {
-    const double aex = pa[0] - pe[0], bex = pb[0] - pe[0], cex = pc[0] - pe[0], dex = pd[0] - pe[0];
-    const double aey = pa[1] - pe[1], bey = pb[1] - pe[1], cey = pc[1] - pe[1], dey = pd[1] - pe[1];
-    const double aez = pa[2] - pe[2], bez = pb[2] - pe[2], cez = pc[2] - pe[2], dez = pd[2] - pe[2];
-    const double aextail = TwoDiffTail(pa[0], pe[0], aex);
-    const double aeytail = TwoDiffTail(pa[1], pe[1], aey);
-    const double aeztail = TwoDiffTail(pa[2], pe[2], aez);
-    const double bextail = TwoDiffTail(pb[0], pe[0], bex);
-    const double beytail = TwoDiffTail(pb[1], pe[1], bey);
-    const double beztail = TwoDiffTail(pb[2], pe[2], bez);
-    const double cextail = TwoDiffTail(pc[0], pe[0], cex);
-    const double ceytail = TwoDiffTail(pc[1], pe[1], cey);
-    const double ceztail = TwoDiffTail(pc[2], pe[2], cez);
-    const double dextail = TwoDiffTail(pd[0], pe[0], dex);
-    const double deytail = TwoDiffTail(pd[1], pe[1], dey);
-    const double deztail = TwoDiffTail(pd[2], pe[2], dez);
+    const CoordinateDifferences<3, 4> d = DifferencesTo<3>({pa, pb, pc, pd}, pe);
+    const auto& [aex, bex, cex, dex, aey, bey, cey, dey, aez, bez, cez, dez] = d.rounded;
+    const auto& [aextail, bextail, cextail, dextail, aeytail, beytail, ceytail, deytail, aeztail,
+                 beztail, ceztail, deztail] = d.tail;
 
     // Exact differences on a small lattice (9 bits: |determinant| < 72 M^5
     // for |difference| < M q): the plain determinant is exact, and so is
@@ -126,10 +153,7 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
     // triple (the point's differences then being zero). The sum is -0 only if
     // all twelve are: bdet and ddet (s = +1) would need nonzero triples and
     // pb = pe, pd = pe, but pb = pe makes abc, the triple of ddet, zero.
-    const double differences[12] = {aex, bex, cex, dex, aey, bey, cey, dey, aez, bez, cez, dez};
-    const double tails[12] = {aextail, bextail, cextail, dextail, aeytail, beytail,
-                              ceytail, deytail, aeztail, beztail, ceztail, deztail};
-    if (OnSmallLattice(_Splitter, differences, tails, 9)) {
+    if (OnSmallLattice(d.rounded, d.tail, 9)) {
         const double det = InSpherePlainDeterminant(aex, aey, aez, bex, bey, bez, cex, cey, cez,
                                                     dex, dey, dez);
         return det != 0.0 ? det : 0.0;
@@ -146,37 +170,18 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
 
     // fin1, zero roundoffs left out in the form the minors call for.
     double fin1[1152];
-    const auto stageB = [&](auto form) {
-        constexpr Skip S = decltype(form)::value;
-        AdaptScratch scratch;
-        double adet[288], bdet[288], cdet[288], ddet[288];
-        const int alen = AdaptLiftedTerm<S>(*this, scratch, cd, bez, bd, -cez, bc, dez, aex, aey,
-                                            aez, -1.0, adet);
-        const int blen = AdaptLiftedTerm<S>(*this, scratch, da, cez, ac, dez, cd, aez, bex, bey,
-                                            bez, 1.0, bdet);
-        const int clen = AdaptLiftedTerm<S>(*this, scratch, ab, dez, bd, aez, da, bez, cex, cey,
-                                            cez, -1.0, cdet);
-        const int dlen = AdaptLiftedTerm<S>(*this, scratch, bc, aez, ac, -bez, ab, cez, dex, dey,
-                                            dez, 1.0, ddet);
-        double abdet[576], cddet[576];
-        const int ablen = Sum<S>(alen, adet, blen, bdet, abdet);
-        const int cdlen = Sum<S>(clen, cdet, dlen, ddet, cddet);
-        return Sum<S>(ablen, abdet, cdlen, cddet, fin1);
-    };
-    const int finlength = SkipForMinors({ab, bc, cd, da, ac, bd}) == Skip::ByIndex
-                              ? stageB(std::integral_constant<Skip, Skip::ByIndex>())
-                              : stageB(std::integral_constant<Skip, Skip::ByBranch>());
+    const int finlength =
+        SkipForMinors({ab, bc, cd, da, ac, bd}) == Skip::ByIndex
+            ? StageBDeterminant<Skip::ByIndex>(_Splitter, ab, bc, cd, da, ac, bd, d, fin1)
+            : StageBDeterminant<Skip::ByBranch>(_Splitter, ab, bc, cd, da, ac, bd, d, fin1);
 
     double det = Estimate(finlength, fin1);
     double errbound = _InSphereErrBoundB * permanent;
-    if (det >= errbound || -det >= errbound) return det;
+    if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
     // Exact differences: fin1 is the determinant itself. A NaN tail is not
     // zero and goes on.
-    if (aextail == 0.0 && aeytail == 0.0 && aeztail == 0.0 && bextail == 0.0
-        && beytail == 0.0 && beztail == 0.0 && cextail == 0.0 && ceytail == 0.0
-        && ceztail == 0.0 && dextail == 0.0 && deytail == 0.0 && deztail == 0.0)
-        return det;
+    if (d.AllExact()) return det;
 
     // Stage C: first-order correction by the tails, with the leading
     // components of the exact minors.
@@ -209,7 +214,7 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
     const double v = atail * ((bez * cd3 - cez * bd3) + dez * bc3)
                      + ctail * ((dez * ab3 + aez * bd3) + bez * da3);
     det = (((p + q) - (r + s)) + (u - v) * 2.0) + det;
-    if (det >= errbound || -det >= errbound) return det;
+    if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
     return InSphereExact(pa, pb, pc, pd, pe);
 }
@@ -233,35 +238,35 @@ double QORCldExactKernel::InSphereExact(const double* pa, const double* pb, cons
     ExactScratch scratch;
     double abc[24], bcd[24], cde[24], dea[24], eab[24], abd[24], bce[24], cda[24], deb[24],
         eac[24];
-    const Triple abcT{abc, TripleTerm(*this, scratch, bc, pa[2], ac, -pb[2], ab, pc[2], abc)};
-    const Triple bcdT{bcd, TripleTerm(*this, scratch, cd, pb[2], bd, -pc[2], bc, pd[2], bcd)};
-    const Triple cdeT{cde, TripleTerm(*this, scratch, de, pc[2], ce, -pd[2], cd, pe[2], cde)};
-    const Triple deaT{dea, TripleTerm(*this, scratch, ea, pd[2], da, -pe[2], de, pa[2], dea)};
-    const Triple eabT{eab, TripleTerm(*this, scratch, ab, pe[2], eb, -pa[2], ea, pb[2], eab)};
-    const Triple abdT{abd, TripleTerm(*this, scratch, bd, pa[2], da, pb[2], ab, pd[2], abd)};
-    const Triple bceT{bce, TripleTerm(*this, scratch, ce, pb[2], eb, pc[2], bc, pe[2], bce)};
-    const Triple cdaT{cda, TripleTerm(*this, scratch, da, pc[2], ac, pd[2], cd, pa[2], cda)};
-    const Triple debT{deb, TripleTerm(*this, scratch, eb, pd[2], bd, pe[2], de, pb[2], deb)};
-    const Triple eacT{eac, TripleTerm(*this, scratch, ac, pe[2], ce, pa[2], ea, pc[2], eac)};
+    const Triple abcT{abc, TripleTerm(_Splitter, scratch, bc, pa[2], ac, -pb[2], ab, pc[2], abc)};
+    const Triple bcdT{bcd, TripleTerm(_Splitter, scratch, cd, pb[2], bd, -pc[2], bc, pd[2], bcd)};
+    const Triple cdeT{cde, TripleTerm(_Splitter, scratch, de, pc[2], ce, -pd[2], cd, pe[2], cde)};
+    const Triple deaT{dea, TripleTerm(_Splitter, scratch, ea, pd[2], da, -pe[2], de, pa[2], dea)};
+    const Triple eabT{eab, TripleTerm(_Splitter, scratch, ab, pe[2], eb, -pa[2], ea, pb[2], eab)};
+    const Triple abdT{abd, TripleTerm(_Splitter, scratch, bd, pa[2], da, pb[2], ab, pd[2], abd)};
+    const Triple bceT{bce, TripleTerm(_Splitter, scratch, ce, pb[2], eb, pc[2], bc, pe[2], bce)};
+    const Triple cdaT{cda, TripleTerm(_Splitter, scratch, da, pc[2], ac, pd[2], cd, pa[2], cda)};
+    const Triple debT{deb, TripleTerm(_Splitter, scratch, eb, pd[2], bd, pe[2], de, pb[2], deb)};
+    const Triple eacT{eac, TripleTerm(_Splitter, scratch, ac, pe[2], ce, pa[2], ea, pc[2], eac)};
 
     double bcde[96], cdea[96], deab[96], eabc[96], abcd[96];
     double adet[1152], bdet[1152], cdet[1152], ddet[1152], edet[1152];
     int length = QuadrupleTerm(scratch, cdeT, bceT, debT, bcdT, bcde);
-    const int alen = LiftExact(*this, scratch, bcde, length, pa, adet);
+    const int alen = LiftExact(_Splitter, scratch, bcde, length, pa, adet);
     length = QuadrupleTerm(scratch, deaT, cdaT, eacT, cdeT, cdea);
-    const int blen = LiftExact(*this, scratch, cdea, length, pb, bdet);
+    const int blen = LiftExact(_Splitter, scratch, cdea, length, pb, bdet);
     length = QuadrupleTerm(scratch, eabT, debT, abdT, deaT, deab);
-    const int clen = LiftExact(*this, scratch, deab, length, pc, cdet);
+    const int clen = LiftExact(_Splitter, scratch, deab, length, pc, cdet);
     length = QuadrupleTerm(scratch, abcT, eacT, bceT, eabT, eabc);
-    const int dlen = LiftExact(*this, scratch, eabc, length, pd, ddet);
+    const int dlen = LiftExact(_Splitter, scratch, eabc, length, pd, ddet);
     length = QuadrupleTerm(scratch, bcdT, abdT, cdaT, abcT, abcd);
-    const int elen = LiftExact(*this, scratch, abcd, length, pe, edet);
+    const int elen = LiftExact(_Splitter, scratch, abcd, length, pe, edet);
 
     double abdet[2304], cddet[2304], cdedet[3456], deter[5760];
-    const int ablen = Sum(alen, adet, blen, bdet, abdet);
-    const int cdlen = Sum(clen, cdet, dlen, ddet, cddet);
-    const int cdelen = Sum(cdlen, cddet, elen, edet, cdedet);
-    const int deterlen = Sum(ablen, abdet, cdelen, cdedet, deter);
+    const int ablen = qorcld::FastExpansionSumZeroElim(alen, adet, blen, bdet, abdet);
+    const int cdlen = qorcld::FastExpansionSumZeroElim(clen, cdet, dlen, ddet, cddet);
+    const int cdelen = qorcld::FastExpansionSumZeroElim(cdlen, cddet, elen, edet, cdedet);
+    const int deterlen = qorcld::FastExpansionSumZeroElim(ablen, abdet, cdelen, cdedet, deter);
     // deter is nonoverlapping and zero-free (a zero is one zero component):
     // its top component has the sign of the determinant.
     return deter[deterlen - 1];

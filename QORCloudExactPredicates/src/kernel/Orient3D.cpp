@@ -1,8 +1,9 @@
-// Stages B to D of the spatial orientation (stage A is inline in QORCldExactKernel.h).
-#include "kernel/QORCldExactKernel.h"
+// Stages B to D of the spatial orientation, and the kernel's entry to it.
+#include "kernel/Orient3D.h"
 
+#include "kernel/CoordinateDifferences.h"
 #include "kernel/ErrorFreeTransformations.h"
-#include "kernel/ExpansionCapacity.h"
+#include "kernel/ExpansionPrimitives.h"
 #include "kernel/SmallLattice.h"
 
 using namespace qorcld;
@@ -40,16 +41,16 @@ int TailMinors(double splitter, double xtail, double ytail, double px, double py
 }
 
 // fin += xtail ytail z, then xtail ytail ztail when ztail is non-zero.
-void AddTailProduct(const QORCldExactKernel& kernel, RunningSum<192>& fin, double xtail,
-                    double ytail, double z, double ztail)
+void AddTailProduct(double splitter, RunningSum<192>& fin, double xtail, double ytail,
+                    double z, double ztail)
 {
     double p1, p0;
-    TwoProduct(kernel._Splitter, xtail, ytail, p1, p0);
+    TwoProduct(splitter, xtail, ytail, p1, p0);
     double u[4];
-    TwoOneProduct(kernel._Splitter, p1, p0, z, u[3], u[2], u[1], u[0]);
+    TwoOneProduct(splitter, p1, p0, z, u[3], u[2], u[1], u[0]);
     fin.Add(4, u);
     if (ztail != 0.0) {
-        TwoOneProduct(kernel._Splitter, p1, p0, ztail, u[3], u[2], u[1], u[0]);
+        TwoOneProduct(splitter, p1, p0, ztail, u[3], u[2], u[1], u[0]);
         fin.Add(4, u);
     }
 }
@@ -57,35 +58,35 @@ void AddTailProduct(const QORCldExactKernel& kernel, RunningSum<192>& fin, doubl
 // fin1 = bc adz + ca bdz + ab cdz exactly, the three products formed side by
 // side, zero roundoffs left out in the form S.
 template <Skip S>
-int StageBDeterminant(const QORCldExactKernel& kernel, const double (&bc)[4], const double (&ca)[4],
+int StageBDeterminant(double splitter, const double (&bc)[4], const double (&ca)[4],
                       const double (&ab)[4], double adz, double bdz, double cdz,
                       double (&fin1)[192])
 {
     double terms[3][8];
     int termlen[3];
-    ScaleMinorEach<S>(kernel, {bc, ca, ab}, {adz, bdz, cdz}, terms, termlen);
+    ScaleMinors<S>(splitter, {bc, ca, ab}, {adz, bdz, cdz}, {terms[0], terms[1], terms[2]},
+                   termlen);
     double abdet[16];
-    const int ablen = Sum<S>(termlen[0], terms[0], termlen[1], terms[1], abdet);
-    return Sum<S>(ablen, abdet, termlen[2], terms[2], fin1);
+    const int ablen = FastExpansionSumZeroElim<S>(termlen[0], terms[0], termlen[1], terms[1],
+                                                  abdet);
+    return FastExpansionSumZeroElim<S>(ablen, abdet, termlen[2], terms[2], fin1);
 }
 
 } // namespace
 
+double QORCldExactKernel::Orient3D(const double* pa, const double* pb, const double* pc,
+                                   const double* pd) const
+{
+    return qorcld::Evaluate<Orient3DPredicate>(*this, pa, pb, pc, pd);
+}
+
 double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, const double* pc,
                                         const double* pd, double permanent) const
 {
-    const double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
-    const double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
-    const double adz = pa[2] - pd[2], bdz = pb[2] - pd[2], cdz = pc[2] - pd[2];
-    const double adxtail = TwoDiffTail(pa[0], pd[0], adx);
-    const double bdxtail = TwoDiffTail(pb[0], pd[0], bdx);
-    const double cdxtail = TwoDiffTail(pc[0], pd[0], cdx);
-    const double adytail = TwoDiffTail(pa[1], pd[1], ady);
-    const double bdytail = TwoDiffTail(pb[1], pd[1], bdy);
-    const double cdytail = TwoDiffTail(pc[1], pd[1], cdy);
-    const double adztail = TwoDiffTail(pa[2], pd[2], adz);
-    const double bdztail = TwoDiffTail(pb[2], pd[2], bdz);
-    const double cdztail = TwoDiffTail(pc[2], pd[2], cdz);
+    const CoordinateDifferences<3, 3> d = DifferencesTo<3>({pa, pb, pc}, pd);
+    const auto& [adx, bdx, cdx, ady, bdy, cdy, adz, bdz, cdz] = d.rounded;
+    const auto& [adxtail, bdxtail, cdxtail, adytail, bdytail, cdytail, adztail, bdztail,
+                 cdztail] = d.tail;
 
     // Exact differences on a small lattice (16 bits: |determinant| < 6 M^3
     // for |difference| < M q): the plain determinant is exact, and so is
@@ -94,10 +95,7 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     // bc adz is +0, since the minor's second component is zero and adz has
     // at most 26 bits (so its low half is +0), which makes the running sum of
     // ScaleExpansionZeroElim +0; and sums of +0 and zeros are +0.
-    const double differences[9] = {adx, bdx, cdx, ady, bdy, cdy, adz, bdz, cdz};
-    const double tails[9] = {adxtail, bdxtail, cdxtail, adytail, bdytail,
-                             cdytail, adztail, bdztail, cdztail};
-    if (OnSmallLattice(_Splitter, differences, tails, 16)) {
+    if (OnSmallLattice(d.rounded, d.tail, 16)) {
         const double det = ((bdx * cdy - cdx * bdy) * adz + (cdx * ady - adx * cdy) * bdz)
                            + (adx * bdy - bdx * ady) * cdz;
         return det != 0.0 ? det : 0.0;
@@ -114,19 +112,17 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     RunningSum<192> fin;
     fin.finlength =
         SkipForMinors({bc, ca, ab}) == Skip::ByIndex
-            ? StageBDeterminant<Skip::ByIndex>(*this, bc, ca, ab, adz, bdz, cdz, fin.fin1)
-            : StageBDeterminant<Skip::ByBranch>(*this, bc, ca, ab, adz, bdz, cdz, fin.fin1);
+            ? StageBDeterminant<Skip::ByIndex>(_Splitter, bc, ca, ab, adz, bdz, cdz, fin.fin1)
+            : StageBDeterminant<Skip::ByBranch>(_Splitter, bc, ca, ab, adz, bdz, cdz, fin.fin1);
 
     double det = Estimate(fin.finlength, fin.fin1);
     double errbound = _Orient3DErrBoundB * permanent;
-    if (det >= errbound || -det >= errbound) return det;
+    if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
+
+    // Exact differences: fin1 is the determinant itself.
+    if (d.AllExact()) return det;
 
     // Stage C: first-order correction by the roundoff of the differences.
-    // Exact differences: fin1 is the determinant itself.
-    if (adxtail == 0.0 && bdxtail == 0.0 && cdxtail == 0.0 && adytail == 0.0 && bdytail == 0.0
-        && cdytail == 0.0 && adztail == 0.0 && bdztail == 0.0 && cdztail == 0.0)
-        return det;
-
     errbound = _Orient3DErrBoundC * permanent + _ResultErrBound * Absolute(det);
     const double T1 = adz * ((bdx * cdytail + cdy * bdxtail) - (bdy * cdxtail + cdx * bdytail))
                       + adztail * (bdx * cdy - bdy * cdx);
@@ -135,7 +131,7 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     const double T3 = cdz * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail))
                       + cdztail * (adx * bdy - ady * bdx);
     det = ((T1 + T2) + T3) + det;
-    if (det >= errbound || -det >= errbound) return det;
+    if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
     // Stage D: add every term that contains a tail, exactly.
     double at_b[4], at_c[4], bt_c[4], bt_a[4], ct_a[4], ct_b[4];
@@ -145,33 +141,33 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
 
     double tbc[8], tca[8], tab[8];
     double v[12], w[16];
-    const int tbclen = Sum(btlen, bt_c, ctlen, ct_b, tbc);
-    fin.Add(Scale(*this, tbclen, tbc, adz, w), w);
-    const int tcalen = Sum(ctlen, ct_a, atlen, at_c, tca);
-    fin.Add(Scale(*this, tcalen, tca, bdz, w), w);
-    const int tablen = Sum(atlen, at_b, btlen, bt_a, tab);
-    fin.Add(Scale(*this, tablen, tab, cdz, w), w);
+    const int tbclen = qorcld::FastExpansionSumZeroElim(btlen, bt_c, ctlen, ct_b, tbc);
+    fin.AddScaled(_Splitter, tbclen, tbc, adz, w);
+    const int tcalen = qorcld::FastExpansionSumZeroElim(ctlen, ct_a, atlen, at_c, tca);
+    fin.AddScaled(_Splitter, tcalen, tca, bdz, w);
+    const int tablen = qorcld::FastExpansionSumZeroElim(atlen, at_b, btlen, bt_a, tab);
+    fin.AddScaled(_Splitter, tablen, tab, cdz, w);
 
-    if (adztail != 0.0) fin.Add(Scale(*this, 4, bc, adztail, v), v);
-    if (bdztail != 0.0) fin.Add(Scale(*this, 4, ca, bdztail, v), v);
-    if (cdztail != 0.0) fin.Add(Scale(*this, 4, ab, cdztail, v), v);
+    if (adztail != 0.0) fin.AddScaled(_Splitter, 4, bc, adztail, v);
+    if (bdztail != 0.0) fin.AddScaled(_Splitter, 4, ca, bdztail, v);
+    if (cdztail != 0.0) fin.AddScaled(_Splitter, 4, ab, cdztail, v);
 
     if (adxtail != 0.0) {
-        if (bdytail != 0.0) AddTailProduct(*this, fin, adxtail, bdytail, cdz, cdztail);
-        if (cdytail != 0.0) AddTailProduct(*this, fin, -adxtail, cdytail, bdz, bdztail);
+        if (bdytail != 0.0) AddTailProduct(_Splitter, fin, adxtail, bdytail, cdz, cdztail);
+        if (cdytail != 0.0) AddTailProduct(_Splitter, fin, -adxtail, cdytail, bdz, bdztail);
     }
     if (bdxtail != 0.0) {
-        if (cdytail != 0.0) AddTailProduct(*this, fin, bdxtail, cdytail, adz, adztail);
-        if (adytail != 0.0) AddTailProduct(*this, fin, -bdxtail, adytail, cdz, cdztail);
+        if (cdytail != 0.0) AddTailProduct(_Splitter, fin, bdxtail, cdytail, adz, adztail);
+        if (adytail != 0.0) AddTailProduct(_Splitter, fin, -bdxtail, adytail, cdz, cdztail);
     }
     if (cdxtail != 0.0) {
-        if (adytail != 0.0) AddTailProduct(*this, fin, cdxtail, adytail, bdz, bdztail);
-        if (bdytail != 0.0) AddTailProduct(*this, fin, -cdxtail, bdytail, adz, adztail);
+        if (adytail != 0.0) AddTailProduct(_Splitter, fin, cdxtail, adytail, bdz, bdztail);
+        if (bdytail != 0.0) AddTailProduct(_Splitter, fin, -cdxtail, bdytail, adz, adztail);
     }
 
-    if (adztail != 0.0) fin.Add(Scale(*this, tbclen, tbc, adztail, w), w);
-    if (bdztail != 0.0) fin.Add(Scale(*this, tcalen, tca, bdztail, w), w);
-    if (cdztail != 0.0) fin.Add(Scale(*this, tablen, tab, cdztail, w), w);
+    if (adztail != 0.0) fin.AddScaled(_Splitter, tbclen, tbc, adztail, w);
+    if (bdztail != 0.0) fin.AddScaled(_Splitter, tcalen, tca, bdztail, w);
+    if (cdztail != 0.0) fin.AddScaled(_Splitter, tablen, tab, cdztail, w);
 
     // fin is nonoverlapping and zero-free: its top component has the exact sign.
     return fin.Top();

@@ -4,16 +4,7 @@
 #ifndef QORCLD_EXACT_KERNEL_H
 #define QORCLD_EXACT_KERNEL_H
 
-#include <cmath>
-
-#include "kernel/ArithmeticModel.h"
-#include "kernel/StageA.h"
-
-namespace qorcld {
-// |x| for the error bounds, without a branch. It differs from "x when x >= 0,
-// else -x" only in the sign of a zero or a NaN, which no bound comparison sees.
-inline double Absolute(double x) { return std::fabs(x); }
-} // namespace qorcld
+#include "arithmetic/Binary64.h"
 
 // Arithmetic model of every member: IEEE 754 binary64, each operation rounded
 // to nearest (ties to even) before its result is used again, evaluated as
@@ -38,6 +29,9 @@ public:
     constexpr void Init();
 
     // --- Primitives the library uses.
+    // The first two forward to the capacity-checked primitives of the same
+    // names in ExpansionPrimitives.h (namespace qorcld), which the predicates
+    // call themselves; within the kernel's members those are named qorcld::.
     // h = e + f, zero components eliminated; capacity elen + flen. e and f must be
     // strongly nonoverlapping; so is h.
     int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* f,
@@ -74,8 +68,11 @@ public:
 
     // --- Predicates. Each returns a double with the exact sign of its
     // determinant (see QORCldExactPredicates.h for the meaning of the sign).
-    // Stage A, the plain evaluation with its error bound, is inline below;
-    // the Adapt operations run the later stages only when it cannot decide.
+    // The four entries forward to the single call made from each predicate's
+    // description (Evaluate in PredicateStages.h, with Orient2D.h and its
+    // siblings), which the facade and the batch forms call themselves: stage
+    // A, the plain evaluation with its error bound, and the Adapt operation,
+    // which runs the later stages only when stage A cannot decide.
     double Orient2D(const double* pa, const double* pb, const double* pc) const;
     double Orient2DAdapt(const double* pa, const double* pb, const double* pc,
                          double detsum) const;
@@ -155,43 +152,5 @@ constexpr void QORCldExactKernel::Init()
 // so before any code of the process can run, and only read afterwards.
 extern const QORCldExactKernel _PredicatesKernel;
 extern const QORCldExactKernel _RingKernel;
-
-// Stage A of each predicate: a handful of plain operations, no call unless the
-// bound cannot prove the sign. "det clears the bound" is tested as
-// |det| >= bound (|det| > bound where strict): the same as det >= bound or
-// -det >= bound for every det, NaN included, with one branch whose outcome
-// does not follow the sign of det.
-
-inline double QORCldExactKernel::Orient2D(const double* pa, const double* pb,
-                                          const double* pc) const
-{
-    const auto plain = qorcld::Orient2DStageA<qorcld::ScalarLane>(pa, pb, pc);
-    if (qorcld::Absolute(plain.det) >= _Orient2DErrBoundA * plain.scale) return plain.det;
-    return Orient2DAdapt(pa, pb, pc, plain.scale);
-}
-
-inline double QORCldExactKernel::Orient3D(const double* pa, const double* pb, const double* pc,
-                                          const double* pd) const
-{
-    const auto plain = qorcld::Orient3DStageA<qorcld::ScalarLane>(pa, pb, pc, pd);
-    if (qorcld::Absolute(plain.det) > _Orient3DErrBoundA * plain.scale) return plain.det;
-    return Orient3DAdapt(pa, pb, pc, pd, plain.scale);
-}
-
-inline double QORCldExactKernel::InCircle(const double* pa, const double* pb, const double* pc,
-                                          const double* pd) const
-{
-    const auto plain = qorcld::InCircleStageA<qorcld::ScalarLane>(pa, pb, pc, pd);
-    if (qorcld::Absolute(plain.det) > _InCircleErrBoundA * plain.scale) return plain.det;
-    return InCircleAdapt(pa, pb, pc, pd, plain.scale);
-}
-
-inline double QORCldExactKernel::InSphere(const double* pa, const double* pb, const double* pc,
-                                          const double* pd, const double* pe) const
-{
-    const auto plain = qorcld::InSphereStageA<qorcld::ScalarLane>(pa, pb, pc, pd, pe);
-    if (qorcld::Absolute(plain.det) > _InSphereErrBoundA * plain.scale) return plain.det;
-    return InSphereAdapt(pa, pb, pc, pd, pe, plain.scale);
-}
 
 #endif

@@ -5,16 +5,15 @@
 #define QORCLD_SMALL_LATTICE_H
 
 #include <cstdint>
-#include <cstring>
 
-#include "kernel/QORCldExactKernel.h"
+#include "arithmetic/Binary64.h"
+#include "kernel/CoordinateDifferences.h"
 
 namespace qorcld {
 
 // True when every rounded difference d[i] is exact (tail[i] == 0) and all are
 // integer multiples of one power of two q with |d[i]| < 2^bits q, the
-// largest magnitude lying in [2^-100, 2^100), and the kernel's splitter is
-// 2^27 + 1.
+// largest magnitude lying in [2^-100, 2^100).
 //
 // Then a product or sum of degree k in the differences is an integer multiple
 // of q^k and, whenever its magnitude stays below 2^53 q^k, exactly a double:
@@ -22,30 +21,24 @@ namespace qorcld {
 // error-free transformation on it (q^k stays far from underflow and
 // overflow). A predicate passes the bits for which its determinant and every
 // partial sum of it stay below that bound. What the stages compute from such
-// differences follows from Split with 2^27 + 1 (exact products, zero low
-// halves of values of at most 26 bits); a kernel with other constants, such
-// as a copy made to inspect the stages, runs the stages themselves.
+// differences follows from Split with the kernel's splitter 2^27 + 1 (exact
+// products, zero low halves of values of at most 26 bits).
 template <int N>
-bool OnSmallLattice(double splitter, const double (&d)[N], const double (&tail)[N], int bits)
+bool OnSmallLattice(const double (&d)[N], const double (&tail)[N], int bits)
 {
-    if (splitter != 134217729.0) return false;
-    bool exact = true;
+    // A zero tail (not a NaN one) means a finite difference.
+    if (!AllZero(tail)) return false;
     double largest = 0.0;
     for (int i = 0; i < N; ++i) {
-        exact &= tail[i] == 0.0; // false for NaN: a zero tail means a finite difference
         const double magnitude = Absolute(d[i]);
         largest = magnitude > largest ? magnitude : largest;
     }
-    if (!exact || !(largest >= 0x1p-100 && largest < 0x1p100)) return false;
+    if (!(largest >= 0x1p-100 && largest < 0x1p100)) return false;
     // largest lies in [2^(e-1), 2^e) with e = (biased exponent) - 1022, and
     // q = 2^(e - bits). Adding 1.5 * 2^52 q, a double whose ulp is q, rounds
     // |x| < 2^51 q to a multiple of q; subtracting it again is exact.
-    std::uint64_t bitsOfLargest;
-    std::memcpy(&bitsOfLargest, &largest, sizeof largest);
-    const std::uint64_t biased = (bitsOfLargest >> 52) + 53 - static_cast<std::uint64_t>(bits);
-    const std::uint64_t bitsOfRounder = biased << 52 | std::uint64_t(1) << 51;
-    double rounder;
-    std::memcpy(&rounder, &bitsOfRounder, sizeof rounder);
+    const std::uint64_t biased = (BitsOf(largest) >> 52) + 53 - static_cast<std::uint64_t>(bits);
+    const double rounder = DoubleOf(biased << 52 | std::uint64_t(1) << 51);
     bool onLattice = true;
     for (int i = 0; i < N; ++i) onLattice &= (d[i] + rounder) - rounder == d[i];
     return onLattice;

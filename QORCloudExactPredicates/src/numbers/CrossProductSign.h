@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "QORCldFloatRingExtension.h"
+#include "arithmetic/Binary64.h"
 #include "numbers/RingArithmetic.h"
 #include "numbers/RingBuffers.h"
 
@@ -24,15 +24,12 @@ constexpr int kUnorderedSign = 2;
 // The value of the least significant set bit of a normal double.
 inline double LowestSetBit(double x)
 {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
+    const std::uint64_t bits = BitsOf(x);
     const std::uint64_t exponentField = (bits >> 52) & 0x7FF;
     const std::uint64_t significand = (bits & 0xFFFFFFFFFFFFFull) | (std::uint64_t{1} << 52);
     // The unit of the significand's last place, 2^(exponent - 52): a normal
     // double itself whenever exponentField exceeds 52.
-    const std::uint64_t unitBits = (exponentField - 52) << 52;
-    double unit;
-    std::memcpy(&unit, &unitBits, sizeof unit);
+    const double unit = DoubleOf((exponentField - 52) << 52);
     return unit * static_cast<double>(significand & (~significand + 1));
 }
 

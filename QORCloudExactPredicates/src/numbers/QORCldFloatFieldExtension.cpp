@@ -10,9 +10,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "QORCldRounding.h"
+#include "arithmetic/Binary64.h"
 #include "numbers/CrossProductSign.h"
 #include "numbers/RingArithmetic.h"
 #include "numbers/RingBuffers.h"
@@ -374,8 +374,7 @@ bool QORCldFloatFieldExtension::_ExponentCertainlyInRange() const
     for (const QORCldFloatRingExtension* part : {&_Numerator, &_Denominator}) {
         const int count = part->GetComponentCount();
         if (count == 0 || part->GetComponents()[count - 1] == 0.0) continue;
-        std::uint64_t bits;
-        std::memcpy(&bits, &part->GetComponents()[count - 1], sizeof bits);
+        const std::uint64_t bits = qorcld::BitsOf(part->GetComponents()[count - 1]);
         const int exponentField = static_cast<int>((bits >> 52) & 0x7FF);
         if (exponentField == 0 || exponentField == 0x7FF) return false;
         largest = std::max(largest, exponentField - 1023);

@@ -5,9 +5,8 @@
 #define QORCLD_RING_ARITHMETIC_H
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
+#include "arithmetic/Binary64.h"
 #include "kernel/QORCldExactKernel.h"
 
 namespace qorcld {
@@ -42,9 +41,7 @@ inline int Finish(double* h, int count)
     for (int i = 0; i < count; ++i) {
         const double c = h[i];
         // Infinities and NaN have every exponent bit set.
-        std::uint64_t bits;
-        std::memcpy(&bits, &c, sizeof bits);
-        nonFinite |= (~bits & 0x7FF0000000000000u) == 0;
+        nonFinite |= (~BitsOf(c) & 0x7FF0000000000000u) == 0;
         if (c != 0.0) h[kept++] = c;
     }
     if (nonFinite) {

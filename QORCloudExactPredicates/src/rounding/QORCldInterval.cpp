@@ -87,7 +87,7 @@ void QORCldInterval::error() const
 
 QORCldInterval QORCldInterval::operator+(const QORCldInterval& other) const
 {
-    qorcld::SetMinusInfinityMode();
+    qorcld::EnsureMinusInfinityMode();
     return CheckedFromStoredBounds(RoundedSum(_Min, other._Min),
                                    RoundedSum(_NegatedMax, other._NegatedMax));
 }
@@ -95,7 +95,7 @@ QORCldInterval QORCldInterval::operator+(const QORCldInterval& other) const
 // a - b = [a.min - b.max, a.max - b.min]; -(a.max - b.min) = -a.max + b.min.
 QORCldInterval QORCldInterval::operator-(const QORCldInterval& other) const
 {
-    qorcld::SetMinusInfinityMode();
+    qorcld::EnsureMinusInfinityMode();
     return CheckedFromStoredBounds(RoundedSum(_Min, other._NegatedMax),
                                    RoundedSum(_NegatedMax, other._Min));
 }
@@ -115,7 +115,7 @@ void QORCldInterval::operator-=(const QORCldInterval& other)
 // of the operands decide which ones are the extremes.
 QORCldInterval QORCldInterval::operator*(const QORCldInterval& other) const
 {
-    qorcld::SetMinusInfinityMode();
+    qorcld::EnsureMinusInfinityMode();
     const double aMin = _Min, aMax = -_NegatedMax;
     const double bMin = other._Min, bMax = -other._NegatedMax;
     if (isNegative()) {
@@ -146,7 +146,7 @@ QORCldInterval QORCldInterval::operator*(const QORCldInterval& other) const
 // unbounded.
 QORCldInterval QORCldInterval::operator/(const QORCldInterval& other) const
 {
-    qorcld::SetMinusInfinityMode();
+    qorcld::EnsureMinusInfinityMode();
     const double aMin = _Min, aMax = -_NegatedMax;
     const double bMin = other._Min, bMax = -other._NegatedMax;
     if (other.isNegative()) {

@@ -1,7 +1,7 @@
 // Rounding-direction control of the calling thread and its per-thread record.
 #include "QORCldRounding.h"
 
-#include "rounding/RoundingPlatform.h"
+#include "rounding/PlatformRounding.h"
 #include "rounding/RoundingRecord.h"
 
 // The thread's record (qorcld::RecordedRoundingMode) is trusted: the setters
@@ -14,7 +14,7 @@ inline bool RecordNames(QORCldRounding::RoundingMode mode)
 {
     const QORCldRounding::RoundingMode recorded = qorcld::RecordedRoundingMode();
     if (recorded == mode) return true;
-    return recorded == qorcld::kUnreadRoundingMode && qorcld::ReadRoundingRecord() == mode;
+    return recorded == qorcld::kUnreadRoundingMode && qorcld::RefreshRoundingRecord() == mode;
 }
 
 // The record is set whether or not the platform call succeeded.
@@ -25,22 +25,6 @@ inline void SetAndRecord(QORCldRounding::RoundingMode mode)
 }
 
 } // namespace
-
-namespace qorcld {
-
-QORCldRounding::RoundingMode ReadRoundingRecord()
-{
-    const QORCldRounding::RoundingMode mode = PlatformGetRoundingMode();
-    RecordRoundingMode(mode);
-    return mode;
-}
-
-QORCldRounding::RoundingMode CurrentRoundingRecord()
-{
-    return RecordedRoundingMode();
-}
-
-} // namespace qorcld
 
 QORCldRounding::QORCldRounding()
 {

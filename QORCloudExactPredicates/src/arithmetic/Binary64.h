@@ -1,0 +1,43 @@
+// Small helpers on binary64 values for every subsystem: the magnitude that
+// error bounds compare, a value's bit pattern and back, and the macro that
+// keeps a short operation inline. Internal; never installed.
+#ifndef QORCLD_BINARY64_H
+#define QORCLD_BINARY64_H
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "arithmetic/ArithmeticModel.h"
+
+#if defined(_MSC_VER)
+#  define QORCLD_FORCE_INLINE __forceinline
+#else
+#  define QORCLD_FORCE_INLINE inline __attribute__((always_inline))
+#endif
+
+namespace qorcld {
+
+// |x| for the error bounds, without a branch. It differs from "x when x >= 0,
+// else -x" only in the sign of a zero or a NaN, which no bound comparison sees.
+inline double Absolute(double x) { return std::fabs(x); }
+
+// The bits of x: sign, 11 exponent bits, 52 significand bits.
+inline std::uint64_t BitsOf(double x)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof x);
+    return bits;
+}
+
+// The double whose bits are bits.
+inline double DoubleOf(std::uint64_t bits)
+{
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+} // namespace qorcld
+
+#endif
