@@ -114,6 +114,28 @@ void Register(const std::string& predicate, const std::string& variant, const st
         ->ComputeStatistics("min", Minimum);
 }
 
+// An input class of a predicate's benchmarks.
+struct InputClass {
+    const char* name;
+    Inputs inputs;
+};
+
+// BM_<predicate>_<variant>_<input> of each function on each input class, the
+// input classes outermost: the naive floor, the double-returning call, the
+// sign form and CGAL's predicate on the same inputs, side by side.
+template <typename Naive, typename Library, typename Sign, typename Cgal>
+void RegisterPredicate(const std::string& predicate, const std::vector<InputClass>& classes,
+                       std::size_t coordinatesPerCall, Naive naive, Library library, Sign sign,
+                       Cgal cgal)
+{
+    for (const InputClass& c : classes) {
+        Register(predicate, "Naive", c.name, c.inputs, coordinatesPerCall, naive);
+        Register(predicate, "Library", c.name, c.inputs, coordinatesPerCall, library);
+        Register(predicate, "Sign", c.name, c.inputs, coordinatesPerCall, sign);
+        Register(predicate, "CGAL", c.name, c.inputs, coordinatesPerCall, cgal);
+    }
+}
+
 // The naive determinant and the library on the same inputs, side by side.
 template <typename Naive, typename Library>
 void RegisterComparison(const std::string& predicate, const std::string& input, Inputs inputs,

@@ -1,8 +1,9 @@
-# Reads the symbol table of the object compiled with -mavx2 (OBJECT; empty
-# when the build has no AVX2 path) and fails if it defines any function that
-# other objects can link to: a shared inline function compiled there could be
-# the copy the linker keeps for every caller, which would then run AVX2
-# instructions on processors without them. Data (the table of entry points,
+# Reads the symbol table of an object compiled for instructions that not
+# every processor has, -mavx2 or -mfma (OBJECT; empty when the build has no
+# such object) and fails if it defines any function that other objects can
+# link to: a shared inline function compiled there could be the copy the
+# linker keeps for every caller, which would then run those instructions on
+# processors without them. Data (the table of entry points,
 # sanitizer records) carries no instructions and may be shared.
 if(OBJECT STREQUAL "")
   return()
@@ -20,5 +21,5 @@ endif()
 string(REGEX MATCHALL "[^\n]* [TWi] [^\n]*" functions "${symbols}")
 if(functions)
   string(REPLACE ";" "\n" functions "${functions}")
-  message(FATAL_ERROR "the AVX2 object defines shared functions:\n${functions}")
+  message(FATAL_ERROR "${OBJECT} defines shared functions:\n${functions}")
 endif()

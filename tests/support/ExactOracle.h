@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <initializer_list>
+#include <cstddef>
 #include <vector>
 
 namespace oracle {
@@ -61,22 +61,30 @@ inline int Sign(const mpz_class& x)
 class ScaledPoints
 {
 public:
-    ScaledPoints(std::initializer_list<const double*> points, int dimension)
+    ScaledPoints(const std::vector<const double*>& points, int dimension)
+        : ScaledPoints(points.data(), points.size(), dimension)
     {
-        int lowest = INT_MAX;
-        for (const double* p : points)
+    }
+
+    ScaledPoints(const double* const* points, std::size_t count, int dimension)
+    {
+        for (std::size_t n = 0; n < count; ++n)
             for (int i = 0; i < dimension; ++i)
-                if (p[i] != 0.0) {
+                if (points[n][i] != 0.0) {
                     int exponent;
-                    std::frexp(p[i], &exponent);
-                    lowest = std::min(lowest, exponent - 53);
+                    std::frexp(points[n][i], &exponent);
+                    _Lowest = std::min(_Lowest, exponent - 53);
                 }
-        for (const double* p : points) {
+        for (std::size_t n = 0; n < count; ++n) {
             std::vector<mpz_class> point;
-            for (int i = 0; i < dimension; ++i) point.push_back(Integer(p[i], lowest));
+            for (int i = 0; i < dimension; ++i) point.push_back(Integer(points[n][i], _Lowest));
             _Points.push_back(point);
         }
     }
+
+    // Each coordinate is its integer times 2^Exponent() (INT_MAX when every
+    // coordinate is zero).
+    int Exponent() const { return _Lowest; }
 
     // Row i: coordinates of point i minus those of the last point, then the
     // squared length of that difference when lifted.
@@ -97,6 +105,9 @@ public:
         return rows;
     }
 
+    // The points' coordinates, each times the common power of two.
+    const std::vector<std::vector<mpz_class>>& Points() const { return _Points; }
+
 private:
     // x * 2^-lowest, an integer since lowest is at most x's lowest set bit.
     static mpz_class Integer(double x, int lowest)
@@ -110,7 +121,33 @@ private:
     }
 
     std::vector<std::vector<mpz_class>> _Points;
+    int _Lowest = INT_MAX;
 };
+
+// The sign of the k x k minor of the lifted matrix whose rows are the points
+// (x, y[, z], x^2 + y^2[ + z^2], 1), in the columns given: 0, 1, 2 for the
+// coordinates (2 reads 0 in dimension 2), 3 for the lift, 4 for the 1.
+// Scaling the coordinates by 2^s scales the coordinate columns by 2^s and the
+// lift column by 2^(2s), which keeps the sign.
+inline int LiftedMinorSign(const std::vector<const double*>& rows, const std::vector<int>& columns,
+                           int dimension)
+{
+    const ScaledPoints scaled(rows, dimension);
+    Matrix m;
+    for (const std::vector<mpz_class>& p : scaled.Points()) {
+        std::vector<mpz_class> line;
+        for (int column : columns) {
+            mpz_class entry = 0;
+            if (column < 3 && column < dimension) entry = p[column];
+            if (column == 3)
+                for (const mpz_class& x : p) entry += x * x;
+            if (column == 4) entry = 1;
+            line.push_back(entry);
+        }
+        m.push_back(line);
+    }
+    return Sign(Determinant(m));
+}
 
 // (ax-cx)(by-cy) - (ay-cy)(bx-cx)
 inline int Orient2DSign(const double* a, const double* b, const double* c)

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -305,6 +307,24 @@ inline Case<3, 4> AxisPlaneCase(Generator& g)
     return points;
 }
 
+// Points near a plane through random real points: rounding leaves them a few
+// ulps off it.
+inline Case<3, 4> NearPlaneCase(Generator& g)
+{
+    Point<3> base, u, v;
+    for (int k = 0; k < 3; ++k) {
+        base[k] = g.Offset() + g.Uniform(-1, 1);
+        u[k] = g.Uniform(-1, 1);
+        v[k] = g.Uniform(-1, 1);
+    }
+    Case<3, 4> points;
+    for (Point<3>& p : points) {
+        const double s = g.Uniform(-4, 4), t = g.Uniform(-4, 4);
+        for (int k = 0; k < 3; ++k) p[k] = base[k] + s * u[k] + t * v[k];
+    }
+    return points;
+}
+
 // ---------------------------------------------------------------------------
 // InCircle: points on or next to a circle.
 
@@ -374,6 +394,30 @@ inline Case<2, 4> SparseTailCase(Generator& g)
         if (i != skipped) points[k++] = axes[i];
     points[3] = d;
     TinyTailsThenScale(g, points, r);
+    return points;
+}
+
+// A centre offset by up to 2^50 or not, and a radius 2^-20 to 2^20.
+template <std::size_t Dimension>
+void CentreAndRadius(Generator& g, Point<Dimension>& centre, double& radius)
+{
+    for (double& x : centre) x = g.Offset() + g.Uniform(-1, 1);
+    radius = g.Uniform(0.5, 1) * g.PowerOfTwo(-20, 20);
+}
+
+// Points of a circle with a random centre and radius, from the rational
+// parametrisation ((1 - t^2) / (1 + t^2), 2t / (1 + t^2)), each coordinate
+// rounded: a few ulps off the circle.
+inline Case<2, 4> NearCircleCase(Generator& g)
+{
+    Point<2> centre;
+    double radius;
+    CentreAndRadius(g, centre, radius);
+    Case<2, 4> points;
+    for (Point<2>& p : points) {
+        const double t = g.Uniform(-2, 2), w = 1 + t * t;
+        p = {centre[0] + radius * ((1 - t * t) / w), centre[1] + radius * (2 * t / w)};
+    }
     return points;
 }
 
@@ -496,6 +540,83 @@ inline void Disturb(Generator& g, Case<3, 5>& points)
         points[target] = points[source];
     }
     g.Shuffle(points.begin(), points.end());
+}
+
+// Points of a sphere with a random centre and radius, from the inverse
+// stereographic projection (2s, 2t, s^2 + t^2 - 1) / (1 + s^2 + t^2), each
+// coordinate rounded: a few ulps off the sphere.
+inline Case<3, 5> NearSphereCase(Generator& g)
+{
+    Point<3> centre;
+    double radius;
+    CentreAndRadius(g, centre, radius);
+    Case<3, 5> points;
+    for (Point<3>& p : points) {
+        const double s = g.Uniform(-2, 2), t = g.Uniform(-2, 2), w = 1 + s * s + t * t;
+        p = {centre[0] + radius * (2 * s / w), centre[1] + radius * (2 * t / w),
+             centre[2] + radius * ((s * s + t * t - 1) / w)};
+    }
+    return points;
+}
+
+// ---------------------------------------------------------------------------
+// The whole range of finite doubles, for predicates exact on every finite
+// input.
+
+// Every coordinate times 2^(exponent - e), where 2^e <= the largest magnitude
+// < 2^(e + 1): the largest lands in [2^exponent, 2^(exponent + 1)), rounding
+// what falls below 2^-1022. exponent at most 1023; the differences of points
+// on both sides of zero then overflow.
+template <std::size_t Dimension, std::size_t Count>
+void RescaleTo(Case<Dimension, Count>& points, int exponent)
+{
+    double largest = 0;
+    for (const Point<Dimension>& p : points)
+        for (double x : p) largest = std::max(largest, std::fabs(x));
+    if (largest == 0) return;
+    const int shift = exponent - std::ilogb(largest);
+    for (Point<Dimension>& p : points)
+        for (double& x : p) x = std::ldexp(x, shift);
+}
+
+// An exponent for RescaleTo: next to the subnormals, next to the overflow
+// threshold, or anywhere.
+inline int AnyExponent(Generator& g)
+{
+    switch (g.Integer(0, 2)) {
+    case 0: return g.Integer(-1074, -960);
+    case 1: return g.Integer(900, 1023);
+    default: return g.Integer(-1074, 1023);
+    }
+}
+
+// Some coordinates moved to other magnitudes, from the subnormals to 2^1023,
+// or replaced by the extremes: mixed magnitudes in one call.
+template <std::size_t Dimension, std::size_t Count>
+void MixMagnitudes(Generator& g, Case<Dimension, Count>& points)
+{
+    static const double kExtremes[] = {DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 0x1p-1000, 0x1p1000, 0};
+    for (Point<Dimension>& p : points)
+        for (double& x : p) {
+            if (!g.OneIn(3)) continue;
+            if (g.OneIn(4)) {
+                x = (g.OneIn(2) ? 1 : -1) * kExtremes[g.Index(std::size(kExtremes))];
+            } else if (x != 0) {
+                const int target = g.Integer(-1074, 1023);
+                x = std::ldexp(x, target - std::ilogb(x));
+            }
+        }
+}
+
+// The case rescaled to an exponent anywhere in the range, or with mixed
+// magnitudes, or both.
+template <std::size_t Dimension, std::size_t Count>
+Case<Dimension, Count> FullRange(Generator& g, Case<Dimension, Count> points)
+{
+    const int kind = g.Integer(0, 2);
+    if (kind != 1) RescaleTo(points, AnyExponent(g));
+    if (kind != 0) MixMagnitudes(g, points);
+    return points;
 }
 
 } // namespace predicate_testing

@@ -54,28 +54,38 @@ struct DifferentialResult {
     }
 };
 
-// The predicate's sign on every ordering of the points against the exact
-// sign: exchanging two points negates each determinant tested here, so the
-// exact sign of one ordering gives all the others.
-template <std::size_t Dimension, std::size_t Count, typename Predicate, typename ExactSign>
-void CheckEveryOrdering(const Case<Dimension, Count>& points, Predicate predicate,
-                        ExactSign exactSign, DifferentialResult& result)
+// visit(permuted, expected) on every ordering of the points, expected the
+// exact sign of that ordering: exchanging two points negates each
+// determinant tested here, so the exact sign of one ordering gives all the
+// others.
+template <std::size_t Dimension, std::size_t Count, typename Visit>
+void ForEveryOrdering(const Case<Dimension, Count>& points, int sign, Visit visit)
 {
     std::array<int, Count> order;
     for (std::size_t i = 0; i < Count; ++i) order[i] = static_cast<int>(i);
-    const int sign = exactSign(points);
     do {
         int inversions = 0;
         for (std::size_t i = 0; i < Count; ++i)
             for (std::size_t j = i + 1; j < Count; ++j) inversions += order[i] > order[j];
         Case<Dimension, Count> permuted;
         for (std::size_t i = 0; i < Count; ++i) permuted[i] = points[order[i]];
-        const int expected = inversions % 2 ? -sign : sign;
-        const int actual = Sign(predicate(permuted));
-        ++result.cases;
-        if (actual != expected && ++result.disagreements <= 5)
-            ADD_FAILURE() << Describe(permuted) << ": sign " << actual << ", exact " << expected;
+        visit(permuted, inversions % 2 ? -sign : sign);
     } while (std::next_permutation(order.begin(), order.end()));
+}
+
+// The predicate's sign on every ordering of the points against the exact sign.
+template <std::size_t Dimension, std::size_t Count, typename Predicate, typename ExactSign>
+void CheckEveryOrdering(const Case<Dimension, Count>& points, Predicate predicate,
+                        ExactSign exactSign, DifferentialResult& result)
+{
+    ForEveryOrdering(points, exactSign(points),
+                     [&](const Case<Dimension, Count>& permuted, int expected) {
+                         const int actual = Sign(predicate(permuted));
+                         ++result.cases;
+                         if (actual != expected && ++result.disagreements <= 5)
+                             ADD_FAILURE() << Describe(permuted) << ": sign " << actual
+                                           << ", exact " << expected;
+                     });
 }
 
 } // namespace predicate_testing

@@ -1,6 +1,7 @@
 // Small helpers on binary64 values for every subsystem: the magnitude that
-// error bounds compare, a value's bit pattern and back, and the macro that
-// keeps a short operation inline. Internal; never installed.
+// error bounds compare, a value's bit pattern and back, and the macros that
+// keep a short operation inline and a likely branch straight. Internal;
+// never installed.
 #ifndef QORCLD_BINARY64_H
 #define QORCLD_BINARY64_H
 
@@ -12,8 +13,12 @@
 
 #if defined(_MSC_VER)
 #  define QORCLD_FORCE_INLINE __forceinline
+#  define QORCLD_LIKELY(condition) (condition)
 #else
 #  define QORCLD_FORCE_INLINE inline __attribute__((always_inline))
+// For a branch that the first stage of a predicate nearly always takes: its
+// code then falls through, the rest out of the way.
+#  define QORCLD_LIKELY(condition) __builtin_expect(static_cast<bool>(condition), 1)
 #endif
 
 namespace qorcld {

@@ -4,17 +4,22 @@
 #ifndef QORCLD_COORDINATE_DIFFERENCES_H
 #define QORCLD_COORDINATE_DIFFERENCES_H
 
+#include <cstdint>
+
+#include "arithmetic/Binary64.h"
 #include "kernel/ErrorFreeTransformations.h"
 
 namespace qorcld {
 
-// Whether every element of x is zero, -0.0 included and NaN not.
+// Whether every element of x is zero, -0.0 included and NaN not: whether
+// their bits, the sign bits left out, are all clear (two integer operations
+// an element, where a comparison takes four with its unordered case).
 template <int N>
 QORCLD_FORCE_INLINE bool AllZero(const double (&x)[N])
 {
-    bool zero = true;
-    for (int i = 0; i < N; ++i) zero &= x[i] == 0.0;
-    return zero;
+    std::uint64_t bits = 0;
+    for (int i = 0; i < N; ++i) bits |= BitsOf(x[i]);
+    return (bits << 1) == 0;
 }
 
 // The differences of Count points to a last one in Dimension coordinates,

@@ -1,4 +1,5 @@
-// Run-time choice of the batch predicates' vector path.
+// Run-time choice of the batch predicates' vector path and of the sign
+// filters' fused multiply-adds.
 #include "kernel/CpuFeatures.h"
 
 #include "arithmetic/ArithmeticModel.h"
@@ -25,6 +26,18 @@ bool BatchPathRuns(BatchPath path)
 #endif
     }
     return false;
+}
+
+bool FusedMultiplyAddRuns()
+{
+#if defined(QORCLD_SIGN_FILTER_FMA)
+    // The fused instructions are VEX-encoded: "avx" also asks that the
+    // operating system saves the registers they use.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma") != 0 && __builtin_cpu_supports("avx") != 0;
+#else
+    return false;
+#endif
 }
 
 } // namespace qorcld

@@ -1,5 +1,6 @@
-// The vector paths of the batch predicates: which ones this build holds and
-// which of them this processor runs. The one place that asks the processor.
+// The vector paths of the batch predicates and the sign filters' fused
+// multiply-adds: which ones this build holds and which of them this processor
+// runs. The one place that asks the processor.
 #ifndef QORCLD_CPU_FEATURES_H
 #define QORCLD_CPU_FEATURES_H
 
@@ -22,6 +23,11 @@ enum class BatchPath {
 // Whether this build holds the path and this processor, with its operating
 // system, runs it. Portable always runs.
 bool BatchPathRuns(BatchPath path);
+
+// Whether this build holds the sign filters' fused multiply-add stage
+// (QORCLD_SIGN_FILTER_FMA, SignFilterFma.cpp) and this processor, with its
+// operating system, runs it.
+bool FusedMultiplyAddRuns();
 
 } // namespace qorcld
 

@@ -201,14 +201,14 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
     // by dx again it takes the sign of dx. The sum is -0 only when every term
     // is -0: every difference has its sign bit set and every term is zero.
     if (OnSmallLattice(d.rounded, d.tail, 12)) {
+        const double det = InCirclePredicate::Determinant(d.rounded);
+        if (det != 0.0) return det;
         const double bc = bdx * cdy - cdx * bdy;
         const double ca = cdx * ady - adx * cdy;
         const double ab = adx * bdy - bdx * ady;
         const double alift = adx * adx + ady * ady;
         const double blift = bdx * bdx + bdy * bdy;
         const double clift = cdx * cdx + cdy * cdy;
-        const double det = (bc * alift + ca * blift) + ab * clift;
-        if (det != 0.0) return det;
         const bool negativeZero = std::signbit(adx) && std::signbit(ady) && std::signbit(bdx)
                                   && std::signbit(bdy) && std::signbit(cdx) && std::signbit(cdy)
                                   && (bc == 0.0 || alift == 0.0) && (ca == 0.0 || blift == 0.0)

@@ -21,28 +21,49 @@ struct InCirclePredicate {
     // Stages B to D, given stage A's permanent.
     static constexpr auto kAdaptive = &QORCldExactKernel::InCircleAdapt;
 
-    // The plain determinant and its permanent. A point P is indexable: x, y at
-    // 0, 1.
+    // The determinant on its leaves d, the differences to the last point:
+    // x of a, b, c, then y (see Orient2DPredicate::Determinant).
+    template <class Leaves>
+    static constexpr QORCLD_FORCE_INLINE auto Determinant(const Leaves& d)
+    {
+        const auto &adx = d[0], &bdx = d[1], &cdx = d[2], &ady = d[3], &bdy = d[4], &cdy = d[5];
+        const auto alift = adx * adx + ady * ady;
+        const auto blift = bdx * bdx + bdy * bdy;
+        const auto clift = cdx * cdx + cdy * cdy;
+        return ((bdx * cdy - cdx * bdy) * alift + (cdx * ady - adx * cdy) * blift)
+               + (adx * bdy - bdx * ady) * clift;
+    }
+
+    // The plain determinant, its permanent and the sign forms' underflow
+    // weight. A point P is indexable: x, y at 0, 1.
     template <class Lanes, class P>
     static QORCLD_FORCE_INLINE PlainDeterminant<Lanes> StageA(const P& a, const P& b, const P& c,
                                                               const P& d)
     {
         using T = typename Lanes::Vector;
-        const T adx = a[0] - d[0], bdx = b[0] - d[0], cdx = c[0] - d[0];
-        const T ady = a[1] - d[1], bdy = b[1] - d[1], cdy = c[1] - d[1];
-        const T bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
-        const T cdxady = cdx * ady, adxcdy = adx * cdy;
-        const T adxbdy = adx * bdy, bdxady = bdx * ady;
+        const T leaves[] = {a[0] - d[0], b[0] - d[0], c[0] - d[0],
+                            a[1] - d[1], b[1] - d[1], c[1] - d[1]};
+        const auto& [adx, bdx, cdx, ady, bdy, cdy] = leaves;
         const T alift = adx * adx + ady * ady;
         const T blift = bdx * bdx + bdy * bdy;
         const T clift = cdx * cdx + cdy * cdy;
-        const T det = ((bdxcdy - cdxbdy) * alift + (cdxady - adxcdy) * blift)
-                      + (adxbdy - bdxady) * clift;
+        const T det = Determinant(leaves);
         const auto abs = [](T x) { return Lanes::Absolute(x); };
-        const T permanent =
-            ((abs(bdxcdy) + abs(cdxbdy)) * alift + (abs(cdxady) + abs(adxcdy)) * blift)
-            + (abs(adxbdy) + abs(bdxady)) * clift;
-        return {det, permanent};
+        const T bc = abs(bdx * cdy) + abs(cdx * bdy);
+        const T ca = abs(cdx * ady) + abs(adx * cdy);
+        const T ab = abs(adx * bdy) + abs(bdx * ady);
+        const T permanent = (bc * alift + ca * blift) + ab * clift;
+        // Underflow: each product that rounds absolutely errs by at most
+        // 2^-1075 and is multiplied again at most once, by a lift or by a minor
+        // (sums and differences landing below 2^-1022 are exact). A lift is at
+        // least each of its squares and a minor at most the sum of the other
+        // two lifts (2 |xy| <= x^2 + y^2), all up to factors 1 + O(u) and
+        // 2^-1075 terms: the twelve products of differences and the three of
+        // the root add up to at most 2^-1075 (1 + u)^12 (2 L + 4 L + 3) <
+        // 2^-1072 W, W = 1 + L, L = alift + blift + clift, in det and likewise
+        // in the permanent.
+        const T weight = (Lanes::Broadcast(1.0) + alift) + (blift + clift);
+        return {det, permanent, weight};
     }
 };
 

@@ -154,8 +154,7 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
     // all twelve are: bdet and ddet (s = +1) would need nonzero triples and
     // pb = pe, pd = pe, but pb = pe makes abc, the triple of ddet, zero.
     if (OnSmallLattice(d.rounded, d.tail, 9)) {
-        const double det = InSpherePlainDeterminant(aex, aey, aez, bex, bey, bez, cex, cey, cez,
-                                                    dex, dey, dez);
+        const double det = InSpherePredicate::Determinant(d.rounded);
         return det != 0.0 ? det : 0.0;
     }
 

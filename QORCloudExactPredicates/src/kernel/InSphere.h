@@ -9,28 +9,12 @@
 
 namespace qorcld {
 
-// The lifted coordinate (x^2 + y^2) + z^2 of the in-sphere test.
-template <class Lanes = ScalarLane>
-QORCLD_FORCE_INLINE typename Lanes::Vector Lift(typename Lanes::Vector x, typename Lanes::Vector y,
-                                                typename Lanes::Vector z)
+// The lifted coordinate (x^2 + y^2) + z^2 of the in-sphere test, on any of
+// the domains of the determinant.
+template <class T>
+constexpr QORCLD_FORCE_INLINE auto Lift(const T& x, const T& y, const T& z)
 {
     return (x * x + y * y) + z * z;
-}
-
-// The in-sphere determinant of the differences of pa, pb, pc, pd to pe.
-template <class Lanes = ScalarLane, class T = typename Lanes::Vector>
-QORCLD_FORCE_INLINE T InSpherePlainDeterminant(T aex, T aey, T aez, T bex, T bey, T bez, T cex,
-                                               T cey, T cez, T dex, T dey, T dez)
-{
-    const T ab = aex * bey - bex * aey, bc = bex * cey - cex * bey;
-    const T cd = cex * dey - dex * cey, da = dex * aey - aex * dey;
-    const T ac = aex * cey - cex * aey, bd = bex * dey - dex * bey;
-    const T abc = (aez * bc - bez * ac) + cez * ab;
-    const T bcd = (bez * cd - cez * bd) + dez * bc;
-    const T cda = (cez * da + dez * ac) + aez * cd;
-    const T dab = (dez * ab + aez * bd) + bez * da;
-    return (Lift<Lanes>(dex, dey, dez) * abc - Lift<Lanes>(cex, cey, cez) * dab)
-           + (Lift<Lanes>(bex, bey, bez) * cda - Lift<Lanes>(aex, aey, aez) * bcd);
 }
 
 // The sign of the determinant of the rows (p - e, |p - e|^2) for p = a, b, c,
@@ -45,19 +29,37 @@ struct InSpherePredicate {
     // Stages B and C and the exact evaluation, given stage A's permanent.
     static constexpr auto kAdaptive = &QORCldExactKernel::InSphereAdapt;
 
-    // The plain determinant and its permanent. A point P is indexable: x, y, z
-    // at 0, 1, 2.
+    // The determinant on its leaves d, the differences to the last point:
+    // x of a, b, c, d, then y, then z (see Orient2DPredicate::Determinant).
+    template <class Leaves>
+    static constexpr QORCLD_FORCE_INLINE auto Determinant(const Leaves& d)
+    {
+        const auto &aex = d[0], &bex = d[1], &cex = d[2], &dex = d[3];
+        const auto &aey = d[4], &bey = d[5], &cey = d[6], &dey = d[7];
+        const auto &aez = d[8], &bez = d[9], &cez = d[10], &dez = d[11];
+        const auto ab = aex * bey - bex * aey, bc = bex * cey - cex * bey;
+        const auto cd = cex * dey - dex * cey, da = dex * aey - aex * dey;
+        const auto ac = aex * cey - cex * aey, bd = bex * dey - dex * bey;
+        const auto abc = (aez * bc - bez * ac) + cez * ab;
+        const auto bcd = (bez * cd - cez * bd) + dez * bc;
+        const auto cda = (cez * da + dez * ac) + aez * cd;
+        const auto dab = (dez * ab + aez * bd) + bez * da;
+        return (Lift(dex, dey, dez) * abc - Lift(cex, cey, cez) * dab)
+               + (Lift(bex, bey, bez) * cda - Lift(aex, aey, aez) * bcd);
+    }
+
+    // The plain determinant, its permanent and the sign forms' underflow
+    // weight. A point P is indexable: x, y, z at 0, 1, 2.
     template <class Lanes, class P>
     static QORCLD_FORCE_INLINE PlainDeterminant<Lanes> StageA(const P& a, const P& b, const P& c,
                                                               const P& d, const P& e)
     {
         using T = typename Lanes::Vector;
-        const T aex = a[0] - e[0], bex = b[0] - e[0], cex = c[0] - e[0], dex = d[0] - e[0];
-        const T aey = a[1] - e[1], bey = b[1] - e[1], cey = c[1] - e[1], dey = d[1] - e[1];
-        const T aez = a[2] - e[2], bez = b[2] - e[2], cez = c[2] - e[2], dez = d[2] - e[2];
-
-        const T det = InSpherePlainDeterminant<Lanes>(aex, aey, aez, bex, bey, bez, cex, cey, cez,
-                                                      dex, dey, dez);
+        const T leaves[] = {a[0] - e[0], b[0] - e[0], c[0] - e[0], d[0] - e[0],
+                            a[1] - e[1], b[1] - e[1], c[1] - e[1], d[1] - e[1],
+                            a[2] - e[2], b[2] - e[2], c[2] - e[2], d[2] - e[2]};
+        const auto& [aex, bex, cex, dex, aey, bey, cey, dey, aez, bez, cez, dez] = leaves;
+        const T det = Determinant(leaves);
 
         // The products of the minors again for the permanent; the compiler forms
         // each product once.
@@ -77,10 +79,22 @@ struct InSpherePredicate {
                      + (dexaey + aexdey) * bezplus;
         const T td = ((bexcey + cexbey) * aezplus + (cexaey + aexcey) * bezplus)
                      + (aexbey + bexaey) * cezplus;
-        const T permanent = ((ta * Lift<Lanes>(aex, aey, aez) + tb * Lift<Lanes>(bex, bey, bez))
-                             + tc * Lift<Lanes>(cex, cey, cez))
-                            + td * Lift<Lanes>(dex, dey, dez);
-        return {det, permanent};
+        const T alift = Lift(aex, aey, aez), blift = Lift(bex, bey, bez);
+        const T clift = Lift(cex, cey, cez), dlift = Lift(dex, dey, dez);
+        const T permanent = ((ta * alift + tb * blift) + tc * clift) + td * dlift;
+        // Underflow: each product that rounds absolutely errs by at most
+        // 2^-1075 (sums and differences landing below 2^-1022 are exact). With
+        // L the sum of the four lifts, which bounds every squared difference,
+        // |z| (lift) <= (L + L^2) / 2 and every minor is at most L (2 |xy| <=
+        // x^2 + y^2), all up to factors 1 + O(u) and 2^-1075 terms. The twelve
+        // products of the minors meet a z difference and a lift (twice each
+        // minor): 12 (L + L^2); the twelve products by z a lift: 12 L; the
+        // twelve squares of the lifts a triple, at most 3 |z| L: 18 (L + L^2);
+        // the four products of the root nothing: 4. In all at most
+        // 2^-1075 (30 L^2 + 42 L + 4) < 2^-1069 W, W = (1 + L)^2, in det and
+        // likewise in the permanent.
+        const T grown = Lanes::Broadcast(1.0) + ((alift + blift) + (clift + dlift));
+        return {det, permanent, grown * grown};
     }
 };
 

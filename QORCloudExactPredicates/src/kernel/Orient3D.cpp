@@ -96,8 +96,7 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     // at most 26 bits (so its low half is +0), which makes the running sum of
     // ScaleExpansionZeroElim +0; and sums of +0 and zeros are +0.
     if (OnSmallLattice(d.rounded, d.tail, 16)) {
-        const double det = ((bdx * cdy - cdx * bdy) * adz + (cdx * ady - adx * cdy) * bdz)
-                           + (adx * bdy - bdx * ady) * cdz;
+        const double det = Orient3DPredicate::Determinant(d.rounded);
         return det != 0.0 ? det : 0.0;
     }
 
