@@ -114,25 +114,31 @@ void Register(const std::string& predicate, const std::string& variant, const st
         ->ComputeStatistics("min", Minimum);
 }
 
-// An input class of a predicate's benchmarks.
+// An input class of a predicate's benchmarks. Beyond the double-returning
+// calls' exact range (next to either end of the range, mixed magnitudes) only
+// the exact signs are timed: the sign form's and CGAL's.
 struct InputClass {
     const char* name;
     Inputs inputs;
+    bool withinDoubleFormRange = true;
 };
 
-// BM_<predicate>_<variant>_<input> of each function on each input class, the
-// input classes outermost: the naive floor, the double-returning call, the
-// sign form and CGAL's predicate on the same inputs, side by side.
+// BM_<predicate>_<implementation>_<input> of each function on each input
+// class, the input classes outermost: the naive floor, the double-returning
+// call (Library), the sign form (Sign) and CGAL Epick's predicate (CGALEpick)
+// on the same inputs, side by side.
 template <typename Naive, typename Library, typename Sign, typename Cgal>
 void RegisterPredicate(const std::string& predicate, const std::vector<InputClass>& classes,
                        std::size_t coordinatesPerCall, Naive naive, Library library, Sign sign,
                        Cgal cgal)
 {
     for (const InputClass& c : classes) {
-        Register(predicate, "Naive", c.name, c.inputs, coordinatesPerCall, naive);
-        Register(predicate, "Library", c.name, c.inputs, coordinatesPerCall, library);
+        if (c.withinDoubleFormRange) {
+            Register(predicate, "Naive", c.name, c.inputs, coordinatesPerCall, naive);
+            Register(predicate, "Library", c.name, c.inputs, coordinatesPerCall, library);
+        }
         Register(predicate, "Sign", c.name, c.inputs, coordinatesPerCall, sign);
-        Register(predicate, "CGAL", c.name, c.inputs, coordinatesPerCall, cgal);
+        Register(predicate, "CGALEpick", c.name, c.inputs, coordinatesPerCall, cgal);
     }
 }
 

@@ -1,7 +1,8 @@
 // Whole Delaunay triangulations, in the plane and in space, on the library's
-// predicates and on CGAL's: the same algorithm on the same points, only the
-// predicate calls differ. Each pair of runs must build the same number of
-// simplices, since both sets of predicates are exact.
+// double-returning predicates, on its sign forms and on CGAL Epick's: the
+// same algorithm on the same points, only the predicate calls differ. Every
+// run on one set must build the same number of simplices, since all three
+// sets of predicates are exact.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -39,6 +40,26 @@ struct LibraryPredicates {
                            const double* e)
     {
         return kPredicates.InSphere(a, b, c, d, e);
+    }
+};
+
+struct SignPredicates {
+    static int Orient2D(const double* a, const double* b, const double* c)
+    {
+        return kPredicates.Orient2DSign(a, b, c);
+    }
+    static int InCircle(const double* a, const double* b, const double* c, const double* d)
+    {
+        return kPredicates.InCircleSign(a, b, c, d);
+    }
+    static int Orient3D(const double* a, const double* b, const double* c, const double* d)
+    {
+        return kPredicates.Orient3DSign(a, b, c, d);
+    }
+    static int InSphere(const double* a, const double* b, const double* c, const double* d,
+                        const double* e)
+    {
+        return kPredicates.InSphereSign(a, b, c, d, e);
     }
 };
 
@@ -164,45 +185,54 @@ void Triangulate(benchmark::State& state, PointSet points, const std::string& na
     state.SetItemsProcessed(state.iterations() * points().size() / Dimension);
 }
 
-template <int Dimension>
-void RegisterPair(const std::string& set, PointSet points)
+template <int Dimension, typename Predicates>
+void RegisterTriangulation(const std::string& implementation, const std::string& set,
+                           PointSet points)
 {
-    const std::string prefix = "BM_Delaunay" + std::to_string(Dimension) + "D_";
-    const std::string name = std::to_string(Dimension) + set;
-    benchmark::RegisterBenchmark((prefix + "Library_" + set).c_str(), [=](benchmark::State& s) {
-        Triangulate<Dimension, LibraryPredicates>(s, points, name);
-    })->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::Minimum);
-    benchmark::RegisterBenchmark((prefix + "CGAL_" + set).c_str(), [=](benchmark::State& s) {
-        Triangulate<Dimension, CgalPredicates>(s, points, name);
+    const std::string name = "BM_Delaunay" + std::to_string(Dimension) + "D_" + implementation
+                             + "_" + set;
+    const std::string key = std::to_string(Dimension) + set;
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) {
+        Triangulate<Dimension, Predicates>(s, points, key);
     })->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::Minimum);
 }
 
+// BM_Delaunay<dimension>D_<implementation>_<set> of the three sets of
+// predicates on one point set, side by side.
+template <int Dimension>
+void RegisterImplementations(const std::string& set, PointSet points)
+{
+    RegisterTriangulation<Dimension, LibraryPredicates>("Library", set, points);
+    RegisterTriangulation<Dimension, SignPredicates>("Sign", set, points);
+    RegisterTriangulation<Dimension, CgalPredicates>("CGALEpick", set, points);
+}
+
 const bool kRegistered = [] {
-    RegisterPair<2>("Random100k", [] () -> const std::vector<double>& {
+    RegisterImplementations<2>("Random100k", [] () -> const std::vector<double>& {
         static const std::vector<double> points = Uniform(100000, 2, 1);
         return points;
     });
-    RegisterPair<2>("TinyGridFarPoints", [] () -> const std::vector<double>& {
+    RegisterImplementations<2>("TinyGridFarPoints", [] () -> const std::vector<double>& {
         static const std::vector<double> points = TinyGridWithFarPoints();
         return points;
     });
-    RegisterPair<2>("Circles", [] () -> const std::vector<double>& {
+    RegisterImplementations<2>("Circles", [] () -> const std::vector<double>& {
         static const std::vector<double> points = CirclePoints();
         return points;
     });
-    RegisterPair<2>("IntegerGrid300", [] () -> const std::vector<double>& {
+    RegisterImplementations<2>("IntegerGrid300", [] () -> const std::vector<double>& {
         static const std::vector<double> points = IntegerGrid(300, 2);
         return points;
     });
-    RegisterPair<3>("Cube20k", [] () -> const std::vector<double>& {
+    RegisterImplementations<3>("Cube20k", [] () -> const std::vector<double>& {
         static const std::vector<double> points = Uniform(20000, 3, 2);
         return points;
     });
-    RegisterPair<3>("Sphere20k", [] () -> const std::vector<double>& {
+    RegisterImplementations<3>("Sphere20k", [] () -> const std::vector<double>& {
         static const std::vector<double> points = SpherePoints(20000);
         return points;
     });
-    RegisterPair<3>("IntegerGrid30", [] () -> const std::vector<double>& {
+    RegisterImplementations<3>("IntegerGrid30", [] () -> const std::vector<double>& {
         static const std::vector<double> points = IntegerGrid(30, 3);
         return points;
     });

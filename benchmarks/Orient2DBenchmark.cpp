@@ -1,7 +1,6 @@
-// Orient2D through the facade, the double-returning call beside
-// the naive double determinant, the sign form and CGAL's Epick predicate, on
-// random points, points rounded onto a line, the demo's nearly collinear grid,
-// inputs only stage D decides, and collinear points of an integer grid.
+// Orient2D through the facade: the naive double determinant, the double-returning
+// call, the sign form and CGAL Epick's predicate on each input class of
+// inputs::orient2d::Classes() (PredicateInputs.h).
 #include <benchmark/benchmark.h>
 
 #include "BenchmarkInputs.h"
@@ -17,13 +16,8 @@ const QORCldExactPredicates kPredicates;
 
 const bool kRegistered = [] {
     bench::RegisterPredicate(
-        "Orient2D",
-        {{"Random", RandomCoordinates},
-         {"RoundedOntoLine", RoundedOntoLineCoordinates},
-         {"NearlyCollinear", NearlyCollinearCoordinates},
-         {"StageD", StageDCoordinates},
-         {"CollinearGrid", CollinearGridCoordinates}},
-        6, [](double* p) { return bench::NaiveOrient2D(p, p + 2, p + 4); },
+        "Orient2D", Classes(), 6,
+        [](double* p) { return bench::NaiveOrient2D(p, p + 2, p + 4); },
         [](double* p) { return kPredicates.Orient2D(p, p + 2, p + 4); },
         [](double* p) { return kPredicates.Orient2DSign(p, p + 2, p + 4); },
         [](double* p) { return cgal_peer::Orient2D(p, p + 2, p + 4); });

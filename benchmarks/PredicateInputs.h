@@ -1,5 +1,6 @@
 // The inputs of each predicate's benchmarks, shared by the facade's and the
-// sign filter's: point sets built outside the timed loops.
+// sign forms' stages': point sets built outside the timed loops, and each
+// predicate's list of them (Classes).
 #ifndef QORCLD_BENCHMARK_PREDICATE_INPUTS_H
 #define QORCLD_BENCHMARK_PREDICATE_INPUTS_H
 
@@ -13,6 +14,48 @@
 #include "BenchmarkInputs.h"
 
 namespace inputs {
+
+// The coordinates times 2^exponent.
+inline std::vector<double> Scaled(std::vector<double> coordinates, int exponent)
+{
+    for (double& x : coordinates) x = std::ldexp(x, exponent);
+    return coordinates;
+}
+
+// Each point times 2^e, e uniform in [-spread, spread] per point.
+inline std::vector<double> EachPointScaled(std::vector<double> coordinates, int dimension,
+                                           int spread)
+{
+    std::mt19937_64 random(99);
+    std::uniform_int_distribution<int> exponent(-spread, spread);
+    for (std::size_t i = 0; i < coordinates.size(); i += dimension) {
+        const int e = exponent(random);
+        for (int k = 0; k < dimension; ++k) coordinates[i + k] = std::ldexp(coordinates[i + k], e);
+    }
+    return coordinates;
+}
+
+// An integer grid's exact zeros beyond the range where the double-returning
+// calls are exact, each an exact scaling of the grid's configurations: next
+// to DBL_MAX, where their differences overflow (grid coordinates lie below
+// 300 < 2^9, times 2^1014 below 2^1023), among the subnormals, and with each
+// point at a magnitude of its own, within 2^+-100 and 2^+-1000.
+template <std::vector<double> (*Grid)(), int Dimension>
+std::vector<bench::InputClass> GridOverTheRange()
+{
+    return {{"GridAtTop", [] { return Scaled(Grid(), 1014); }, false},
+            {"GridAtBottom", [] { return Scaled(Grid(), -1074); }, false},
+            {"WideSpan", [] { return EachPointScaled(Grid(), Dimension, 100); }, false},
+            {"FullSpan", [] { return EachPointScaled(Grid(), Dimension, 1000); }, false}};
+}
+
+// The classes, then the grid's over the whole range.
+inline std::vector<bench::InputClass> WithGridOverTheRange(
+    std::vector<bench::InputClass> classes, const std::vector<bench::InputClass>& overTheRange)
+{
+    classes.insert(classes.end(), overTheRange.begin(), overTheRange.end());
+    return classes;
+}
 
 namespace orient2d {
 
@@ -88,6 +131,17 @@ inline std::vector<double> RoundedOntoLineCoordinates()
         }
     }
     return coordinates;
+}
+
+// Every input class of Orient2D's benchmarks.
+inline std::vector<bench::InputClass> Classes()
+{
+    return WithGridOverTheRange({{"Random", RandomCoordinates},
+                                 {"RoundedOntoLine", RoundedOntoLineCoordinates},
+                                 {"NearlyCollinear", NearlyCollinearCoordinates},
+                                 {"StageD", StageDCoordinates},
+                                 {"CollinearGrid", CollinearGridCoordinates}},
+                                GridOverTheRange<CollinearGridCoordinates, 2>());
 }
 
 } // namespace orient2d
@@ -179,6 +233,17 @@ inline std::vector<double> RoundedOntoPlaneCoordinates()
     return coordinates;
 }
 
+// Every input class of Orient3D's benchmarks.
+inline std::vector<bench::InputClass> Classes()
+{
+    return WithGridOverTheRange({{"Random", RandomCoordinates},
+                                 {"RoundedOntoPlane", RoundedOntoPlaneCoordinates},
+                                 {"NearlyCoplanar", NearlyCoplanarCoordinates},
+                                 {"StageD", StageDCoordinates},
+                                 {"CoplanarGrid", CoplanarGridCoordinates}},
+                                GridOverTheRange<CoplanarGridCoordinates, 3>());
+}
+
 } // namespace orient3d
 
 namespace incircle {
@@ -238,6 +303,16 @@ inline std::vector<double> CocircularGridCoordinates()
 
 inline std::vector<double> RandomCoordinates() { return bench::RandomCoordinates(4, 2); }
 
+// Every input class of InCircle's benchmarks.
+inline std::vector<bench::InputClass> Classes()
+{
+    return WithGridOverTheRange({{"Random", RandomCoordinates},
+                                 {"NearlyCocircular", NearlyCocircularCoordinates},
+                                 {"StageD", StageDCoordinates},
+                                 {"CocircularGrid", CocircularGridCoordinates}},
+                                GridOverTheRange<CocircularGridCoordinates, 2>());
+}
+
 } // namespace incircle
 
 namespace insphere {
@@ -260,6 +335,30 @@ inline std::vector<double> NearlyCosphericalCoordinates()
             coordinates.push_back(centre[1] + std::sin(longitude) * std::cos(latitude));
             coordinates.push_back(centre[2] + std::sin(latitude));
         }
+    }
+    return coordinates;
+}
+
+// Four axis points (r, 0, 0), (0, r, 0), (0, 0, r), (-r, 0, 0) of the sphere
+// of radius 5400 and the lattice point (600, 2400, 4800) on it, with the zero
+// coordinates of the axis points replaced by values about 2^-100 times the
+// radius: the moves are tangent to the sphere, the rounded differences are
+// exactly cospherical and the first-order correction is about zero, so only
+// the exact stages decide (the sign forms' filter decides none of them).
+inline std::vector<double> StageDCoordinates()
+{
+    std::mt19937_64 random(779);
+    std::uniform_int_distribution<int> small(1, 1000);
+    std::vector<double> coordinates;
+    coordinates.reserve(bench::kPointSets * 15);
+    const double r = 5400, tiny = r * 0x1p-100;
+    for (std::size_t k = 0; k < bench::kPointSets; ++k) {
+        const double points[15] = {r, small(random) * tiny, -small(random) * tiny,
+                                   -small(random) * tiny, r, small(random) * tiny,
+                                   small(random) * tiny, -small(random) * tiny, r,
+                                   -r, small(random) * tiny, small(random) * tiny,
+                                   600, 2400, 4800};
+        coordinates.insert(coordinates.end(), points, points + 15);
     }
     return coordinates;
 }
@@ -335,6 +434,18 @@ inline std::vector<double> CosphericalGridCoordinates()
 }
 
 inline std::vector<double> RandomCoordinates() { return bench::RandomCoordinates(5, 3); }
+
+// Every input class of InSphere's benchmarks.
+inline std::vector<bench::InputClass> Classes()
+{
+    return WithGridOverTheRange({{"Random", RandomCoordinates},
+                                 {"NearlyCospherical", NearlyCosphericalCoordinates},
+                                 {"StageD", StageDCoordinates},
+                                 {"ExactPath", ExactPath},
+                                 {"ExactPathShifted", ExactPathShifted},
+                                 {"CosphericalGrid", CosphericalGridCoordinates}},
+                                GridOverTheRange<CosphericalGridCoordinates, 3>());
+}
 
 } // namespace insphere
 

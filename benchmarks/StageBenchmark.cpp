@@ -1,20 +1,16 @@
-// The sign forms' later stages alone, beside CGAL's Epick predicates on the
-// same inputs in one run: stage A with the certified filter (the build's
-// choice of products, and Dekker's), whose rows count the calls that stage A
-// decides, that the filter decides and that it leaves to the exact stage
-// (not part of that timing); and the exact stage alone, also on the integer
-// grids' configurations next to DBL_MAX and among the subnormals, and with
-// each point at a magnitude of its own. Internal stages: this executable links
-// the library's internal archive.
+// The sign forms' stages, which only the library's internal archive exposes,
+// on the inputs of qorcld_benchmarks (whose BM_*_Sign_* and BM_*_CGALEpick_*
+// rows time the whole sign forms and CGAL's predicates on them): stage A with
+// the certified filter (the build's choice of products, and Dekker's), whose
+// rows count the calls that stage A decides, that the filter decides and that
+// it leaves to the exact stage (not part of that timing); and the exact stage
+// alone, on every input.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "BenchmarkInputs.h"
-#include "CgalPredicates.h"
 #include "PredicateInputs.h"
 #include "kernel/ExactSign.h"
 #include "kernel/SignFilter.h"
@@ -79,125 +75,20 @@ template <class P>
     return qorcld::ExactSign<P>(Points<P>(p).points);
 }
 
-// The integer grids' configurations times 2^exponent, exact: next to DBL_MAX
-// (their differences overflow) or among the subnormals. Grid coordinates lie
-// below 300 < 2^9 in magnitude, 2^1014 times them below 2^1023.
-std::vector<double> Scaled(std::vector<double> coordinates, int exponent)
-{
-    for (double& x : coordinates) x = std::ldexp(x, exponent);
-    return coordinates;
-}
-constexpr int kTop = 1014, kBottom = -1074;
-
-// Each point of the sets times 2^e, e uniform in [-spread, spread] per point.
-std::vector<double> EachPointScaled(std::vector<double> coordinates, int dimension, int spread)
-{
-    std::mt19937_64 random(99);
-    std::uniform_int_distribution<int> exponent(-spread, spread);
-    for (std::size_t i = 0; i < coordinates.size(); i += dimension) {
-        const int e = exponent(random);
-        for (int k = 0; k < dimension; ++k) coordinates[i + k] = std::ldexp(coordinates[i + k], e);
-    }
-    return coordinates;
-}
-
-struct Input {
-    const char* name;
-    bench::Inputs coordinates;
-    bool filtered; // a class the filter's rows time (the others, the exact stage's only)
-};
-
-// An exact zero of an integer grid, moved to the top and the bottom of the
-// range and spread over magnitudes.
-template <std::vector<double> (*Grid)(), int Dimension>
-std::vector<Input> GridInputs()
-{
-    return {{"GridAtTop", [] { return Scaled(Grid(), kTop); }, false},
-            {"GridAtBottom", [] { return Scaled(Grid(), kBottom); }, false},
-            {"WideSpan", [] { return EachPointScaled(Grid(), Dimension, 100); }, false},
-            {"FullSpan", [] { return EachPointScaled(Grid(), Dimension, 1000); }, false}};
-}
-
-struct Orient2D {
-    using P = qorcld::Orient2DPredicate;
-    static constexpr const char* kName = "Orient2D";
-    static int Cgal(const double* p) { return cgal_peer::Orient2D(p, p + 2, p + 4); }
-    static std::vector<Input> Inputs()
-    {
-        using namespace inputs::orient2d;
-        std::vector<Input> inputs = {{"Random", RandomCoordinates, true},
-                                     {"RoundedOntoLine", RoundedOntoLineCoordinates, true},
-                                     {"NearlyCollinear", NearlyCollinearCoordinates, true},
-                                     {"CollinearGrid", CollinearGridCoordinates, true}};
-        for (const Input& grid : GridInputs<CollinearGridCoordinates, 2>()) inputs.push_back(grid);
-        return inputs;
-    }
-};
-
-struct Orient3D {
-    using P = qorcld::Orient3DPredicate;
-    static constexpr const char* kName = "Orient3D";
-    static int Cgal(const double* p) { return cgal_peer::Orient3D(p, p + 3, p + 6, p + 9); }
-    static std::vector<Input> Inputs()
-    {
-        using namespace inputs::orient3d;
-        std::vector<Input> inputs = {{"Random", RandomCoordinates, true},
-                                     {"RoundedOntoPlane", RoundedOntoPlaneCoordinates, true},
-                                     {"NearlyCoplanar", NearlyCoplanarCoordinates, true},
-                                     {"StageD", StageDCoordinates, true},
-                                     {"CoplanarGrid", CoplanarGridCoordinates, true}};
-        for (const Input& grid : GridInputs<CoplanarGridCoordinates, 3>()) inputs.push_back(grid);
-        return inputs;
-    }
-};
-
-struct InCircle {
-    using P = qorcld::InCirclePredicate;
-    static constexpr const char* kName = "InCircle";
-    static int Cgal(const double* p) { return cgal_peer::InCircle(p, p + 2, p + 4, p + 6); }
-    static std::vector<Input> Inputs()
-    {
-        using namespace inputs::incircle;
-        std::vector<Input> inputs = {{"Random", RandomCoordinates, true},
-                                     {"NearlyCocircular", NearlyCocircularCoordinates, true},
-                                     {"StageD", StageDCoordinates, true},
-                                     {"CocircularGrid", CocircularGridCoordinates, true}};
-        for (const Input& grid : GridInputs<CocircularGridCoordinates, 2>()) inputs.push_back(grid);
-        return inputs;
-    }
-};
-
-struct InSphere {
-    using P = qorcld::InSpherePredicate;
-    static constexpr const char* kName = "InSphere";
-    static int Cgal(const double* p) { return cgal_peer::InSphere(p, p + 3, p + 6, p + 9, p + 12); }
-    static std::vector<Input> Inputs()
-    {
-        using namespace inputs::insphere;
-        std::vector<Input> inputs = {{"Random", RandomCoordinates, true},
-                                     {"NearlyCospherical", NearlyCosphericalCoordinates, true},
-                                     {"ExactPath", ExactPath, true},
-                                     {"ExactPathShifted", ExactPathShifted, true},
-                                     {"CosphericalGrid", CosphericalGridCoordinates, true}};
-        for (const Input& grid : GridInputs<CosphericalGridCoordinates, 3>()) inputs.push_back(grid);
-        return inputs;
-    }
-};
-
 // BM_<predicate>_<stage>_<input>: stage A with the filter (Filter, with the
-// build's choice of products; FilterDekker), the exact stage alone
-// (ExactStage) and CGAL's predicate.
-template <class Predicate>
-void Register()
+// build's choice of products; FilterDekker) on the inputs within the double
+// forms' range, where it decides without scaling, and the exact stage alone
+// (ExactStage) on every input.
+template <class P>
+void Register(const char* predicate, const std::vector<bench::InputClass>& classes)
 {
-    using P = typename Predicate::P;
     constexpr std::size_t perCall = P::kPoints * P::kDimension;
-    for (const Input& input : Predicate::Inputs()) {
+    for (const bench::InputClass& input : classes) {
         const auto name = [&](const char* stage) {
-            return std::string("BM_") + Predicate::kName + "_" + stage + "_" + input.name;
+            return std::string("BM_") + predicate + "_" + stage + "_" + input.name;
         };
-        const bench::Inputs coordinates = input.coordinates;
-        if (input.filtered)
+        const bench::Inputs coordinates = input.inputs;
+        if (input.withinDoubleFormRange)
             for (const auto& [stage, signs] :
                  {std::pair<const char*, const qorcld::DoubleDoubleSigns*>{"Filter", nullptr},
                   {"FilterDekker", &kSplitProducts}}) {
@@ -217,18 +108,16 @@ void Register()
                     state.counters["undecided"] = static_cast<double>(decided[kExactStage]) / sets;
                 })->ComputeStatistics("min", bench::Minimum);
             }
-        bench::Register(Predicate::kName, "ExactStage", input.name, coordinates, perCall,
+        bench::Register(predicate, "ExactStage", input.name, coordinates, perCall,
                         [](double* p) { return ExactStageCall<P>(p); });
-        bench::Register(Predicate::kName, "CGAL", input.name, coordinates, perCall,
-                        [](double* p) { return Predicate::Cgal(p); });
     }
 }
 
 const bool kRegistered = [] {
-    Register<Orient2D>();
-    Register<Orient3D>();
-    Register<InCircle>();
-    Register<InSphere>();
+    Register<qorcld::Orient2DPredicate>("Orient2D", inputs::orient2d::Classes());
+    Register<qorcld::Orient3DPredicate>("Orient3D", inputs::orient3d::Classes());
+    Register<qorcld::InCirclePredicate>("InCircle", inputs::incircle::Classes());
+    Register<qorcld::InSpherePredicate>("InSphere", inputs::insphere::Classes());
     return true;
 }();
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Points per second of the qorcld array forms against the plain determinant vectorised in
 NumPy on the same array: one fixed line, plane, circle or sphere against many points (the
-batch form), the same with the array first (one call per point), and the plain float64
+batch form), the same with the array first (one call per point), the batch forms of the
+_sign and _perturbed functions (the points' indices an array), and the plain float64
 formula in NumPy, which gets nearly degenerate signs wrong.
 
 Run with the qorcld package on PYTHONPATH, pinned to one core for steady figures:
@@ -90,17 +91,23 @@ def main() -> None:
     arguments = parser.parse_args()
     rng = np.random.default_rng(1)
 
-    print(f"{'predicate':<10}{'input':<17}{'batch':>12}{'array first':>14}{'NumPy plain':>14}"
-          f"{'plain wrong':>13}   (million points per second)")
+    print(f"{'predicate':<10}{'input':<17}{'batch':>12}{'array first':>14}{'_sign batch':>14}"
+          f"{'_perturbed':>14}{'NumPy plain':>14}{'plain wrong':>13}"
+          "   (million points per second)")
     for name, plain in PLAIN.items():
         exact = getattr(qorcld, name)
+        sign = getattr(qorcld, name + "_sign")
+        perturbed = getattr(qorcld, name + "_perturbed")
         for degenerate in (False, True):
             # The exact path of nearly degenerate in-sphere tests is slow: fewer points.
             count = arguments.points // (20 if degenerate and name == "insphere" else 1)
             fixed, many = inputs(name, count, rng, degenerate)
+            indices = list(range(len(fixed))) + [np.arange(len(fixed), len(fixed) + count)]
             rates = [
                 best_rate(lambda: exact(*fixed, many), count, arguments.repeats),
                 best_rate(lambda: exact(many, *fixed), count, arguments.repeats),
+                best_rate(lambda: sign(*fixed, many), count, arguments.repeats),
+                best_rate(lambda: perturbed(*fixed, many, indices), count, arguments.repeats),
                 best_rate(lambda: plain(*fixed, many), count, arguments.repeats),
             ]
             wrong = np.sum(np.sign(plain(*fixed, many)) != np.sign(exact(*fixed, many)))

@@ -22,14 +22,6 @@ std::string DtypeText(const py::dtype& type)
     return py::str(static_cast<const py::handle&>(type)).cast<std::string>();
 }
 
-// "the integer 9007199254740993", or for very long ones only their length.
-std::string IntegerText(const std::string& digits)
-{
-    const std::size_t length = digits.size() - (digits[0] == '-');
-    if (length <= 30) return "the integer " + digits;
-    return "a " + std::to_string(length) + "-digit integer";
-}
-
 std::string InexactText(const std::string& digits, const std::string& where)
 {
     return " has " + IntegerText(digits) + where
@@ -53,18 +45,6 @@ bool ExactlyDouble(T value, double converted)
     }
 }
 
-// A coordinate as stored: NumPy arrays need not be aligned, and may hold the other byte order.
-template <class T, bool kSwapped>
-T Load(const char* address)
-{
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, address, sizeof(T));
-    if constexpr (kSwapped) std::reverse(bytes, bytes + sizeof(T));
-    T value;
-    std::memcpy(&value, bytes, sizeof(T));
-    return value;
-}
-
 template <class T, bool kSwapped, int kDimension>
 std::size_t Convert(const char* first, std::ptrdiff_t rowStride, std::ptrdiff_t coordinateStride,
                     std::size_t count, double* out)
@@ -72,7 +52,7 @@ std::size_t Convert(const char* first, std::ptrdiff_t rowStride, std::ptrdiff_t 
     for (std::size_t i = 0; i < count; ++i, first += rowStride, out += kDimension) {
         bool exact = true;
         for (int k = 0; k < kDimension; ++k) {
-            const T value = Load<T, kSwapped>(first + k * coordinateStride);
+            const T value = LoadStored<T, kSwapped>(first + k * coordinateStride);
             out[k] = static_cast<double>(value);
             exact &= ExactlyDouble(value, out[k]);
         }
@@ -88,7 +68,7 @@ std::string Problem(const char* row, std::ptrdiff_t coordinateStride, const std:
         return " has an infinite or NaN coordinate" + where;
     } else {
         for (int k = 0; k < kDimension; ++k) {
-            const T value = Load<T, kSwapped>(row + k * coordinateStride);
+            const T value = LoadStored<T, kSwapped>(row + k * coordinateStride);
             if (!ExactlyDouble(value, static_cast<double>(value)))
                 return InexactText(std::to_string(value), where);
         }
@@ -197,8 +177,41 @@ Number ReadNumber(PyObject* element, double& value, std::string& text)
     return Number::Other;
 }
 
-// NumPy's conversion of an object; its TypeError or ValueError comes back naming the argument.
-py::array AsArray(const std::string& function, const char* name, py::handle object,
+std::string AcceptedText()
+{
+    return " must hold float64, float32 or integer coordinates, not ";
+}
+
+} // namespace
+
+void InitializePointArguments()
+{
+    gMaskedArrayType = py::object(py::module_::import("numpy.ma").attr("MaskedArray")).release().ptr();
+}
+
+std::string IntegerText(const std::string& digits)
+{
+    const std::size_t length = digits.size() - (digits[0] == '-');
+    if (length <= 30) return "the integer " + digits;
+    return "a " + std::to_string(length) + "-digit integer";
+}
+
+std::string ArgumentText(const std::string& function, const std::string& name)
+{
+    return function + "(): argument '" + name + "'";
+}
+
+void RefuseMaskedArray(const std::string& function, const std::string& name, py::handle object,
+                       const std::string& remedy)
+{
+    const int masked = PyObject_IsInstance(object.ptr(), gMaskedArrayType);
+    if (masked < 0) throw py::error_already_set();
+    if (masked)
+        throw py::type_error(ArgumentText(function, name)
+                             + " is a masked array, whose mask would be ignored: " + remedy);
+}
+
+py::array AsArray(const std::string& function, const std::string& name, py::handle object,
                   bool asObjects)
 {
     try {
@@ -215,22 +228,7 @@ py::array AsArray(const std::string& function, const char* name, py::handle obje
     }
 }
 
-std::string AcceptedText()
-{
-    return " must hold float64, float32 or integer coordinates, not ";
-}
 
-} // namespace
-
-void InitializePointArguments()
-{
-    gMaskedArrayType = py::object(py::module_::import("numpy.ma").attr("MaskedArray")).release().ptr();
-}
-
-std::string ArgumentText(const std::string& function, const char* name)
-{
-    return function + "(): argument '" + name + "'";
-}
 
 std::string ShapeText(const std::vector<py::ssize_t>& shape)
 {
@@ -257,15 +255,11 @@ std::string PointText(const std::vector<py::ssize_t>& shape, std::size_t flat)
 
 PointArgument::PointArgument(const std::string& function, const char* name, py::handle object,
                              int dimension)
-    : _Name(name), _Dimension(dimension)
+    : WalkedArgument(name), _Dimension(dimension)
 {
-    const int masked = PyObject_IsInstance(object.ptr(), gMaskedArrayType);
-    if (masked < 0) throw py::error_already_set();
-    if (masked)
-        throw py::type_error(ArgumentText(function, name)
-                             + " is a masked array, whose mask would be ignored: pass the points"
-                               " it leaves unmasked, " + kUnmaskedPoints + ", or all of them,"
-                               " points.data");
+    RefuseMaskedArray(function, _Name, object,
+                      std::string("pass the points it leaves unmasked, ") + kUnmaskedPoints
+                          + ", or all of them, points.data");
     if (ReadPoint(object)) return;
     const bool sequence = PyList_Check(object.ptr()) || PyTuple_Check(object.ptr());
     if (sequence) ReadObjects(function, AsArray(function, name, object, true));
@@ -347,11 +341,11 @@ const char* PointArgument::Data() const
     return _Array ? _Data : reinterpret_cast<const char*>(_Point);
 }
 
-std::size_t PointArgument::Count() const
+std::string PointArgument::GivenShapeText() const
 {
-    std::size_t count = 1;
-    for (const py::ssize_t length : _Shape) count *= static_cast<std::size_t>(length);
-    return count;
+    std::vector<py::ssize_t> shape = _Shape;
+    shape.push_back(_Dimension);
+    return ShapeText(shape);
 }
 
 bool PointArgument::ChooseReader(char kind, py::ssize_t size, bool swapped)

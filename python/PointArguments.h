@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "WalkedArgument.h"
+
 namespace qorcld_python {
 
-namespace py = pybind11;
-
 // "orient2d(): argument 'c'", which opens every message about an argument.
-std::string ArgumentText(const std::string& function, const char* name);
+std::string ArgumentText(const std::string& function, const std::string& name);
+
+// "the integer 9007199254740993", or for very long ones only their length.
+std::string IntegerText(const std::string& digits);
 
 // "(5, 3)" or "(2,)".
 std::string ShapeText(const std::vector<py::ssize_t>& shape);
@@ -26,6 +29,16 @@ std::string PointText(const std::vector<py::ssize_t>& shape, std::size_t flat);
 
 // Finds what the argument checks need from NumPy; called once, when the module is imported.
 void InitializePointArguments();
+
+// TypeError for a masked array, whose mask the predicates would ignore, saying what to pass
+// instead.
+void RefuseMaskedArray(const std::string& function, const std::string& name, py::handle object,
+                       const std::string& remedy);
+
+// NumPy's conversion of an object (to an object array when `asObjects`); its TypeError or
+// ValueError comes back naming the argument.
+py::array AsArray(const std::string& function, const std::string& name, py::handle object,
+                  bool asObjects);
 
 // Rows of binary64 coordinates: row i starts at first + i * stride.
 struct Rows {
@@ -38,7 +51,7 @@ struct Rows {
 
 // One argument. The constructor checks type and shape and needs the interpreter lock;
 // Read runs without it, since the argument keeps its own reference to the array it reads.
-class PointArgument
+class PointArgument : public WalkedArgument
 {
 public:
     // Throws TypeError for a masked array or coordinates that are neither floats nor
@@ -49,15 +62,10 @@ public:
     PointArgument(const std::string& function, const char* name, py::handle object,
                   int dimension);
 
-    const char* Name() const { return _Name; }
     int Dimension() const { return _Dimension; }
-    // The points' shape without the coordinate axis: () for a single point.
-    const std::vector<py::ssize_t>& Shape() const { return _Shape; }
-    // Bytes between successive points along each axis of Shape(); any sign.
-    const std::vector<py::ssize_t>& Strides() const { return _Strides; }
-    const char* Data() const;
-    // How many points: 1 for a single point, 0 for an array with no points.
-    std::size_t Count() const;
+    const char* Data() const override;
+    std::string GivenShapeText() const override;
+    const char* Elements() const override { return "points"; }
 
     // Reads `count` points, the first at `first` (an address within Data()) and each
     // `rowStride` bytes after the one before: a view of the array when its layout allows,
@@ -68,10 +76,7 @@ public:
     Rows Read(const char* first, std::ptrdiff_t rowStride, std::size_t count, double* buffer,
               bool inOrder) const;
 
-    // Why the point at `row` (an address within Data()), which Read reported as firstBad,
-    // cannot be read, said after the argument's name with `where` (a PointText):
-    // "has an infinite or NaN coordinate at point 3".
-    std::string Problem(const char* row, const std::string& where) const;
+    std::string Problem(const char* row, const std::string& where) const override;
 
     // How one dtype is read: `convert` turns rows into binary64 and returns the first row
     // that is not exact (or count); `problem` says what is wrong with such a row.
@@ -88,10 +93,7 @@ private:
     bool ReadPoint(py::handle object);
     bool ChooseReader(char kind, py::ssize_t size, bool swapped);
 
-    const char* _Name;
     int _Dimension;
-    std::vector<py::ssize_t> _Shape;
-    std::vector<py::ssize_t> _Strides;
     // The array read, the caller's or one made here from a list, tuple or object array, and
     // its data; none for a single point read at once into _Point.
     py::object _Array;

@@ -1,41 +1,40 @@
 // Broadcasting of the point arguments' shapes, and the axes along which their rows are walked.
 #include "RowWalk.h"
 
+#include "PointArguments.h"
+
 namespace qorcld_python {
 
 namespace {
 
-std::string FullShapeText(const PointArgument& argument)
-{
-    std::vector<py::ssize_t> shape = argument.Shape();
-    shape.push_back(argument.Dimension());
-    return ShapeText(shape);
-}
-
-std::string MismatchText(const std::string& function, const PointArgument& argument,
-                         const PointArgument& other)
+std::string MismatchText(const std::string& function, const WalkedArgument& argument,
+                         const WalkedArgument& other)
 {
     const std::string text = ArgumentText(function, argument.Name());
-    if (argument.Shape().size() == 1 && other.Shape().size() == 1)
-        return text + " has " + std::to_string(argument.Shape()[0]) + " points but argument '"
-               + other.Name() + "' has " + std::to_string(other.Shape()[0]);
-    return text + " of shape " + FullShapeText(argument)
+    if (argument.Shape().size() == 1 && other.Shape().size() == 1) {
+        const std::string elements = argument.Elements();
+        return text + " has " + std::to_string(argument.Shape()[0]) + " " + elements
+               + " but argument '" + other.Name() + "' has " + std::to_string(other.Shape()[0])
+               + (elements == other.Elements() ? "" : std::string(" ") + other.Elements());
+    }
+    return text + " of shape " + argument.GivenShapeText()
            + " does not broadcast against argument '" + other.Name() + "' of shape "
-           + FullShapeText(other);
+           + other.GivenShapeText();
 }
 
 } // namespace
 
-RowWalk::RowWalk(const std::string& function, const std::vector<PointArgument>& arguments)
+RowWalk::RowWalk(const std::string& function, const std::vector<const WalkedArgument*>& arguments)
     : _Arguments(arguments)
 {
     std::size_t axes = 0;
-    for (const PointArgument& argument : arguments) axes = std::max(axes, argument.Shape().size());
+    for (const WalkedArgument* argument : arguments) axes = std::max(axes, argument->Shape().size());
 
     // NumPy's rule: shapes aligned at their last axes agree along each axis, or are 1 there.
     _Shape.assign(axes, 1);
-    std::vector<const PointArgument*> setBy(axes, nullptr);
-    for (const PointArgument& argument : arguments) {
+    std::vector<const WalkedArgument*> setBy(axes, nullptr);
+    for (const WalkedArgument* pointer : arguments) {
+        const WalkedArgument& argument = *pointer;
         const std::size_t offset = axes - argument.Shape().size();
         for (std::size_t j = 0; j < argument.Shape().size(); ++j) {
             const py::ssize_t length = argument.Shape()[j];
@@ -68,7 +67,7 @@ RowWalk::RowWalk(const std::string& function, const std::vector<PointArgument>& 
 
 std::ptrdiff_t RowWalk::StepOf(std::size_t k, std::size_t axis) const
 {
-    const PointArgument& argument = _Arguments[k];
+    const WalkedArgument& argument = *_Arguments[k];
     const std::size_t offset = _Shape.size() - argument.Shape().size();
     if (axis < offset || argument.Shape()[axis - offset] == 1) return 0;
     return argument.Strides()[axis - offset];
@@ -83,7 +82,7 @@ std::string RowWalk::PointOf(std::size_t k, std::size_t row) const
 {
     // The row's index along each broadcast axis, then the argument's own flat index, with 0
     // along the axes where it is broadcast.
-    const std::vector<py::ssize_t>& shape = _Arguments[k].Shape();
+    const std::vector<py::ssize_t>& shape = _Arguments[k]->Shape();
     const std::size_t offset = _Shape.size() - shape.size();
     std::vector<std::size_t> index(_Shape.size());
     for (std::size_t axis = _Shape.size(); axis-- > 0;) {

@@ -1,5 +1,6 @@
-// The rows of a predicate call from Python: the point arguments' shapes broadcast against each
-// other by NumPy's rules, walked in C order a block of rows at a time.
+// The rows of a predicate call from Python: the shapes of its arguments (points, and indices
+// for the perturbed forms) broadcast against each other by NumPy's rules, walked in C order a
+// block of rows at a time.
 #ifndef QORCLD_PYTHON_ROW_WALK_H
 #define QORCLD_PYTHON_ROW_WALK_H
 
@@ -9,12 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "PointArguments.h"
+#include "WalkedArgument.h"
 
 namespace qorcld_python {
 
 // The most points a predicate takes.
 constexpr std::size_t kMaxArity = 5;
+// The most arguments a call walks: the points and their indices.
+constexpr std::size_t kMaxWalked = 2 * kMaxArity;
 
 // Rows per block: a block's converted points (24 KB per argument of 3-D points) and results
 // stay in the caches between reading and computing, and a block takes at most a few
@@ -25,7 +28,7 @@ class RowWalk
 {
 public:
     // Throws ValueError naming two arguments whose shapes do not broadcast.
-    RowWalk(const std::string& function, const std::vector<PointArgument>& arguments);
+    RowWalk(const std::string& function, const std::vector<const WalkedArgument*>& arguments);
 
     // The broadcast shape, the result's: () when every argument is a single point.
     const std::vector<py::ssize_t>& Shape() const { return _Shape; }
@@ -37,8 +40,8 @@ public:
     struct Block {
         std::size_t start;
         std::size_t count;
-        std::array<const char*, kMaxArity> firsts;
-        std::array<std::ptrdiff_t, kMaxArity> strides;
+        std::array<const char*, kMaxWalked> firsts;
+        std::array<std::ptrdiff_t, kMaxWalked> strides;
     };
 
     // Calls visit(block) for every block in order while it returns true; returns whether it
@@ -53,14 +56,14 @@ private:
     // Argument k's step in bytes along broadcast axis `axis`: 0 where it is broadcast.
     std::ptrdiff_t StepOf(std::size_t k, std::size_t axis) const;
 
-    const std::vector<PointArgument>& _Arguments;
+    const std::vector<const WalkedArgument*>& _Arguments;
     std::vector<py::ssize_t> _Shape;
     std::size_t _Count = 1;
     // The axes walked, outermost first: those of the broadcast shape longer than 1, adjacent
     // ones merged where every argument steps through them evenly. Their lengths, and each
     // argument's step in bytes along each (0 where it is broadcast).
     std::vector<std::size_t> _Lengths;
-    std::array<std::vector<std::ptrdiff_t>, kMaxArity> _Steps;
+    std::array<std::vector<std::ptrdiff_t>, kMaxWalked> _Steps;
 };
 
 template <class Visit>
@@ -69,8 +72,8 @@ bool RowWalk::ForEachBlock(Visit&& visit) const
     if (_Count == 0) return true;
     const std::size_t arity = _Arguments.size();
     Block block{0, 1, {}, {}};
-    std::array<const char*, kMaxArity> rowStarts{};
-    for (std::size_t k = 0; k < arity; ++k) rowStarts[k] = _Arguments[k].Data();
+    std::array<const char*, kMaxWalked> rowStarts{};
+    for (std::size_t k = 0; k < arity; ++k) rowStarts[k] = _Arguments[k]->Data();
     if (_Lengths.empty()) {
         block.firsts = rowStarts;
         return visit(block);

@@ -227,7 +227,7 @@ public:
     /// exact sign costs when that is not zero; an exact zero costs up to 4
     /// (Orient2D), 17 (Orient3D), 18 (InCircle) or 78 (InSphere) exact minors
     /// of the matrix, the first of them smaller predicates. Stack: about
-    /// 20 KB.
+    /// 28 KB at the widest spans.
     ///@{
 
     /// The sign of Orient2D(a, b, c), perturbed; ia, ib, ic are the points'

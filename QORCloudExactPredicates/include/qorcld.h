@@ -2,8 +2,9 @@
  * \file
  * The library's C interface, for hosts of any compiler and any language with a
  * C foreign-function interface: the exact predicates and their batch forms,
- * the calling thread's rounding direction, outward-rounded intervals and the
- * version. C89, and valid C++; no function throws.
+ * their exact sign forms and perturbed forms, the calling thread's rounding
+ * direction, outward-rounded intervals and the version. C89, and valid C++;
+ * no function throws.
  *
  * Every function returns, bit for bit, what the library's C++ classes return
  * for the same arguments (QORCldExactPredicates, QORCldRounding,
@@ -117,6 +118,173 @@ QORCLD_EXPORT void qorcld_incircle_batch(const double* a, const double* b, const
 QORCLD_EXPORT void qorcld_insphere_batch(const double* a, const double* b, const double* c,
                                          const double* d, const double* points, size_t count,
                                          size_t stride, double* results) QORCLD_NOEXCEPT;
+/**@}*/
+
+/**
+ * \name Sign forms
+ * The exact sign of the same determinant as the predicate of the same name:
+ * -1, 0 or +1, with its conventions. Where only the sign is needed, these are
+ * the calls to make: as cheap as the predicates on input far from degenerate,
+ * several times cheaper near it.
+ *
+ * Exact for every finite input: subnormal coordinates, coordinates up to
+ * +-DBL_MAX, any mix of magnitudes in one call, differences that overflow. A
+ * coordinate that is infinite or NaN gives 0. The caller guarantees that the
+ * calling thread rounds to nearest (under another direction a sign may be
+ * wrong) and that its stack holds about 24 KB. They allocate nothing, keep no
+ * state and may be called from any number of threads at once.
+ */
+/**@{*/
+
+/** The sign of qorcld_orient2d(a, b, c). */
+QORCLD_EXPORT int qorcld_orient2d_sign(const double* a, const double* b,
+                                       const double* c) QORCLD_NOEXCEPT;
+/** The sign of qorcld_orient3d(a, b, c, d). */
+QORCLD_EXPORT int qorcld_orient3d_sign(const double* a, const double* b, const double* c,
+                                       const double* d) QORCLD_NOEXCEPT;
+/** The sign of qorcld_incircle(a, b, c, d). */
+QORCLD_EXPORT int qorcld_incircle_sign(const double* a, const double* b, const double* c,
+                                       const double* d) QORCLD_NOEXCEPT;
+/** The sign of qorcld_insphere(a, b, c, d, e). */
+QORCLD_EXPORT int qorcld_insphere_sign(const double* a, const double* b, const double* c,
+                                       const double* d, const double* e) QORCLD_NOEXCEPT;
+/**@}*/
+
+/**
+ * \name Batch sign forms
+ * One fixed line, plane, circle or sphere against count points, laid out as
+ * for the batch predicates: signs[i] is what the sign form returns with point
+ * i as its last argument. signs holds count values and does not overlap the
+ * points; with count 0 nothing is read or written. The obligations of the
+ * sign forms hold.
+ */
+/**@{*/
+
+/** qorcld_orient2d_sign(a, b, point) for each point. */
+QORCLD_EXPORT void qorcld_orient2d_sign_batch(const double* a, const double* b,
+                                              const double* points, size_t count, size_t stride,
+                                              signed char* signs) QORCLD_NOEXCEPT;
+/** qorcld_orient3d_sign(a, b, c, point) for each point. */
+QORCLD_EXPORT void qorcld_orient3d_sign_batch(const double* a, const double* b, const double* c,
+                                              const double* points, size_t count, size_t stride,
+                                              signed char* signs) QORCLD_NOEXCEPT;
+/** qorcld_incircle_sign(a, b, c, point) for each point. */
+QORCLD_EXPORT void qorcld_incircle_sign_batch(const double* a, const double* b, const double* c,
+                                              const double* points, size_t count, size_t stride,
+                                              signed char* signs) QORCLD_NOEXCEPT;
+/** qorcld_insphere_sign(a, b, c, d, point) for each point. */
+QORCLD_EXPORT void qorcld_insphere_sign_batch(const double* a, const double* b, const double* c,
+                                              const double* d, const double* points,
+                                              size_t count, size_t stride,
+                                              signed char* signs) QORCLD_NOEXCEPT;
+/**@}*/
+
+/**
+ * \name Perturbed forms
+ * Ties broken the same way in every call: each point comes with an index, the
+ * caller's identity for it (its position in the caller's array, say). The
+ * result is the sign of the predicate's determinant where that is not zero,
+ * otherwise the sign of the determinant after a symbolic perturbation of the
+ * points that depends on their indices only: +1 or -1 whenever the indices
+ * are distinct, 0 only when two indices are equal and the determinant is
+ * zero. The same points with the same indices give one answer whatever their
+ * argument order: exchanging two points together with their indices negates
+ * it. QORCldExactPredicates.h describes the perturbation, and which
+ * predicates a Delaunay triangulation and a convex hull should perturb.
+ *
+ * Exact for every finite coordinate; a coordinate that is not finite gives 0
+ * where the exact sign is 0. The caller guarantees that the calling thread
+ * rounds to nearest and that its stack holds about 28 KB. They allocate
+ * nothing, keep no state and may be called from any number of threads at
+ * once.
+ */
+/**@{*/
+
+/** qorcld_orient2d_sign(a, b, c), perturbed; ia, ib, ic are the points' indices. */
+QORCLD_EXPORT int qorcld_orient2d_perturbed(const double* a, const double* b, const double* c,
+                                            size_t ia, size_t ib, size_t ic) QORCLD_NOEXCEPT;
+/** qorcld_orient3d_sign(a, b, c, d), perturbed. */
+QORCLD_EXPORT int qorcld_orient3d_perturbed(const double* a, const double* b, const double* c,
+                                            const double* d, size_t ia, size_t ib, size_t ic,
+                                            size_t id) QORCLD_NOEXCEPT;
+/** qorcld_incircle_sign(a, b, c, d), perturbed. */
+QORCLD_EXPORT int qorcld_incircle_perturbed(const double* a, const double* b, const double* c,
+                                            const double* d, size_t ia, size_t ib, size_t ic,
+                                            size_t id) QORCLD_NOEXCEPT;
+/** qorcld_insphere_sign(a, b, c, d, e), perturbed. */
+QORCLD_EXPORT int qorcld_insphere_perturbed(const double* a, const double* b, const double* c,
+                                            const double* d, const double* e, size_t ia,
+                                            size_t ib, size_t ic, size_t id,
+                                            size_t ie) QORCLD_NOEXCEPT;
+/**@}*/
+
+/**
+ * \name Batch perturbed forms
+ * One fixed line, plane, circle or sphere with its indices against count
+ * points laid out as for the batch predicates. In the _batch forms point i
+ * has index indices[i]; in the _from_index forms, for points stored in index
+ * order, it has index first_index + i. signs[i] is what the perturbed form
+ * returns with point i and its index last. signs holds count values and does
+ * not overlap the points; with count 0 nothing is read or written. The
+ * obligations of the perturbed forms hold.
+ */
+/**@{*/
+
+/** qorcld_orient2d_perturbed(a, b, point, ia, ib, indices[i]) for each point. */
+QORCLD_EXPORT void qorcld_orient2d_perturbed_batch(const double* a, const double* b, size_t ia,
+                                                   size_t ib, const double* points,
+                                                   const size_t* indices, size_t count,
+                                                   size_t stride,
+                                                   signed char* signs) QORCLD_NOEXCEPT;
+/** qorcld_orient3d_perturbed(a, b, c, point, ia, ib, ic, indices[i]) for each point. */
+QORCLD_EXPORT void qorcld_orient3d_perturbed_batch(const double* a, const double* b,
+                                                   const double* c, size_t ia, size_t ib,
+                                                   size_t ic, const double* points,
+                                                   const size_t* indices, size_t count,
+                                                   size_t stride,
+                                                   signed char* signs) QORCLD_NOEXCEPT;
+/** qorcld_incircle_perturbed(a, b, c, point, ia, ib, ic, indices[i]) for each point. */
+QORCLD_EXPORT void qorcld_incircle_perturbed_batch(const double* a, const double* b,
+                                                   const double* c, size_t ia, size_t ib,
+                                                   size_t ic, const double* points,
+                                                   const size_t* indices, size_t count,
+                                                   size_t stride,
+                                                   signed char* signs) QORCLD_NOEXCEPT;
+/** qorcld_insphere_perturbed(a, b, c, d, point, ia, ib, ic, id, indices[i]) for each point. */
+QORCLD_EXPORT void qorcld_insphere_perturbed_batch(const double* a, const double* b,
+                                                   const double* c, const double* d, size_t ia,
+                                                   size_t ib, size_t ic, size_t id,
+                                                   const double* points, const size_t* indices,
+                                                   size_t count, size_t stride,
+                                                   signed char* signs) QORCLD_NOEXCEPT;
+/** qorcld_orient2d_perturbed_batch for points stored in index order. */
+QORCLD_EXPORT void qorcld_orient2d_perturbed_from_index(const double* a, const double* b,
+                                                        size_t ia, size_t ib,
+                                                        const double* points, size_t first_index,
+                                                        size_t count, size_t stride,
+                                                        signed char* signs) QORCLD_NOEXCEPT;
+/** qorcld_orient3d_perturbed_batch for points stored in index order. */
+QORCLD_EXPORT void qorcld_orient3d_perturbed_from_index(const double* a, const double* b,
+                                                        const double* c, size_t ia, size_t ib,
+                                                        size_t ic, const double* points,
+                                                        size_t first_index, size_t count,
+                                                        size_t stride,
+                                                        signed char* signs) QORCLD_NOEXCEPT;
+/** qorcld_incircle_perturbed_batch for points stored in index order. */
+QORCLD_EXPORT void qorcld_incircle_perturbed_from_index(const double* a, const double* b,
+                                                        const double* c, size_t ia, size_t ib,
+                                                        size_t ic, const double* points,
+                                                        size_t first_index, size_t count,
+                                                        size_t stride,
+                                                        signed char* signs) QORCLD_NOEXCEPT;
+/** qorcld_insphere_perturbed_batch for points stored in index order. */
+QORCLD_EXPORT void qorcld_insphere_perturbed_from_index(const double* a, const double* b,
+                                                        const double* c, const double* d,
+                                                        size_t ia, size_t ib, size_t ic,
+                                                        size_t id, const double* points,
+                                                        size_t first_index, size_t count,
+                                                        size_t stride,
+                                                        signed char* signs) QORCLD_NOEXCEPT;
 /**@}*/
 
 /**

@@ -1,8 +1,8 @@
 /// \file
 /// A header-only C++ layer over the C interface of qorcld.h: the predicates
-/// and their batch forms, a rounding guard and an interval type, for C++ hosts
-/// built with any compiler against the DLL or shared library, MSVC's
-/// included. Needs C++11 and nothing of the C++ standard library; compiles
+/// and their batch, sign and perturbed forms, a rounding guard and an
+/// interval type, for C++ hosts built with any compiler against the DLL or
+/// shared library, MSVC's included. Needs C++11 and nothing of the C++ standard library; compiles
 /// without exceptions and without RTTI.
 #ifndef QORCLD_HPP
 #define QORCLD_HPP
@@ -71,6 +71,162 @@ inline void InSphere(const double* a, const double* b, const double* c, const do
                      const double* points, size_t count, size_t stride, double* results) noexcept
 {
     qorcld_insphere_batch(a, b, c, d, points, count, stride, results);
+}
+///@}
+
+/// \name Sign forms
+/// qorcld_*_sign: the exact sign of the determinant, -1, 0 or +1, for every
+/// finite input; the batch forms (qorcld_*_sign_batch) write one sign per
+/// point.
+///@{
+
+/// qorcld_orient2d_sign(a, b, c).
+inline int Orient2DSign(const double* a, const double* b, const double* c) noexcept
+{
+    return qorcld_orient2d_sign(a, b, c);
+}
+/// qorcld_orient3d_sign(a, b, c, d).
+inline int Orient3DSign(const double* a, const double* b, const double* c,
+                        const double* d) noexcept
+{
+    return qorcld_orient3d_sign(a, b, c, d);
+}
+/// qorcld_incircle_sign(a, b, c, d).
+inline int InCircleSign(const double* a, const double* b, const double* c,
+                        const double* d) noexcept
+{
+    return qorcld_incircle_sign(a, b, c, d);
+}
+/// qorcld_insphere_sign(a, b, c, d, e).
+inline int InSphereSign(const double* a, const double* b, const double* c, const double* d,
+                        const double* e) noexcept
+{
+    return qorcld_insphere_sign(a, b, c, d, e);
+}
+/// qorcld_orient2d_sign_batch.
+inline void Orient2DSign(const double* a, const double* b, const double* points, size_t count,
+                         size_t stride, signed char* signs) noexcept
+{
+    qorcld_orient2d_sign_batch(a, b, points, count, stride, signs);
+}
+/// qorcld_orient3d_sign_batch.
+inline void Orient3DSign(const double* a, const double* b, const double* c,
+                         const double* points, size_t count, size_t stride,
+                         signed char* signs) noexcept
+{
+    qorcld_orient3d_sign_batch(a, b, c, points, count, stride, signs);
+}
+/// qorcld_incircle_sign_batch.
+inline void InCircleSign(const double* a, const double* b, const double* c,
+                         const double* points, size_t count, size_t stride,
+                         signed char* signs) noexcept
+{
+    qorcld_incircle_sign_batch(a, b, c, points, count, stride, signs);
+}
+/// qorcld_insphere_sign_batch.
+inline void InSphereSign(const double* a, const double* b, const double* c, const double* d,
+                         const double* points, size_t count, size_t stride,
+                         signed char* signs) noexcept
+{
+    qorcld_insphere_sign_batch(a, b, c, d, points, count, stride, signs);
+}
+///@}
+
+/// \name Perturbed forms
+/// qorcld_*_perturbed: the sign with ties broken by the points' indices, +1
+/// or -1 whenever the indices are distinct; the batch forms take an index per
+/// point (qorcld_*_perturbed_batch) or a first index for points stored in
+/// index order (qorcld_*_perturbed_from_index).
+///@{
+
+/// qorcld_orient2d_perturbed(a, b, c, ia, ib, ic).
+inline int Orient2DPerturbed(const double* a, const double* b, const double* c, size_t ia,
+                             size_t ib, size_t ic) noexcept
+{
+    return qorcld_orient2d_perturbed(a, b, c, ia, ib, ic);
+}
+/// qorcld_orient3d_perturbed(a, b, c, d, ia, ib, ic, id).
+inline int Orient3DPerturbed(const double* a, const double* b, const double* c, const double* d,
+                             size_t ia, size_t ib, size_t ic, size_t id) noexcept
+{
+    return qorcld_orient3d_perturbed(a, b, c, d, ia, ib, ic, id);
+}
+/// qorcld_incircle_perturbed(a, b, c, d, ia, ib, ic, id).
+inline int InCirclePerturbed(const double* a, const double* b, const double* c, const double* d,
+                             size_t ia, size_t ib, size_t ic, size_t id) noexcept
+{
+    return qorcld_incircle_perturbed(a, b, c, d, ia, ib, ic, id);
+}
+/// qorcld_insphere_perturbed(a, b, c, d, e, ia, ib, ic, id, ie).
+inline int InSpherePerturbed(const double* a, const double* b, const double* c, const double* d,
+                             const double* e, size_t ia, size_t ib, size_t ic, size_t id,
+                             size_t ie) noexcept
+{
+    return qorcld_insphere_perturbed(a, b, c, d, e, ia, ib, ic, id, ie);
+}
+/// qorcld_orient2d_perturbed_batch.
+inline void Orient2DPerturbed(const double* a, const double* b, size_t ia, size_t ib,
+                              const double* points, const size_t* indices, size_t count,
+                              size_t stride, signed char* signs) noexcept
+{
+    qorcld_orient2d_perturbed_batch(a, b, ia, ib, points, indices, count, stride, signs);
+}
+/// qorcld_orient3d_perturbed_batch.
+inline void Orient3DPerturbed(const double* a, const double* b, const double* c, size_t ia,
+                              size_t ib, size_t ic, const double* points, const size_t* indices,
+                              size_t count, size_t stride, signed char* signs) noexcept
+{
+    qorcld_orient3d_perturbed_batch(a, b, c, ia, ib, ic, points, indices, count, stride, signs);
+}
+/// qorcld_incircle_perturbed_batch.
+inline void InCirclePerturbed(const double* a, const double* b, const double* c, size_t ia,
+                              size_t ib, size_t ic, const double* points, const size_t* indices,
+                              size_t count, size_t stride, signed char* signs) noexcept
+{
+    qorcld_incircle_perturbed_batch(a, b, c, ia, ib, ic, points, indices, count, stride, signs);
+}
+/// qorcld_insphere_perturbed_batch.
+inline void InSpherePerturbed(const double* a, const double* b, const double* c, const double* d,
+                              size_t ia, size_t ib, size_t ic, size_t id, const double* points,
+                              const size_t* indices, size_t count, size_t stride,
+                              signed char* signs) noexcept
+{
+    qorcld_insphere_perturbed_batch(a, b, c, d, ia, ib, ic, id, points, indices, count, stride,
+                                    signs);
+}
+/// qorcld_orient2d_perturbed_from_index.
+inline void Orient2DPerturbedFromIndex(const double* a, const double* b, size_t ia, size_t ib,
+                                       const double* points, size_t firstIndex, size_t count,
+                                       size_t stride, signed char* signs) noexcept
+{
+    qorcld_orient2d_perturbed_from_index(a, b, ia, ib, points, firstIndex, count, stride, signs);
+}
+/// qorcld_orient3d_perturbed_from_index.
+inline void Orient3DPerturbedFromIndex(const double* a, const double* b, const double* c,
+                                       size_t ia, size_t ib, size_t ic, const double* points,
+                                       size_t firstIndex, size_t count, size_t stride,
+                                       signed char* signs) noexcept
+{
+    qorcld_orient3d_perturbed_from_index(a, b, c, ia, ib, ic, points, firstIndex, count, stride,
+                                         signs);
+}
+/// qorcld_incircle_perturbed_from_index.
+inline void InCirclePerturbedFromIndex(const double* a, const double* b, const double* c,
+                                       size_t ia, size_t ib, size_t ic, const double* points,
+                                       size_t firstIndex, size_t count, size_t stride,
+                                       signed char* signs) noexcept
+{
+    qorcld_incircle_perturbed_from_index(a, b, c, ia, ib, ic, points, firstIndex, count, stride,
+                                         signs);
+}
+/// qorcld_insphere_perturbed_from_index.
+inline void InSpherePerturbedFromIndex(const double* a, const double* b, const double* c,
+                                       const double* d, size_t ia, size_t ib, size_t ic,
+                                       size_t id, const double* points, size_t firstIndex,
+                                       size_t count, size_t stride, signed char* signs) noexcept
+{
+    qorcld_insphere_perturbed_from_index(a, b, c, d, ia, ib, ic, id, points, firstIndex, count,
+                                         stride, signs);
 }
 ///@}
 

@@ -8,7 +8,7 @@ float64, so most points lie within a rounding error of the plane, plus some poin
 centimetre above or below it. The exact answer for a rounded point is seldom "on the
 plane"; the plain determinant answers from its own roundoff.
 
-Run with the qorcld package on PYTHONPATH (see the README):
+Run with the qorcld package installed or on PYTHONPATH (see python/README.md):
     python3 examples/python/classify_against_plane.py [--points N]
 """
 

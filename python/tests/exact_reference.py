@@ -55,6 +55,54 @@ def insphere(a, b, c, d, e) -> int:
     return _sign(_det([row + [sum(x * x for x in row)] for row in rows]))
 
 
+def _permutations_with_parity(n: int):
+    """Every permutation of range(n), with its sign."""
+    if n == 1:
+        yield [0], 1
+        return
+    for rest, sign in _permutations_with_parity(n - 1):
+        for position in range(n):
+            # Inserting n - 1 at `position` moves it past n - 1 - position elements.
+            yield rest[:position] + [n - 1] + rest[position:], sign * (-1) ** (n - 1 - position)
+
+
+def perturbed(name: str, points, indices) -> int:
+    """The perturbed predicate by brute force: the rows (x, y[, z][, lift], 1) of the points in
+    argument order, each entry outside the last column moved by its own eps^(2^rank), where
+    the ranks order the lifts by index, then the coordinates by index and axis; the sign of
+    the lowest nonzero term of the determinant's polynomial in eps. Distinct indices only."""
+    lifted = name in ("incircle", "insphere")
+    rows = []
+    for p in points:
+        row = _exact(p)
+        rows.append(row + ([sum(x * x for x in row)] if lifted else []) + [Fraction(1)])
+    n, columns = len(rows), len(rows[0])
+    lift_column = columns - 2 if lifted else None
+    keys = sorted((0 if c == lift_column else 1, indices[r], 0 if c == lift_column else c, r, c)
+                  for r in range(n) for c in range(columns - 1))
+    rank = {(key[3], key[4]): k for k, key in enumerate(keys)}
+    polynomial = {}
+    for permutation, sign in _permutations_with_parity(n):
+        # Each row's entry in the permutation's column, with or without its infinitesimal.
+        terms = {0: Fraction(sign)}
+        for r, c in enumerate(permutation):
+            entry = rows[r][c]
+            moved = {}
+            for exponent, coefficient in terms.items():
+                if entry:
+                    moved[exponent] = moved.get(exponent, 0) + coefficient * entry
+                if c != columns - 1:
+                    bit = exponent | 1 << rank[(r, c)]
+                    moved[bit] = moved.get(bit, 0) + coefficient
+            terms = moved
+        for exponent, coefficient in terms.items():
+            polynomial[exponent] = polynomial.get(exponent, 0) + coefficient
+    for exponent in sorted(polynomial):
+        if polynomial[exponent]:
+            return _sign(polynomial[exponent])
+    return 0
+
+
 @dataclass(frozen=True)
 class Predicate:
     name: str
@@ -168,3 +216,25 @@ def configurations(predicate: Predicate, seed: int) -> List[Tuple[str, Configura
         ),
     ]
     return families
+
+
+def full_range_configurations(predicate: Predicate, seed: int) -> List[Tuple[str, Configuration]]:
+    """Named families beyond the range of the float forms, within that of the _sign forms:
+    every finite double."""
+    rng = np.random.default_rng(seed)
+    d = predicate.dimension
+    fixed, many = _on_locus(predicate, rng, 100, 1.0)
+    grid_fixed, grid = _grid(predicate)
+    lattice = rng.integers(-3, 4, size=(predicate.arity - 1 + 100, d)).astype(np.float64)
+    huge = rng.choice([-1.0, 1.0], size=(predicate.arity - 1 + 100, d)) * rng.uniform(
+        1e307, 1.79e308, size=(predicate.arity - 1 + 100, d))
+    mixed = rng.uniform(-2, 2, size=(predicate.arity - 1 + 100, d)) * np.ldexp(
+        1.0, rng.integers(-1074, 1000, size=(predicate.arity - 1 + 100, 1)))
+    split = predicate.arity - 1
+    return [
+        ("on the locus next to DBL_MAX", ([p * 2.0**1020 for p in fixed], many * 2.0**1020)),
+        ("grid of ulps next to DBL_MAX", ([p * 2.0**1018 for p in grid_fixed], grid * 2.0**1018)),
+        ("subnormal lattice", (list(lattice[:split] * 2.0**-1074), lattice[split:] * 2.0**-1074)),
+        ("differences that overflow", (list(huge[:split]), huge[split:])),
+        ("mixed magnitudes", (list(mixed[:split]), mixed[split:])),
+    ]

@@ -6,6 +6,7 @@ from fractions import Fraction
 import numpy as np
 import pytest
 
+import exact_reference
 import qorcld
 from exact_reference import bits
 
@@ -271,10 +272,12 @@ def test_non_finite_in_every_argument_of_every_predicate():
                 getattr(qorcld, name)(*arguments)
 
 
-def test_an_overflowed_determinant_has_no_sign():
+def test_the_sign_forms_are_exact_where_the_double_overflows():
+    # The double form's determinant overflows to NaN here; the sign forms stay exact.
     huge = [(1e300, 0.0), (0.0, 1e300), (-1e300, -1e300)]
     assert np.isnan(qorcld.orient2d(*huge))
-    with pytest.raises(OverflowError, match="orient2d_sign"):
-        qorcld.orient2d_sign(*huge)
-    with pytest.raises(OverflowError, match="at point 1"):
-        qorcld.orient2d_sign(huge[0], huge[1], np.array([[0.0, 0.0], huge[2]]))
+    assert exact_reference.orient2d(*huge) == 1
+    assert qorcld.orient2d_sign(*huge) == 1
+    queries = np.array([[0.0, 0.0], huge[2], [1e300, 1e300 * (1 + 2**-52)]])
+    expected = [exact_reference.orient2d(huge[0], huge[1], q) for q in queries]
+    assert qorcld.orient2d_sign(huge[0], huge[1], queries).tolist() == expected

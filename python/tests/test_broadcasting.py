@@ -128,9 +128,11 @@ def test_a_non_finite_point_is_named_where_it_lies(place, name, where):
     assert f"argument {name} has an infinite or NaN coordinate {where}" in str(raised.value)
 
 
-def test_an_overflow_is_named_where_it_lies():
+def test_an_overflowing_point_has_its_exact_sign_where_it_lies():
     huge = np.array([[1e300, 0.0], [0.0, 1e300], [-1e300, -1e300]])
     grid = np.zeros((3, 4, 2))
     grid[2, 1] = huge[2]
-    with pytest.raises(OverflowError, match=r"orient2d_sign\(\): the determinant overflowed at point \(2, 1\)"):
-        qorcld.orient2d_sign(huge[0], huge[1], grid)
+    expected = np.array([[exact_reference.orient2d(huge[0], huge[1], p) for p in row]
+                         for row in grid])
+    assert expected[2, 1] == 1 and np.isnan(qorcld.orient2d(huge[0], huge[1], grid)[2, 1])
+    np.testing.assert_array_equal(qorcld.orient2d_sign(huge[0], huge[1], grid), expected)

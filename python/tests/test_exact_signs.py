@@ -76,6 +76,28 @@ def test_every_argument_an_array(case):
     np.testing.assert_array_equal(getattr(qorcld, predicate.name + "_sign")(*repeated, many), exact)
 
 
+FULL_RANGE = [
+    (predicate, family, configuration)
+    for predicate in PREDICATES
+    for family, configuration in exact_reference.full_range_configurations(predicate, seed=5)
+]
+
+
+@pytest.mark.parametrize("predicate, family, configuration", FULL_RANGE,
+                         ids=[f"{p.name}-{family}" for p, family, _ in FULL_RANGE])
+def test_sign_forms_are_exact_for_every_finite_input(predicate, family, configuration):
+    fixed, many = configuration
+    assert np.isfinite(many).all() and all(np.isfinite(p).all() for p in fixed)
+    exact = np.array([predicate.exact(*fixed, point) for point in many], dtype=np.int8)
+    sign = getattr(qorcld, predicate.name + "_sign")
+    np.testing.assert_array_equal(sign(*fixed, many), exact)
+    # Row by row, the many points first: a cycle of arity points changes the sign by its
+    # parity.
+    parity = -1 if (predicate.arity - 1) % 2 else 1
+    np.testing.assert_array_equal(sign(many, *fixed), parity * exact)
+    assert [sign(*fixed, point) for point in many[:5]] == exact[:5].tolist()
+
+
 # The documented cases: name, predicate, points, expected result (exact where the value
 # is exact, else only its sign).
 KNOWN = [

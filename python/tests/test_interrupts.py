@@ -16,14 +16,18 @@ import qorcld
 from exact_reference import PREDICATES
 
 # Nearly cospherical points, whose in-sphere tests need exact arithmetic: some 300 of them,
-# repeated by a zero-stride view into tens of seconds of work without the memory.
+# repeated by a zero-stride view into seconds (the sign forms) or tens of seconds (the float
+# form) of work without the memory.
 FIXED, POINTS = exact_reference.configurations(PREDICATES[3], seed=8)[1][1]
 MANY = np.broadcast_to(POINTS, (100_000,) + POINTS.shape)
 
-# Name, and a call that would take tens of seconds.
+# Name, and a call that would take seconds.
 LONG_CALLS = [
     ("batch", lambda: qorcld.insphere(*FIXED, MANY)),
     ("row by row", lambda: qorcld.insphere_sign(MANY, *FIXED[1:], FIXED[0])),
+    ("perturbed, row by row, indices read a block at a time",
+     lambda: qorcld.insphere_perturbed(MANY, *FIXED[1:], FIXED[0],
+                                       (np.arange(len(POINTS)) + 5, 1, 2, 3, 0))),
 ]
 
 # Well above the measured figure (about 20 ms), for a loaded machine.

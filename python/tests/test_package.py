@@ -14,7 +14,7 @@ import qorcld
 from exact_reference import PREDICATES
 
 SOURCE = Path(__file__).resolve().parents[2]
-FUNCTIONS = [(p, name) for p in PREDICATES for name in (p.name, p.name + "_sign")]
+FUNCTIONS = [(p, p.name + suffix) for p in PREDICATES for suffix in ("", "_sign", "_perturbed")]
 IDS = [name for _, name in FUNCTIONS]
 
 
@@ -28,12 +28,15 @@ def test_the_version_is_the_projects():
 @pytest.mark.parametrize("predicate, name", FUNCTIONS, ids=IDS)
 def test_signature_and_help(predicate, name):
     function = getattr(qorcld, name)
-    names = list("abcde"[: predicate.arity])
+    points = list("abcde"[: predicate.arity])
+    names = points + (["indices"] if name.endswith("_perturbed") else [])
     assert list(inspect.signature(function).parameters) == names
     d = predicate.dimension
     text = pydoc.render_doc(function, renderer=pydoc.plaintext)
     assert f"{name}({', '.join(names)})" in text
-    assert f"{', '.join(names)} : array_like, shape ({d},) or (..., {d})" in text
+    assert f"{', '.join(points)} : array_like, shape ({d},) or (..., {d})" in text
+    if name.endswith("_perturbed"):
+        assert "indices : sequence of int" in text
     assert "PyCapsule" not in text and "method of" not in text
     assert function.__module__ == "qorcld"
 

@@ -17,7 +17,8 @@ from exact_reference import PREDICATES, bits
 
 def workload():
     """(function name, arguments) of every predicate on its near-degenerate families, in
-    the batch form, the one-call-per-point form and on single points."""
+    the batch form, the one-call-per-point form and on single points, and of its perturbed
+    form in the first two."""
     calls = []
     for predicate in PREDICATES:
         for _, (fixed, many) in exact_reference.configurations(predicate, seed=99):
@@ -25,6 +26,9 @@ def workload():
                 calls.append((name, fixed + [many]))
                 calls.append((name, [many] + fixed))
                 calls.append((name, [p.tolist() for p in fixed + [many[0]]]))
+            indices = list(range(predicate.arity - 1)) + [np.arange(len(many)) + 10]
+            calls.append((predicate.name + "_perturbed", fixed + [many] + [indices]))
+            calls.append((predicate.name + "_perturbed", [many] + fixed + [indices[::-1]]))
     return calls
 
 
@@ -110,6 +114,12 @@ def test_exact_whatever_the_callers_rounding_direction(direction, near_degenerat
             # Moving the last point first: a cycle of length arity.
             moved = exact if predicate.arity % 2 else -exact
             np.testing.assert_array_equal(signs(many, *fixed), moved)
+            # Points that are not degenerate keep their sign under the perturbation.
+            perturbed = getattr(qorcld, predicate.name + "_perturbed")
+            indices = list(range(predicate.arity - 1)) + [np.arange(len(many)) + 10]
+            decided = exact != 0
+            np.testing.assert_array_equal(perturbed(*fixed, many, indices)[decided],
+                                          exact[decided])
             assert libm.fegetround() == FE_DIRECTIONS[direction]
     finally:
         libm.fesetround(FE_DIRECTIONS["nearest"])

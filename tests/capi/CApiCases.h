@@ -1,9 +1,12 @@
 /* The C interface's cases, shared by every host that checks it: points on and
  * next to degenerate configurations that reach each stage of each predicate,
- * and interval operands around rounding, zero, overflow and underflow, with
- * the bit patterns of every result as the Linux build computes them (the
- * GoogleTest c_api_test holds them equal to the C++ classes' results and
- * prints the corrected row when one differs). C99, and valid C++17. */
+ * points across the whole range of doubles for the sign forms, exactly
+ * degenerate points with indices for the perturbed forms, and interval
+ * operands around rounding, zero, overflow and underflow, with the bit
+ * patterns of every result as the Linux build computes them (the GoogleTest
+ * c_api_test holds them equal to the C++ classes' results and to exact
+ * evaluations, and prints the corrected row when one differs). C99, and
+ * valid C++17. */
 #ifndef QORCLD_TEST_C_API_CASES_H
 #define QORCLD_TEST_C_API_CASES_H
 
@@ -225,6 +228,151 @@ static const struct CApiPredicateCase kCApiPredicateCases[] = {
 
 #define CAPI_INFINITY __builtin_inf()
 #define CAPI_DBL_MAX 0x1.fffffffffffffp+1023
+
+/* Cases for the sign forms beyond the predicates' range: coordinates from the
+ * subnormals to DBL_MAX, differences that overflow, mixed magnitudes in one
+ * call, and a coordinate that is not finite (which gives 0). Evaluated by all
+ * four sign forms, on the points as for kCApiPredicateCases; the expected
+ * signs are the exact ones (c_api_test holds them equal to an exact
+ * evaluation). */
+struct CApiSignCase {
+    const char* name;
+    double points[5][3];
+    /* orient2d, orient3d, incircle, insphere. */
+    int expected[4];
+};
+
+static const struct CApiSignCase kCApiSignCases[] = {
+    {"differences that overflow",
+     {{CAPI_DBL_MAX, -CAPI_DBL_MAX, CAPI_DBL_MAX},
+      {-CAPI_DBL_MAX, 0x1p+1000, -0x1p+1023},
+      {0x1p+1023, CAPI_DBL_MAX, -CAPI_DBL_MAX},
+      {-0x1.8p+1022, -CAPI_DBL_MAX, 0x1p+1022},
+      {0, 0x1p+1023, CAPI_DBL_MAX}},
+     {-1, -1, -1, -1}},
+    {"collinear next to DBL_MAX",
+     {{-CAPI_DBL_MAX, -CAPI_DBL_MAX, 0},
+      {0x1p+1022, 0x1p+1022, 0},
+      {CAPI_DBL_MAX, CAPI_DBL_MAX, 0},
+      {0x1p+1023, 0x1.0000000000001p+1023, 0},
+      {0x1p+1023, 0x1p+1023, 0x1p-1074}},
+     {0, 0, 1, 1}},
+    {"subnormal",
+     {{0x1p-1074, 0, 0x3p-1074},
+      {0, 0x1p-1074, 0},
+      {0x5p-1074, 0x7p-1074, 0x2p-1074},
+      {0x3p-1074, 0x3p-1074, 0x1p-1074},
+      {0x2p-1074, 0x6p-1074, 0x4p-1074}},
+     {-1, -1, -1, -1}},
+    {"cocircular subnormal lattice",
+     {{0x5p-1074, 0, 0},
+      {0, 0x5p-1074, 0},
+      {-0x5p-1074, 0, 0},
+      {0x3p-1074, -0x4p-1074, 0},
+      {0x4p-1074, 0x3p-1074, 0x1p-1074}},
+     {1, 0, 0, 0}},
+    {"mixed magnitudes",
+     {{0x1p-1074, 0x1p+1000, -0x1p-500},
+      {0x1.8p+900, -0x1p-1060, 0x1p+1020},
+      {-0x1p-300, 0x1p+1, 0x1.4p+700},
+      {0x1p+1023, 0x1p-1074, -0x1p+1},
+      {-0x1p-1022, -0x1p+1023, 0x1p-900}},
+     {-1, -1, 1, 1}},
+    {"an ulp off a line at 2^1000",
+     {{0x1p+1000, 0x1p+1001, 0},
+      {0x1.0000000000001p+1001, 0x1p+1002, 0},
+      {0x1.8p+1001, 0x1.8p+1002, 0},
+      {0x1p+1002, 0x1p+1003, 0x1p+1000},
+      {0x1p+1000, 0x1p+1000, 0x1p+1000}},
+     {1, -1, -1, 1}},
+    {"an infinite coordinate gives 0",
+     {{0, 0, 0},
+      {1, 0, 0},
+      {0, CAPI_INFINITY, 0},
+      {0, 0, 1},
+      {0.25, 0.25, 0.25}},
+     {0, 0, 0, 0}},
+    {"a NaN coordinate gives 0 where it is read",
+     {{0, 0, 0},
+      {1, 0, 0},
+      {0, 1, 0},
+      {__builtin_nan(""), 0, 1},
+      {0.25, 0.25, 0.25}},
+     {1, 0, 0, 0}},
+};
+
+#define CAPI_SIGN_CASE_COUNT (sizeof kCApiSignCases / sizeof kCApiSignCases[0])
+
+/* Cases for the perturbed forms, whose determinants are mostly exactly zero:
+ * points on one line, circle, plane or sphere, repeated points, with distinct
+ * indices in several orders and with two indices equal. Evaluated by all four
+ * perturbed forms on the points as for kCApiPredicateCases, the indices
+ * likewise (the first three for orient2d, ...); c_api_test holds the expected
+ * signs equal to the perturbed determinants expanded exactly. */
+struct CApiPerturbedCase {
+    const char* name;
+    double points[5][3];
+    size_t indices[5];
+    /* orient2d, orient3d, incircle, insphere. */
+    int expected[4];
+};
+
+static const struct CApiPerturbedCase kCApiPerturbedCases[] = {
+    {"on one line, indices in order",
+     {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}, {5, 5, 0}},
+     {0, 1, 2, 3, 4},
+     {-1, -1, 1, 1}},
+    {"on one line, indices shuffled",
+     {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}, {5, 5, 0}},
+     {7, 2, 9, 0, 4},
+     {1, -1, -1, 1}},
+    {"on one line, two indices equal",
+     {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}, {5, 5, 0}},
+     {3, 3, 1, 0, 2},
+     {0, 0, 0, 0}},
+    {"cocircular lattice points",
+     {{5, 0, 0}, {0, 5, 0}, {-5, 0, 0}, {3, -4, 0}, {4, 3, 0}},
+     {0, 1, 2, 3, 4},
+     {1, 1, 1, 1}},
+    {"cocircular lattice points, indices reversed",
+     {{5, 0, 0}, {0, 5, 0}, {-5, 0, 0}, {3, -4, 0}, {4, 3, 0}},
+     {4, 3, 2, 1, 0},
+     {1, -1, -1, -1}},
+    {"cospherical lattice points",
+     {{2, 2, 1}, {2, 1, -2}, {1, -2, 2}, {-2, -2, 1}, {3, 0, 0}},
+     {10, 11, 12, 13, 14},
+     {-1, -1, -1, -1}},
+    {"cospherical lattice points, indices shuffled",
+     {{2, 2, 1}, {2, 1, -2}, {1, -2, 2}, {-2, -2, 1}, {3, 0, 0}},
+     {14, 10, 13, 11, 12},
+     {-1, -1, -1, -1}},
+    {"a repeated point",
+     {{1, 2, 3}, {1, 2, 3}, {4, -1, 0}, {0, 7, 2}, {-3, 1, 5}},
+     {5, 6, 7, 8, 9},
+     {1, 1, 1, -1}},
+    {"a repeated point with its index repeated",
+     {{1, 2, 3}, {1, 2, 3}, {4, -1, 0}, {0, 7, 2}, {-3, 1, 5}},
+     {5, 5, 7, 8, 9},
+     {0, 0, 0, 0}},
+    {"on one line next to DBL_MAX",
+     {{-CAPI_DBL_MAX, -CAPI_DBL_MAX, 0},
+      {0x1p+1022, 0x1p+1022, 0},
+      {CAPI_DBL_MAX, CAPI_DBL_MAX, 0},
+      {0x1p+1023, 0x1p+1023, 0},
+      {-0x1p+1021, -0x1p+1021, 0}},
+     {2, 0, 1, 4, 3},
+     {1, -1, 1, -1}},
+    {"general position, indices ignored",
+     {{0.5, 0.25, 1}, {3, -1, 2}, {-2, 4, 0.125}, {1, 1, -3}, {0.75, -2, 5}},
+     {0, 0, 0, 0, 0},
+     {1, 1, 1, -1}},
+    {"largest indices",
+     {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}},
+     {(size_t)-1, (size_t)-2, 0, (size_t)-3, 1},
+     {-1, 1, 1, 1}},
+};
+
+#define CAPI_PERTURBED_CASE_COUNT (sizeof kCApiPerturbedCases / sizeof kCApiPerturbedCases[0])
 
 /* Two operands; every case is evaluated by all four operations. No NaN: the
  * payload of a NaN bound may depend on the compiler's choice of operand

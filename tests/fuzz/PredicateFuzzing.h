@@ -8,6 +8,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <string>
 
@@ -73,6 +74,45 @@ void ScaleTowardAnEdge(Generator& g, Case<Dimension, Count>& points, ExactRange 
         for (double& x : p) x = std::ldexp(x, k);
 }
 
+// The points in a random order; inversions receives the number of pairs it
+// exchanges, whose parity flips every determinant's sign.
+template <std::size_t Dimension, std::size_t Count>
+Case<Dimension, Count> Permuted(Generator& g, const Case<Dimension, Count>& points, int& inversions)
+{
+    std::array<std::size_t, Count> order;
+    std::iota(order.begin(), order.end(), 0);
+    g.Shuffle(order.begin(), order.end());
+    Case<Dimension, Count> permuted;
+    inversions = 0;
+    for (std::size_t i = 0; i < Count; ++i) {
+        permuted[i] = points[order[i]];
+        for (std::size_t j = i + 1; j < Count; ++j) inversions += order[i] > order[j];
+    }
+    return permuted;
+}
+
+inline std::string Text(double x)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%a", x);
+    return text;
+}
+inline std::string Text(int x) { return std::to_string(x); }
+
+// Reports what a call gave on a case and on its permutation, beside the
+// exact signs of both.
+template <std::size_t Dimension, std::size_t Count, typename Result>
+[[noreturn]] void FailOnBoth(const char* name, const Case<Dimension, Count>& points, Result result,
+                             int sign, const Case<Dimension, Count>& permuted,
+                             Result permutedResult, int permutedSign)
+{
+    const auto gives = [](Result value, int exact) {
+        return "gives " + Text(value) + ", exact sign " + std::to_string(exact);
+    };
+    Fail(std::string(name) + " of " + predicate_testing::Describe(points) + gives(result, sign)
+         + "; of " + predicate_testing::Describe(permuted) + gives(permutedResult, permutedSign));
+}
+
 template <std::size_t Dimension, std::size_t Count, typename Predicate, typename ExactSign>
 void CheckPredicate(const char* name, Generator& g, Case<Dimension, Count> points,
                     ExactRange range, Predicate predicate, ExactSign exactSign)
@@ -83,15 +123,8 @@ void CheckPredicate(const char* name, Generator& g, Case<Dimension, Count> point
     case 2: points[g.Index(Count)][g.Index(Dimension)] = AnyDouble(g); break;
     default: break;
     }
-    std::array<std::size_t, Count> order;
-    std::iota(order.begin(), order.end(), 0);
-    g.Shuffle(order.begin(), order.end());
-    Case<Dimension, Count> permuted;
-    int inversions = 0;
-    for (std::size_t i = 0; i < Count; ++i) {
-        permuted[i] = points[order[i]];
-        for (std::size_t j = i + 1; j < Count; ++j) inversions += order[i] > order[j];
-    }
+    int inversions;
+    const Case<Dimension, Count> permuted = Permuted(g, points, inversions);
 
     // Outside the range the results are unspecified: the calls must return,
     // without a sanitizer's report.
@@ -103,12 +136,7 @@ void CheckPredicate(const char* name, Generator& g, Case<Dimension, Count> point
     const int permutedSign = inversions % 2 ? -sign : sign;
     if (predicate_testing::Sign(result) != sign
         || predicate_testing::Sign(permutedResult) != permutedSign) {
-        char values[2][64];
-        std::snprintf(values[0], sizeof values[0], "gives %a, exact sign %d", result, sign);
-        std::snprintf(values[1], sizeof values[1], "gives %a, exact sign %d", permutedResult,
-                      permutedSign);
-        Fail(std::string(name) + " of " + predicate_testing::Describe(points) + values[0]
-             + "; of " + predicate_testing::Describe(permuted) + values[1]);
+        FailOnBoth(name, points, result, sign, permuted, permutedResult, permutedSign);
     }
 }
 

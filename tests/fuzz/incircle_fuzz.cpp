@@ -3,6 +3,7 @@
 // the origin, circles with only some tails nonzero, random and arbitrary
 // doubles.
 #include "ExactOracle.h"
+#include "PredicateDecoders.h"
 #include "PredicateFuzzing.h"
 #include "QORCldExactPredicates.h"
 
@@ -11,16 +12,6 @@ namespace {
 using predicate_testing::Generator;
 using Case4 = predicate_testing::Case<2, 4>;
 
-Case4 Decode(Generator& g)
-{
-    switch (g.Index(4)) {
-    case 0: return predicate_testing::CocircularCase(g);
-    case 1: return predicate_testing::SparseTailCase(g);
-    case 2: return predicate_testing::RandomCase<2, 4>(g);
-    default: return fuzz::AnyCase<2, 4>(g);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -28,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const QORCldExactPredicates predicates;
     Generator g(data, size);
     fuzz::CheckPredicate(
-        "InCircle", g, Decode(g), fuzz::ExactRange{-203, 250},
+        "InCircle", g, fuzz::InCircleCase(g), fuzz::ExactRange{-203, 250},
         [](const Case4& p) {
             return predicates.InCircle(p[0].data(), p[1].data(), p[2].data(), p[3].data());
         },

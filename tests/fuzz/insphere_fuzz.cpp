@@ -3,6 +3,7 @@
 // differences round, shifted, scaled, moved by ulps and with duplicated
 // points; random and arbitrary doubles.
 #include "ExactOracle.h"
+#include "PredicateDecoders.h"
 #include "PredicateFuzzing.h"
 #include "QORCldExactPredicates.h"
 
@@ -11,21 +12,6 @@ namespace {
 using predicate_testing::Generator;
 using Case5 = predicate_testing::Case<3, 5>;
 
-Case5 Decode(Generator& g)
-{
-    switch (g.Index(3)) {
-    case 0: {
-        Case5 points;
-        if (!predicate_testing::CosphericalCase(g, points))
-            return predicate_testing::RandomCase<3, 5>(g);
-        if (g.OneIn(2)) predicate_testing::Disturb(g, points);
-        return points;
-    }
-    case 1: return predicate_testing::RandomCase<3, 5>(g);
-    default: return fuzz::AnyCase<3, 5>(g);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -33,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const QORCldExactPredicates predicates;
     Generator g(data, size);
     fuzz::CheckPredicate(
-        "InSphere", g, Decode(g), fuzz::ExactRange{-152, 195},
+        "InSphere", g, fuzz::InSphereCase(g), fuzz::ExactRange{-152, 195},
         [](const Case5& p) {
             return predicates.InSphere(p[0].data(), p[1].data(), p[2].data(), p[3].data(),
                                        p[4].data());

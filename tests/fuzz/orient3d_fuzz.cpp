@@ -2,6 +2,7 @@
 // to a plane: lattice planes shifted by large offsets or anchored next to the
 // origin, planes with only some tails nonzero, random and arbitrary doubles.
 #include "ExactOracle.h"
+#include "PredicateDecoders.h"
 #include "PredicateFuzzing.h"
 #include "QORCldExactPredicates.h"
 
@@ -10,16 +11,6 @@ namespace {
 using predicate_testing::Generator;
 using Case4 = predicate_testing::Case<3, 4>;
 
-Case4 Decode(Generator& g)
-{
-    switch (g.Index(4)) {
-    case 0: return predicate_testing::CoplanarCase(g);
-    case 1: return predicate_testing::AxisPlaneCase(g);
-    case 2: return predicate_testing::RandomCase<3, 4>(g);
-    default: return fuzz::AnyCase<3, 4>(g);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -27,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const QORCldExactPredicates predicates;
     Generator g(data, size);
     fuzz::CheckPredicate(
-        "Orient3D", g, Decode(g), fuzz::ExactRange{-288, 330},
+        "Orient3D", g, fuzz::Orient3DCase(g), fuzz::ExactRange{-288, 330},
         [](const Case4& p) {
             return predicates.Orient3D(p[0].data(), p[1].data(), p[2].data(), p[3].data());
         },

@@ -15,13 +15,12 @@
 #include <string>
 #include <vector>
 
-#include <pthread.h>
-
 #include "AllocationCounter.h"
 #include "ExactOracle.h"
 #include "FullRangeCases.h"
 #include "KernelTesting.h"
 #include "PredicateTesting.h"
+#include "SmallStack.h"
 #include "TestScale.h"
 #include "kernel/ErrorFreeTransformations.h"
 #include "kernel/ExactSign.h"
@@ -428,33 +427,22 @@ struct WidestRun {
     long long allocations = -1;
 };
 
-void* RunWidest(void* argument)
-{
-    WidestRun& run = *static_cast<WidestRun*>(argument);
-    run.allocations = allocation::CallsDuring([&] {
-        run.signs[0] = LibrarySign(kWidestTriangle);
-        run.signs[1] = LibrarySign(kWidestTetrahedron);
-        run.signs[2] = LibrarySign(kWidestPlane);
-        run.signs[3] = LibrarySign(kWidest);
-        const double* const rows[] = {kWidest[0].data(), kWidest[1].data(), kWidest[2].data(),
-                                      kWidest[3].data(), kWidest[4].data()};
-        using C = qorcld::LiftedColumn;
-        const C columns[] = {C::Lift, C::X, C::Y, C::Z, C::One};
-        run.signs[4] = qorcld::LiftedMinorSign(5, rows, columns, 3);
-    });
-    return nullptr;
-}
-
 TEST(ExactSignStack, WidestSpansNeedNoHeapAndRunOnA64KStack)
 {
     WidestRun run;
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 64 * 1024), 0);
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, &attributes, RunWidest, &run), 0);
-    ASSERT_EQ(pthread_join(thread, nullptr), 0);
-    pthread_attr_destroy(&attributes);
+    ASSERT_TRUE(small_stack::RunOnStack(64 * 1024, [&] {
+        run.allocations = allocation::CallsDuring([&] {
+            run.signs[0] = LibrarySign(kWidestTriangle);
+            run.signs[1] = LibrarySign(kWidestTetrahedron);
+            run.signs[2] = LibrarySign(kWidestPlane);
+            run.signs[3] = LibrarySign(kWidest);
+            const double* const rows[] = {kWidest[0].data(), kWidest[1].data(), kWidest[2].data(),
+                                          kWidest[3].data(), kWidest[4].data()};
+            using C = qorcld::LiftedColumn;
+            const C columns[] = {C::Lift, C::X, C::Y, C::Z, C::One};
+            run.signs[4] = qorcld::LiftedMinorSign(5, rows, columns, 3);
+        });
+    }));
     EXPECT_EQ(run.allocations, 0);
     EXPECT_EQ(run.signs[0], OracleSign(kWidestTriangle));
     EXPECT_EQ(run.signs[1], OracleSign(kWidestTetrahedron));

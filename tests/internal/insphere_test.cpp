@@ -2,8 +2,6 @@
 // each stage takes, the comparisons at the bounds, exchanges of points, bad
 // coordinates, the stack the exact path needs and its freedom from the heap.
 #include <gtest/gtest.h>
-#include <pthread.h>
-
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "ExactOracle.h"
 #include "KernelTesting.h"
 #include "PredicateTesting.h"
+#include "SmallStack.h"
 #include "kernel/QORCldExactKernel.h"
 #include "QORCldExactPredicates.h"
 
@@ -316,13 +315,6 @@ struct StackRun {
     std::vector<double> results;
 };
 
-void* RunInSpheres(void* argument)
-{
-    StackRun& run = *static_cast<StackRun*>(argument);
-    for (Input& in : run.inputs) run.results.push_back(InSphere(_PredicatesKernel, in));
-    return nullptr;
-}
-
 // The exact path holds both stages' arrays, about 213 KB; a thread with a
 // 512 KB stack runs it.
 TEST(InSphereStack, ExactPathRunsOnA512KStack)
@@ -332,13 +324,9 @@ TEST(InSphereStack, ExactPathRunsOnA512KStack)
         run.inputs.push_back(AtRunTime(in));
     run.results.reserve(run.inputs.size());
 
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 512 * 1024), 0);
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, &attributes, RunInSpheres, &run), 0);
-    ASSERT_EQ(pthread_join(thread, nullptr), 0);
-    pthread_attr_destroy(&attributes);
+    ASSERT_TRUE(small_stack::RunOnStack(512 * 1024, [&] {
+        for (Input& in : run.inputs) run.results.push_back(InSphere(_PredicatesKernel, in));
+    }));
 
     ASSERT_EQ(run.results.size(), run.inputs.size());
     for (std::size_t i = 0; i < run.inputs.size(); ++i) {

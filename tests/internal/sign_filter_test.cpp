@@ -2,8 +2,8 @@
 // double-double root against its proven bound, and every decision against
 // the exact sign, on points on and rounded onto lines, planes, circles and
 // spheres, over the whole range of finite doubles, with both ways of forming
-// products (Dekker's and fused multiply-adds, which GMP-free std::fma gives
-// on any processor) and the build's own choice.
+// products (Dekker's, and fused multiply-adds wherever the runtime's std::fma
+// is correctly rounded) and the build's own choice.
 #include <gtest/gtest.h>
 
 #include <gmpxx.h>
@@ -175,9 +175,42 @@ constexpr qorcld::DoubleDoubleSigns kSplitProducts =
 constexpr qorcld::DoubleDoubleSigns kFusedProducts =
     qorcld::MakeDoubleDoubleSigns<qorcld::FusedProducts>(qorcld::Predicates{});
 
+// Whether this runtime's std::fma rounds a b + c correctly, each result the
+// double nearest the exact one (from GMP), on random operands whose products
+// span the normal and the subnormal range. Where fused multiply-adds are not
+// instructions the call is the C runtime's emulation, and MinGW-w64's is not
+// correctly rounded (it misses on about 2 % of random operands, a third of
+// those with subnormal results): the fused variant can only be checked where
+// the reference it runs on is right. The library never calls that emulation;
+// its fused object is built for processors that have the instruction.
+bool RuntimeFmaIsCorrectlyRounded()
+{
+    Generator g(20261231);
+    for (int n = 0; n < 20000; ++n) {
+        volatile double a = std::ldexp(g.Uniform(-1, 1), g.Integer(-600, 600));
+        volatile double b = std::ldexp(g.Uniform(-1, 1), g.Integer(-500, 0));
+        volatile double c = -(a * b);
+        const double fused = std::fma(a, b, c);
+        const mpq_class exact = mpq_class(a) * mpq_class(b) + mpq_class(c);
+        const mpq_class error = abs(exact - mpq_class(fused));
+        for (const double neighbour : {std::nextafter(fused, -INFINITY), std::nextafter(fused, INFINITY)})
+            if (std::isfinite(neighbour) && abs(exact - mpq_class(neighbour)) < error) return false;
+    }
+    return true;
+}
+
+const bool kRuntimeFmaIsCorrectlyRounded = [] {
+    const bool correct = RuntimeFmaIsCorrectlyRounded();
+    if (!correct)
+        std::printf("std::fma is not correctly rounded in this runtime: the fused variant is "
+                    "not checked\n");
+    return correct;
+}();
+
 // The double-double stages a decision is checked with: both ways of forming
-// products, and the build's choice (which on a processor with fused
-// multiply-adds is the object compiled for them).
+// products (the fused one where the runtime's std::fma is right), and the
+// build's choice (which on a processor with fused multiply-adds is the object
+// compiled for them).
 struct Variant {
     const char* name;
     const qorcld::DoubleDoubleSigns* table;
@@ -340,7 +373,8 @@ void CheckErrors(long casesPerGenerator)
             const typename Predicate::Points base = generator.make(g);
             for (const typename Predicate::Points& points : {base, FullRange(g, base)}) {
                 CheckError<Predicate, qorcld::SplitProducts>(points, split.pairs, split.exact);
-                CheckError<Predicate, qorcld::FusedProducts>(points, fused.pairs, fused.exact);
+                if (kRuntimeFmaIsCorrectlyRounded)
+                    CheckError<Predicate, qorcld::FusedProducts>(points, fused.pairs, fused.exact);
             }
         }
     }
@@ -371,6 +405,7 @@ void CheckDecisions(const typename Predicate::Points& points, DecisionRecord& re
     const int sign = oracle::Sign(Predicate::Determinant(Call<Predicate>(points).Exact()));
     ForEveryOrdering(points, sign, [&](const typename Predicate::Points& permuted, int expected) {
         for (const Variant& variant : kVariants) {
+            if (variant.table == &kFusedProducts && !kRuntimeFmaIsCorrectlyRounded) continue;
             const int decision = FilterSign<Predicate>(permuted, variant.table);
             ++record.calls;
             if (decision == kUndecided) continue;

@@ -1,8 +1,9 @@
 // The C interface and its C++ layer against the C++ classes they forward to,
-// bit for bit: predicates on and next to degenerate configurations, batches
-// of every layout, interval bounds on special values, rounding control step
-// by step; and the shared cases' expected bits, which the hosts of other
-// compilers check, held equal to the C++ classes' results here.
+// bit for bit: predicates and their sign and perturbed forms on and next to
+// degenerate configurations and across the range of doubles, batches of every
+// layout, interval bounds on special values, rounding control step by step;
+// and the shared cases' expected results, which the hosts of other compilers
+// check, held equal to the C++ classes' results and to exact evaluations here.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -19,6 +20,9 @@
 
 #include "BitPatterns.h"
 #include "CApiCases.h"
+#include "ExactOracle.h"
+#include "FullRangeCases.h"
+#include "PerturbedOracle.h"
 #include "PredicateCases.h"
 #include "QORCldExactPredicates.h"
 #include "QORCldInterval.h"
@@ -95,6 +99,120 @@ TEST(CApiCases, ReachEveryStageOfEveryPredicate)
                                              reference::Exit::ExactDifferences,
                                              reference::Exit::StageC, reference::Exit::Exact};
     for (int j = 0; j < 4; ++j) EXPECT_EQ(exits[j], every) << "predicate " << j;
+}
+
+// The points of a shared case, as the predicates take them.
+struct CasePoints {
+    std::vector<const double*> all;
+    explicit CasePoints(const double (&points)[5][3])
+    {
+        for (const auto& p : points) all.push_back(p);
+    }
+    // The first `count` of them.
+    std::vector<const double*> First(std::size_t count) const
+    {
+        return std::vector<const double*>(all.begin(), all.begin() + count);
+    }
+};
+
+struct PredicateShape {
+    int dimension;
+    std::size_t arity;
+    bool lifted;
+};
+// In the order of the cases' expected results.
+constexpr PredicateShape kShapes[4] = {{2, 3, false}, {3, 4, false}, {2, 4, true}, {3, 5, true}};
+
+// The C++ class's sign and perturbed sign of predicate j on points p.
+int ClassSign(std::size_t j, const double* const* p)
+{
+    const QORCldExactPredicates predicates;
+    switch (j) {
+    case 0: return predicates.Orient2DSign(p[0], p[1], p[2]);
+    case 1: return predicates.Orient3DSign(p[0], p[1], p[2], p[3]);
+    case 2: return predicates.InCircleSign(p[0], p[1], p[2], p[3]);
+    default: return predicates.InSphereSign(p[0], p[1], p[2], p[3], p[4]);
+    }
+}
+
+int ClassPerturbed(std::size_t j, const double* const* p, const std::size_t* i)
+{
+    const QORCldExactPredicates predicates;
+    switch (j) {
+    case 0: return predicates.Orient2DPerturbed(p[0], p[1], p[2], i[0], i[1], i[2]);
+    case 1: return predicates.Orient3DPerturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3]);
+    case 2: return predicates.InCirclePerturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3]);
+    default:
+        return predicates.InSpherePerturbed(p[0], p[1], p[2], p[3], p[4], i[0], i[1], i[2], i[3],
+                                            i[4]);
+    }
+}
+
+int OracleSign(int predicate, const double (&p)[5][3])
+{
+    switch (predicate) {
+    case 0: return oracle::Orient2DSign(p[0], p[1], p[2]);
+    case 1: return oracle::Orient3DSign(p[0], p[1], p[2], p[3]);
+    case 2: return oracle::InCircleSign(p[0], p[1], p[2], p[3]);
+    default: return oracle::InSphereSign(p[0], p[1], p[2], p[3], p[4]);
+    }
+}
+
+bool AllFinite(const double (&points)[5][3], std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        for (double x : points[i])
+            if (!std::isfinite(x)) return false;
+    return true;
+}
+
+std::string SignsText(const int (&signs)[4])
+{
+    std::string text = "{";
+    for (int j = 0; j < 4; ++j) text += std::string(j ? ", " : "") + std::to_string(signs[j]);
+    return text + "}";
+}
+
+// The sign cases' expected signs are the exact ones: 0 where a coordinate that
+// the predicate reads is not finite, else those of the determinants evaluated in GMP integers; and
+// the C++ class's.
+TEST(CApiCases, SignCasesHoldTheExactSigns)
+{
+    for (const CApiSignCase& c : kCApiSignCases) {
+        SCOPED_TRACE(c.name);
+        int exact[4], viaClass[4];
+        for (int j = 0; j < 4; ++j) {
+            exact[j] = AllFinite(c.points, kShapes[j].arity) ? OracleSign(j, c.points) : 0;
+            viaClass[j] = ClassSign(static_cast<std::size_t>(j), CasePoints(c.points).all.data());
+        }
+        EXPECT_EQ(SignsText(c.expected), SignsText(exact)) << "exact signs";
+        EXPECT_EQ(SignsText(c.expected), SignsText(viaClass)) << "the C++ class's signs";
+    }
+}
+
+// The perturbed cases' expected signs are the C++ class's and, where the
+// indices are distinct, the sign of the lowest nonzero term of the perturbed
+// determinant expanded in GMP.
+TEST(CApiCases, PerturbedCasesHoldThePerturbedDeterminantsSigns)
+{
+    for (const CApiPerturbedCase& c : kCApiPerturbedCases) {
+        SCOPED_TRACE(c.name);
+        const CasePoints points(c.points);
+        int viaClass[4];
+        for (int j = 0; j < 4; ++j) {
+            const PredicateShape& shape = kShapes[j];
+            viaClass[j] = ClassPerturbed(static_cast<std::size_t>(j), points.all.data(), c.indices);
+            const std::vector<std::size_t> indices(c.indices, c.indices + shape.arity);
+            if (std::set<std::size_t>(indices.begin(), indices.end()).size() < shape.arity)
+                continue;
+            EXPECT_EQ(c.expected[j], perturbed_oracle::LowestTerm(points.First(shape.arity),
+                                                                  indices, shape.dimension,
+                                                                  shape.lifted)
+                                         .sign)
+                << "predicate " << j;
+        }
+        EXPECT_EQ(SignsText(c.expected), SignsText(viaClass)) << "the C++ class's signs";
+    }
 }
 
 QORCldInterval ToCpp(const qorcld_interval& x) { return QORCldInterval(x.min, x.max); }
@@ -300,6 +418,288 @@ TEST(CApiPredicates, BatchesWriteTheCppClassesResults)
         const double* fixed[4] = {first[0], first[1], first[2], first[3]};
         form.c(fixed, nullptr, 0, form.dimension, nullptr);
         form.layer(fixed, nullptr, 0, form.dimension, nullptr);
+    }
+}
+
+// Each predicate's sign and perturbed forms through the C functions and the
+// C++ layer: single calls, and the batch forms with fixed points f and
+// indices fi.
+struct SignForms {
+    const char* name;
+    std::size_t dimension, arity;
+    int (*sign)(const double* const* p);
+    int (*layerSign)(const double* const* p);
+    int (*perturbed)(const double* const* p, const std::size_t* i);
+    int (*layerPerturbed)(const double* const* p, const std::size_t* i);
+    void (*signBatch)(const double* const* f, const double* p, std::size_t n, std::size_t s,
+                      signed char* r);
+    void (*layerSignBatch)(const double* const* f, const double* p, std::size_t n,
+                           std::size_t s, signed char* r);
+    void (*perturbedBatch)(const double* const* f, const std::size_t* fi, const double* p,
+                           const std::size_t* i, std::size_t n, std::size_t s, signed char* r);
+    void (*layerPerturbedBatch)(const double* const* f, const std::size_t* fi, const double* p,
+                                const std::size_t* i, std::size_t n, std::size_t s,
+                                signed char* r);
+    void (*fromIndex)(const double* const* f, const std::size_t* fi, const double* p,
+                      std::size_t first, std::size_t n, std::size_t s, signed char* r);
+    void (*layerFromIndex)(const double* const* f, const std::size_t* fi, const double* p,
+                           std::size_t first, std::size_t n, std::size_t s, signed char* r);
+};
+
+using Fixed = const double* const*;
+using Index = std::size_t;
+const SignForms kSignForms[] = {
+    {"orient2d", 2, 3,
+     [](Fixed p) { return qorcld_orient2d_sign(p[0], p[1], p[2]); },
+     [](Fixed p) { return qorcld::Orient2DSign(p[0], p[1], p[2]); },
+     [](Fixed p, const Index* i) { return qorcld_orient2d_perturbed(p[0], p[1], p[2], i[0], i[1], i[2]); },
+     [](Fixed p, const Index* i) { return qorcld::Orient2DPerturbed(p[0], p[1], p[2], i[0], i[1], i[2]); },
+     [](Fixed f, const double* p, Index n, Index s, signed char* r) {
+         qorcld_orient2d_sign_batch(f[0], f[1], p, n, s, r);
+     },
+     [](Fixed f, const double* p, Index n, Index s, signed char* r) {
+         qorcld::Orient2DSign(f[0], f[1], p, n, s, r);
+     },
+     [](Fixed f, const Index* fi, const double* p, const Index* i, Index n, Index s,
+        signed char* r) { qorcld_orient2d_perturbed_batch(f[0], f[1], fi[0], fi[1], p, i, n, s, r); },
+     [](Fixed f, const Index* fi, const double* p, const Index* i, Index n, Index s,
+        signed char* r) { qorcld::Orient2DPerturbed(f[0], f[1], fi[0], fi[1], p, i, n, s, r); },
+     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s,
+        signed char* r) {
+         qorcld_orient2d_perturbed_from_index(f[0], f[1], fi[0], fi[1], p, first, n, s, r);
+     },
+     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s,
+        signed char* r) {
+         qorcld::Orient2DPerturbedFromIndex(f[0], f[1], fi[0], fi[1], p, first, n, s, r);
+     }},
+    {"orient3d", 3, 4,
+     [](Fixed p) { return qorcld_orient3d_sign(p[0], p[1], p[2], p[3]); },
+     [](Fixed p) { return qorcld::Orient3DSign(p[0], p[1], p[2], p[3]); },
+     [](Fixed p, const Index* i) {
+         return qorcld_orient3d_perturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3]);
+     },
+     [](Fixed p, const Index* i) {
+         return qorcld::Orient3DPerturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3]);
+     },
+     [](Fixed f, const double* p, Index n, Index s, signed char* r) {
+         qorcld_orient3d_sign_batch(f[0], f[1], f[2], p, n, s, r);
+     },
+     [](Fixed f, const double* p, Index n, Index s, signed char* r) {
+         qorcld::Orient3DSign(f[0], f[1], f[2], p, n, s, r);
+     },
+     [](Fixed f, const Index* fi, const double* p, const Index* i, Index n, Index s,
+        signed char* r) {
+         qorcld_orient3d_perturbed_batch(f[0], f[1], f[2], fi[0], fi[1], fi[2], p, i, n, s, r);
+     },
+     [](Fixed f, const Index* fi, const double* p, const Index* i, Index n, Index s,
+        signed char* r) {
+         qorcld::Orient3DPerturbed(f[0], f[1], f[2], fi[0], fi[1], fi[2], p, i, n, s, r);
+     },
+     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s,
+        signed char* r) {
+         qorcld_orient3d_perturbed_from_index(f[0], f[1], f[2], fi[0], fi[1], fi[2], p, first, n,
+                                              s, r);
+     },
+     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s,
+        signed char* r) {
+         qorcld::Orient3DPerturbedFromIndex(f[0], f[1], f[2], fi[0], fi[1], fi[2], p, first, n, s,
+                                            r);
+     }},
+    {"incircle", 2, 4,
+     [](Fixed p) { return qorcld_incircle_sign(p[0], p[1], p[2], p[3]); },
+     [](Fixed p) { return qorcld::InCircleSign(p[0], p[1], p[2], p[3]); },
+     [](Fixed p, const Index* i) {
+         return qorcld_incircle_perturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3]);
+     },
+     [](Fixed p, const Index* i) {
+         return qorcld::InCirclePerturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3]);
+     },
+     [](Fixed f, const double* p, Index n, Index s, signed char* r) {
+         qorcld_incircle_sign_batch(f[0], f[1], f[2], p, n, s, r);
+     },
+     [](Fixed f, const double* p, Index n, Index s, signed char* r) {
+         qorcld::InCircleSign(f[0], f[1], f[2], p, n, s, r);
+     },
+     [](Fixed f, const Index* fi, const double* p, const Index* i, Index n, Index s,
+        signed char* r) {
+         qorcld_incircle_perturbed_batch(f[0], f[1], f[2], fi[0], fi[1], fi[2], p, i, n, s, r);
+     },
+     [](Fixed f, const Index* fi, const double* p, const Index* i, Index n, Index s,
+        signed char* r) {
+         qorcld::InCirclePerturbed(f[0], f[1], f[2], fi[0], fi[1], fi[2], p, i, n, s, r);
+     },
+     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s,
+        signed char* r) {
+         qorcld_incircle_perturbed_from_index(f[0], f[1], f[2], fi[0], fi[1], fi[2], p, first, n,
+                                              s, r);
+     },
+     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s,
+        signed char* r) {
+         qorcld::InCirclePerturbedFromIndex(f[0], f[1], f[2], fi[0], fi[1], fi[2], p, first, n, s,
+                                            r);
+     }},
+    {"insphere", 3, 5,
+     [](Fixed p) { return qorcld_insphere_sign(p[0], p[1], p[2], p[3], p[4]); },
+     [](Fixed p) { return qorcld::InSphereSign(p[0], p[1], p[2], p[3], p[4]); },
+     [](Fixed p, const Index* i) {
+         return qorcld_insphere_perturbed(p[0], p[1], p[2], p[3], p[4], i[0], i[1], i[2], i[3],
+                                          i[4]);
+     },
+     [](Fixed p, const Index* i) {
+         return qorcld::InSpherePerturbed(p[0], p[1], p[2], p[3], p[4], i[0], i[1], i[2], i[3],
+                                          i[4]);
+     },
+     [](Fixed f, const double* p, Index n, Index s, signed char* r) {
+         qorcld_insphere_sign_batch(f[0], f[1], f[2], f[3], p, n, s, r);
+     },
+     [](Fixed f, const double* p, Index n, Index s, signed char* r) {
+         qorcld::InSphereSign(f[0], f[1], f[2], f[3], p, n, s, r);
+     },
+     [](Fixed f, const Index* fi, const double* p, const Index* i, Index n, Index s,
+        signed char* r) {
+         qorcld_insphere_perturbed_batch(f[0], f[1], f[2], f[3], fi[0], fi[1], fi[2], fi[3], p, i,
+                                         n, s, r);
+     },
+     [](Fixed f, const Index* fi, const double* p, const Index* i, Index n, Index s,
+        signed char* r) {
+         qorcld::InSpherePerturbed(f[0], f[1], f[2], f[3], fi[0], fi[1], fi[2], fi[3], p, i, n, s,
+                                   r);
+     },
+     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s,
+        signed char* r) {
+         qorcld_insphere_perturbed_from_index(f[0], f[1], f[2], f[3], fi[0], fi[1], fi[2], fi[3],
+                                              p, first, n, s, r);
+     },
+     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s,
+        signed char* r) {
+         qorcld::InSpherePerturbedFromIndex(f[0], f[1], f[2], f[3], fi[0], fi[1], fi[2], fi[3], p,
+                                            first, n, s, r);
+     }},
+};
+
+// Five indices, distinct but for one pair one time in four; any values, the
+// largest included.
+std::array<std::size_t, 5> SomeIndices(Generator& g)
+{
+    std::array<std::size_t, 5> indices;
+    for (std::size_t& i : indices)
+        i = g.OneIn(8) ? std::numeric_limits<std::size_t>::max() - g.Index(3) : g.Index(1000);
+    if (g.OneIn(4)) indices[g.Index(5)] = indices[g.Index(5)];
+    return indices;
+}
+
+TEST(CApiPredicates, SignAndPerturbedFormsAreTheCppClasses)
+{
+    const long cases = testscale::Cases(2000);
+    std::vector<SingleCallFamily> families(std::begin(kFamilies), std::end(kFamilies));
+    families.push_back({"any finite coordinates", [](Generator& g, Case<3, 5>& p) {
+                            p = full_range::AnyFiniteCase<3, 5>(g);
+                        }});
+    families.push_back({"cospherical, scaled next to DBL_MAX", [](Generator& g, Case<3, 5>& p) {
+                            while (!CosphericalCase(g, p) || !full_range::ScaleToEnd(p, true)) {
+                            }
+                        }});
+    for (const SingleCallFamily& family : families) {
+        SCOPED_TRACE(family.name);
+        Generator g(22u);
+        long mismatches = 0;
+        for (long n = 0; n < cases && mismatches < 5; ++n) {
+            Case<3, 5> points;
+            family.make(g, points);
+            const std::array<std::size_t, 5> indices = SomeIndices(g);
+            const auto x = RunTimeCopy(points);
+            const double* p[5] = {&x[0], &x[3], &x[6], &x[9], &x[12]};
+            for (std::size_t j = 0; j < 4; ++j) {
+                const SignForms& form = kSignForms[j];
+                const int sign = ClassSign(j, p), perturbed = ClassPerturbed(j, p, indices.data());
+                if (form.sign(p) != sign || form.layerSign(p) != sign
+                    || form.perturbed(p, indices.data()) != perturbed
+                    || form.layerPerturbed(p, indices.data()) != perturbed) {
+                    ++mismatches;
+                    ADD_FAILURE() << form.name << " on " << Describe(points) << ": C sign "
+                                  << form.sign(p) << ", perturbed "
+                                  << form.perturbed(p, indices.data()) << "; class sign " << sign
+                                  << ", perturbed " << perturbed;
+                }
+            }
+        }
+    }
+}
+
+// The batch sign and perturbed forms of every layout, through the C functions
+// and the C++ layer, write the single calls' signs, and nothing past count.
+TEST(CApiPredicates, SignAndPerturbedBatchesWriteTheSingleCallsSigns)
+{
+    Generator g(23u);
+    for (std::size_t j = 0; j < 4; ++j) {
+        const SignForms& form = kSignForms[j];
+        SCOPED_TRACE(form.name);
+        const std::size_t last = form.arity - 1;
+        for (std::size_t padding : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
+            const std::size_t stride = form.dimension + padding;
+            for (std::size_t count : {std::size_t{1}, std::size_t{7}, std::size_t{300}}) {
+                // The points of the perturbed cases, which lie on lines, circles,
+                // planes and spheres of each other, then random ones.
+                std::vector<double> points(count * stride,
+                                           std::numeric_limits<double>::quiet_NaN());
+                std::vector<std::size_t> indices(count);
+                for (std::size_t i = 0; i < count; ++i) {
+                    const CApiPerturbedCase& source =
+                        kCApiPerturbedCases[i % CAPI_PERTURBED_CASE_COUNT];
+                    for (std::size_t k = 0; k < form.dimension; ++k)
+                        points[i * stride + k] = i < 5 * CAPI_PERTURBED_CASE_COUNT
+                                                     ? source.points[i / CAPI_PERTURBED_CASE_COUNT][k]
+                                                     : g.Uniform(-1, 1);
+                    indices[i] = g.Index(20);
+                }
+                const std::size_t firstIndex = g.Index(20);
+                for (const CApiPerturbedCase& fixedCase : kCApiPerturbedCases) {
+                    const double* fixed[5] = {fixedCase.points[0], fixedCase.points[1],
+                                              fixedCase.points[2], fixedCase.points[3],
+                                              fixedCase.points[4]};
+                    std::vector<signed char> r[6];
+                    for (auto& signs : r) signs.assign(count + 1, 42);
+                    form.signBatch(fixed, points.data(), count, stride, r[0].data());
+                    form.layerSignBatch(fixed, points.data(), count, stride, r[1].data());
+                    form.perturbedBatch(fixed, fixedCase.indices, points.data(), indices.data(),
+                                        count, stride, r[2].data());
+                    form.layerPerturbedBatch(fixed, fixedCase.indices, points.data(),
+                                             indices.data(), count, stride, r[3].data());
+                    form.fromIndex(fixed, fixedCase.indices, points.data(), firstIndex, count,
+                                   stride, r[4].data());
+                    form.layerFromIndex(fixed, fixedCase.indices, points.data(), firstIndex,
+                                        count, stride, r[5].data());
+                    for (std::size_t i = 0; i < count; ++i) {
+                        const double* call[5] = {fixed[0], fixed[1], fixed[2], fixed[3], fixed[4]};
+                        std::size_t callIndices[5];
+                        std::copy(fixedCase.indices, fixedCase.indices + 5, callIndices);
+                        call[last] = &points[i * stride];
+                        const int sign = ClassSign(j, call);
+                        callIndices[last] = indices[i];
+                        const int perturbed = ClassPerturbed(j, call, callIndices);
+                        callIndices[last] = firstIndex + i;
+                        const int inOrder = ClassPerturbed(j, call, callIndices);
+                        const int expected[6] = {sign, sign, perturbed, perturbed, inOrder, inOrder};
+                        for (int f = 0; f < 6; ++f)
+                            ASSERT_EQ(r[f][i], expected[f])
+                                << "batch form " << f << ", " << fixedCase.name << ", point " << i
+                                << " of " << count << ", stride " << stride;
+                    }
+                    for (const auto& signs : r) ASSERT_EQ(signs[count], 42) << "wrote past count";
+                }
+            }
+        }
+        // No points: nothing is read or written, so no pointer need be valid.
+        const auto& first = kCApiPerturbedCases[0];
+        const double* fixed[5] = {first.points[0], first.points[1], first.points[2],
+                                  first.points[3], first.points[4]};
+        form.signBatch(fixed, nullptr, 0, form.dimension, nullptr);
+        form.layerSignBatch(fixed, nullptr, 0, form.dimension, nullptr);
+        form.perturbedBatch(fixed, first.indices, nullptr, nullptr, 0, form.dimension, nullptr);
+        form.layerPerturbedBatch(fixed, first.indices, nullptr, nullptr, 0, form.dimension,
+                                 nullptr);
+        form.fromIndex(fixed, first.indices, nullptr, 0, 0, form.dimension, nullptr);
+        form.layerFromIndex(fixed, first.indices, nullptr, 0, 0, form.dimension, nullptr);
     }
 }
 

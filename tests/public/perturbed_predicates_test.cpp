@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,12 +14,14 @@
 #include <thread>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "ExactOracle.h"
 #include "FullRangeCases.h"
 #include "LatticePoints.h"
 #include "PerturbedOracle.h"
 #include "PredicateCases.h"
 #include "QORCldExactPredicates.h"
+#include "SmallStack.h"
 #include "TestScale.h"
 
 namespace {
@@ -595,6 +598,31 @@ TEST(PerturbedPredicates, ManyThreadsAtOnce)
         });
     for (std::thread& thread : threads) thread.join();
     for (int t = 0; t < 8; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
+}
+
+// The perturbation's deepest case at the widest spans: one point five times,
+// its coordinates DBL_MAX and the least subnormal, so that every term but the
+// last is zero and each minor's integers span the whole range. No heap, and
+// room on a thread of 64 KB (28 KB sufficed in a GCC -O2 build, 20 KB did
+// not); the signs are those of the caller's thread.
+TEST(PerturbedPredicatesStack, WidestZerosNeedNoHeapAndRunOnA64KStack)
+{
+    volatile double large = DBL_MAX, small = DBL_TRUE_MIN;
+    const double p[3] = {large, -small, small};
+    const auto signs = [&p] {
+        return std::array<int, 4>{kPredicates.Orient2DPerturbed(p, p, p, 4, 0, 2),
+                                  kPredicates.Orient3DPerturbed(p, p, p, p, 4, 0, 2, 1),
+                                  kPredicates.InCirclePerturbed(p, p, p, p, 4, 0, 2, 1),
+                                  kPredicates.InSpherePerturbed(p, p, p, p, p, 4, 0, 2, 1, 3)};
+    };
+    std::array<int, 4> onSmallStack{};
+    long long allocations = -1;
+    ASSERT_TRUE(small_stack::RunOnStack(64 * 1024, [&] {
+        allocations = allocation::CallsDuring([&] { onSmallStack = signs(); });
+    }));
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(onSmallStack, signs());
+    for (const int sign : onSmallStack) EXPECT_NE(sign, 0);
 }
 
 } // namespace

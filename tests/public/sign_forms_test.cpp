@@ -6,8 +6,6 @@
 // widest spans on a small stack without heap.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -20,6 +18,7 @@
 #include "FullRangeCases.h"
 #include "PredicateTesting.h"
 #include "QORCldExactPredicates.h"
+#include "SmallStack.h"
 #include "TestScale.h"
 
 namespace {
@@ -405,28 +404,17 @@ struct WidestRun {
     long long allocations = -1;
 };
 
-void* RunWidest(void* argument)
-{
-    WidestRun& run = *static_cast<WidestRun*>(argument);
-    run.allocations = allocation::CallsDuring([&] {
-        run.signs[0] = kOrient2D.sign({kWidestPlane[0], kWidestPlane[1], kWidestPlane[2]});
-        run.signs[1] = kOrient3D.sign({kWidest[0], kWidest[1], kWidest[2], kWidest[3]});
-        run.signs[2] = kInCircle.sign(kWidestPlane);
-        run.signs[3] = kInSphere.sign(kWidest);
-    });
-    return nullptr;
-}
-
 TEST(SignFormsStack, WidestSpansNeedNoHeapAndRunOnA64KStack)
 {
     WidestRun run;
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 64 * 1024), 0);
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, &attributes, RunWidest, &run), 0);
-    ASSERT_EQ(pthread_join(thread, nullptr), 0);
-    pthread_attr_destroy(&attributes);
+    ASSERT_TRUE(small_stack::RunOnStack(64 * 1024, [&] {
+        run.allocations = allocation::CallsDuring([&] {
+            run.signs[0] = kOrient2D.sign({kWidestPlane[0], kWidestPlane[1], kWidestPlane[2]});
+            run.signs[1] = kOrient3D.sign({kWidest[0], kWidest[1], kWidest[2], kWidest[3]});
+            run.signs[2] = kInCircle.sign(kWidestPlane);
+            run.signs[3] = kInSphere.sign(kWidest);
+        });
+    }));
     EXPECT_EQ(run.allocations, 0);
     EXPECT_EQ(run.signs[0], kOrient2D.exact({kWidestPlane[0], kWidestPlane[1], kWidestPlane[2]}));
     EXPECT_EQ(run.signs[1], kOrient3D.exact({kWidest[0], kWidest[1], kWidest[2], kWidest[3]}));

@@ -3,6 +3,7 @@
 // argument); negative numbers and paths starting with '/' are arguments.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,8 @@ TEST(QorcldArguments, WhatEachFormAsksFor)
         {"anything after --", {"orient2d", "--", "-x", "1,1", "2,2"}, Action::SingleCase, "", {"-x", "1,1", "2,2"}, ""},
         {"too few points", {"orient2d", "1,1"}, Action::Mistake,
          "orient2d takes 3 points, A B C, not 1 (qorcld orient2d --help)", {}, ""},
-        {"an option of no single case", {"insphere", "--indices", "0,1,2,3,4"}, Action::Mistake,
-         "unknown option '--indices' of insphere (qorcld insphere --help)", {}, ""},
+        {"an option of no single case", {"insphere", "--frobnicate", "0,1,2,3,4"}, Action::Mistake,
+         "unknown option '--frobnicate' of insphere (qorcld insphere --help)", {}, ""},
         {"standard input, negative shape points", {"classify", "--line", "-1,-1", "-.5,0", "-"}, Action::Classify, "",
          {"-1,-1", "-.5,0"}, "-"},
         {"a path that starts with '/'", {"classify", "/data/points.xyz", "--sphere", "0,0,0", "1,0,0", "0,1,0", "0,0,1"},
@@ -89,6 +90,60 @@ TEST(QorcldArguments, WhatEachFormAsksFor)
         if (row.action == Action::Classify) {
             EXPECT_EQ(invocation.classify.shape, row.points);
             EXPECT_EQ(invocation.classify.input, row.input);
+        }
+    }
+}
+
+// The perturbed forms' indices: one per point of a single case, one per
+// point of classify's shape, each a whole number up to SIZE_MAX.
+TEST(QorcldArguments, Indices)
+{
+    const std::string largest = std::to_string(SIZE_MAX);
+    const std::string single = " (qorcld orient2d --help)", classify = " (qorcld classify --help)";
+    const std::string numbers = "--indices takes whole numbers from 0 to " + largest + " separated by commas, not ";
+    const struct {
+        const char* name;
+        Words arguments;
+        std::vector<std::size_t> indices; // when the command line is sound
+        std::size_t firstIndex;
+        std::string message;              // otherwise
+    } rows[] = {
+        {"a single case", {"orient2d", "0,0", "--indices", "2,0,1", "1,1", "2,2"}, {2, 0, 1}, 0, ""},
+        {"a single case, after '='", {"orient2d", "--indices=0,1," + largest, "0,0", "1,1", "2,2"},
+         {0, 1, SIZE_MAX}, 0, ""},
+        {"the shape's", {"classify", "--sphere", "0,0,0", "1,0,0", "0,1,0", "0,0,1", "--indices", "7,6,5,4", "p"},
+         {7, 6, 5, 4}, 0, ""},
+        {"the shape's, with the first point's", {"classify", "--line", "0,0", "1,1", "--first-index=10", "--indices", "0,1", "p"},
+         {0, 1}, 10, ""},
+        {"too few", {"orient2d", "0,0", "1,1", "2,2", "--indices", "0,1"}, {}, 0,
+         "--indices takes 3 indices, one per point, not 2" + single},
+        {"too many for the shape", {"classify", "--line", "0,0", "1,1", "--indices", "0,1,2", "p"}, {}, 0,
+         "--indices takes 2 indices, one per point of --line, not 3" + classify},
+        {"negative", {"orient2d", "0,0", "1,1", "2,2", "--indices", "0,-1,2"}, {}, 0, numbers + "'0,-1,2'" + single},
+        {"an empty field", {"orient2d", "0,0", "1,1", "2,2", "--indices", "0,,2"}, {}, 0, numbers + "'0,,2'" + single},
+        {"beyond SIZE_MAX", {"orient2d", "0,0", "1,1", "2,2", "--indices", "0,1,18446744073709551616"}, {}, 0,
+         numbers + "'0,1,18446744073709551616'" + single},
+        {"no value", {"orient2d", "0,0", "1,1", "2,2", "--indices"}, {}, 0, "--indices needs I,J,K" + single},
+        {"twice", {"orient2d", "0,0", "1,1", "2,2", "--indices", "0,1,2", "--indices", "0,1,2"}, {}, 0,
+         "--indices is given twice" + single},
+        {"a first index without indices", {"classify", "--line", "0,0", "1,1", "--first-index", "3", "p"}, {}, 0,
+         "--first-index numbers the points for --indices, which is not given" + classify},
+        {"a first index that is no index", {"classify", "--line", "0,0", "1,1", "--indices", "0,1", "--first-index", "1e3", "p"},
+         {}, 0, "--first-index takes a whole number from 0 to " + largest + ", not '1e3'" + classify},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Invocation invocation = ParseArguments(row.arguments);
+        if (!row.message.empty()) {
+            EXPECT_EQ(invocation.action, Action::Mistake);
+            EXPECT_EQ(invocation.text, row.message);
+        } else if (invocation.action == Action::SingleCase) {
+            EXPECT_EQ(invocation.indices, row.indices);
+            EXPECT_EQ(invocation.points, (Words{"0,0", "1,1", "2,2"}));
+        } else {
+            ASSERT_EQ(invocation.action, Action::Classify) << invocation.text;
+            EXPECT_EQ(invocation.classify.indices, row.indices);
+            EXPECT_EQ(invocation.classify.firstIndex, row.firstIndex);
         }
     }
 }

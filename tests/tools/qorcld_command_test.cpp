@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #endif
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "ExactDeterminant.h"
 #include "PointReader.h"
+#include "QORCldExactPredicates.h"
 #include "QORCldVersion.h"
 
 namespace {
@@ -80,6 +84,10 @@ void ExpectRun(const std::string& arguments, int status, const std::string& out,
     EXPECT_EQ(run.out, out);
     EXPECT_EQ(run.err, err);
 }
+
+bool Exists(const std::string& path) { return static_cast<bool>(std::ifstream(path)); }
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(QorcldCommand, SingleCasesPrintSignValueExactValueAndStage)
 {
@@ -203,19 +211,261 @@ TEST(QorcldCommand, BadInputGetsAMessageAndStatusOne)
     EXPECT_EQ(RunTool("--help").status, 0);
 }
 
-// Products beyond the range of double: the returned sign is not the exact
-// one, and the tool says so.
+// Products beyond the range of double: the double-returning call's sign is
+// not the exact one, and the tool says so; the sign it prints is exact.
 TEST(QorcldCommand, SignOutsideTheGuaranteeGetsStatusTwo)
 {
     const ToolRun run = RunTool("orient2d 1e300,1e300 1.1e300,1e300 0,0");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.out.find("(about -1.0000000000000001e+599)"), std::string::npos) << run.out;
-    EXPECT_NE(run.err.find("outside the range where the sign is guaranteed"), std::string::npos);
+    EXPECT_TRUE(Contains(run.out, "sign:  -1 (a, b, c run clockwise)\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "(about -1.0000000000000001e+599)")) << run.out;
+    EXPECT_TRUE(Contains(run.err, "outside the range where the double-returning predicate is exact")) << run.err;
+    // Products that underflow: the plain determinant is 0, the sign exact.
+    const ToolRun tiny = RunTool("orient2d 0x1p-600,0 0,0 0,0x1p-600");
+    EXPECT_EQ(tiny.status, 2);
+    EXPECT_TRUE(Contains(tiny.out, "sign:  -1 (a, b, c run clockwise)\nvalue: 0x0p+0 (0)\n"
+                                   "exact: -1 * 2^-1200 (about -5.8077137562175032e-362)\n"))
+        << tiny.out;
 }
 
-bool Exists(const std::string& path) { return static_cast<bool>(std::ifstream(path)); }
+// With --indices a single case prints the perturbed sign too: nonzero
+// unless two indices are equal, negated when two points are exchanged with
+// their indices, its meaning taken from the perturbed orientation.
+TEST(QorcldCommand, SingleCasesBreakTiesByTheIndices)
+{
+    const struct {
+        const char* name;
+        const char* arguments;
+        const char* sign;      // the line of the exact sign
+        const char* perturbed; // the line of the perturbed one
+    } rows[] = {
+        {"collinear", "orient2d 0,0 1,1 2,2 --indices 0,1,2", "sign:  0 (a, b, c are collinear)\n",
+         "perturbed: -1 (indices 0, 1, 2: a, b, c run clockwise)\n"},
+        {"collinear, a and b exchanged", "orient2d 1,1 0,0 2,2 --indices 1,0,2", "sign:  0 (a, b, c are collinear)\n",
+         "perturbed: 1 (indices 1, 0, 2: a, b, c run counterclockwise)\n"},
+        {"collinear, two equal indices", "orient2d 0,0 1,1 2,2 --indices 0,0,2", "sign:  0 (a, b, c are collinear)\n",
+         "perturbed: 0 (indices 0, 0, 2: a, b, c are collinear)\n"},
+        {"not collinear: the exact sign", "orient2d 0,0 1,1 3,2 --indices 0,0,2", "sign:  -1 (a, b, c run clockwise)\n",
+         "perturbed: -1 (indices 0, 0, 2: a, b, c run clockwise)\n"},
+        {"coplanar", "orient3d 0,0,0 1,0,0 0,1,0 1,1,0 --indices 3,2,1,0", "sign:  0 (a, b, c, d are coplanar)\n",
+         "perturbed: -1 (indices 3, 2, 1, 0: d lies above the plane through a, b, c (above: where a, b, c "
+         "appear counterclockwise))\n"},
+        {"cocircular", "incircle 1,0 0,1 -1,0 0,-1 --indices 0,1,2,3",
+         "sign:  0 (d lies on the circle through a, b, c)\n",
+         "perturbed: 1 (indices 0, 1, 2, 3: d lies inside the circle through a, b, c)\n"},
+        {"cocircular, other indices", "incircle 1,0 0,1 -1,0 0,-1 --indices 3,2,1,0",
+         "sign:  0 (d lies on the circle through a, b, c)\n",
+         "perturbed: -1 (indices 3, 2, 1, 0: d lies outside the circle through a, b, c)\n"},
+        // Grid points of the unit sphere.
+        {"cospherical", "insphere 1,0,0 0,1,0 0,0,1 -1,0,0 0,-1,0 --indices 0,1,2,3,4",
+         "sign:  0 (e lies on the sphere through a, b, c, d)\n",
+         "perturbed: 1 (indices 0, 1, 2, 3, 4: e lies inside the sphere through a, b, c, d)\n"},
+        {"cospherical, a and b exchanged", "insphere 0,1,0 1,0,0 0,0,1 -1,0,0 0,-1,0 --indices 1,0,2,3,4",
+         "sign:  0 (e lies on the sphere through a, b, c, d)\n",
+         "perturbed: -1 (indices 1, 0, 2, 3, 4: e lies inside the sphere through a, b, c, d)\n"},
+        // Four cocircular points: no sphere, until they are perturbed.
+        {"a flat sphere", "insphere 0,0,0 1,0,0 0,1,0 1,1,0 0,0,1 --indices 0,1,2,3,4",
+         "sign:  0 (a, b, c, d are coplanar: no sphere passes through them)\n",
+         "perturbed: -1 (indices 0, 1, 2, 3, 4: e lies inside the sphere through a, b, c, d)\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ToolRun run = RunTool(row.arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(Contains(run.out, std::string(row.sign) + row.perturbed + "value: ")) << run.out;
+    }
+}
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+// The library's perturbed signs, for the expectations: the single calls.
+int Perturbed(qorcld_tool::Predicate predicate, const double* const* p, const std::size_t* i)
+{
+    const QORCldExactPredicates predicates;
+    switch (predicate) {
+    case qorcld_tool::Predicate::Orient2D: return predicates.Orient2DPerturbed(p[0], p[1], p[2], i[0], i[1], i[2]);
+    case qorcld_tool::Predicate::Orient3D:
+        return predicates.Orient3DPerturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3]);
+    case qorcld_tool::Predicate::InCircle:
+        return predicates.InCirclePerturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3]);
+    case qorcld_tool::Predicate::InSphere:
+        return predicates.InSpherePerturbed(p[0], p[1], p[2], p[3], p[4], i[0], i[1], i[2], i[3], i[4]);
+    }
+    return 0;
+}
+
+std::string HexText(const std::array<double, 3>& point, int dimension, char separator)
+{
+    std::string text;
+    for (int k = 0; k < dimension; ++k) {
+        char number[40];
+        std::snprintf(number, sizeof number, "%a", point[k]);
+        text += (k ? std::string(1, separator) : std::string()) + number;
+    }
+    return text;
+}
+
+// A shape and the points of a file, with the labels expected from the exact
+// determinants (GMP) or the library's single perturbed calls.
+struct ShapeCase {
+    const char* name;
+    qorcld_tool::Predicate predicate;
+    const char* option;
+    std::vector<std::array<double, 3>> shape;
+    std::vector<std::array<double, 3>> points;
+};
+
+// The labels classify must write: the sign (perturbed with `indices`, the
+// file's points numbered from `firstIndex`), times the orientation of the
+// shape's points for a circle or a sphere.
+std::string ExpectedLabels(const ShapeCase& row, const std::vector<std::size_t>& indices, std::size_t firstIndex)
+{
+    using qorcld_tool::Predicate;
+    const bool inTest = row.predicate == Predicate::InCircle || row.predicate == Predicate::InSphere;
+    const double* p[5];
+    for (std::size_t i = 0; i < row.shape.size(); ++i) p[i] = row.shape[i].data();
+    const int orientation =
+        inTest ? sgn(qorcld_tool::ExactDeterminant(row.predicate == Predicate::InCircle ? Predicate::Orient2D
+                                                                                        : Predicate::Orient3D,
+                                                   p))
+               : 1;
+    std::string labels;
+    for (std::size_t i = 0; i < row.points.size(); ++i) {
+        p[row.shape.size()] = row.points[i].data();
+        std::vector<std::size_t> all = indices;
+        all.push_back(firstIndex + i);
+        const int sign = indices.empty() ? sgn(qorcld_tool::ExactDeterminant(row.predicate, p))
+                                         : Perturbed(row.predicate, p, all.data());
+        labels += std::to_string(sign * orientation) + "\n";
+    }
+    return labels;
+}
+
+std::string ClassifyArguments(const ShapeCase& row, const std::string& file)
+{
+    const int dimension = row.option == std::string("--line") || row.option == std::string("--circle") ? 2 : 3;
+    std::string arguments = std::string("classify ") + row.option;
+    for (const std::array<double, 3>& point : row.shape) arguments += " " + HexText(point, dimension, ',');
+    return arguments + " " + file;
+}
+
+std::string XyzText(const ShapeCase& row)
+{
+    std::string text;
+    for (const std::array<double, 3>& point : row.points) text += HexText(point, 3, ' ') + "\n";
+    return text;
+}
+
+// Every finite point's label is exact: products and differences that
+// underflow or overflow in double, subnormal coordinates, coordinates next
+// to DBL_MAX. The double-returning forms get many of these wrong.
+TEST(QorcldCommand, ClassifiesEveryFinitePointExactly)
+{
+    using qorcld_tool::Predicate;
+    const double tiny = 0x1p-600, huge = 1e200, max = 0x1.fffffffffffffp1023, sub = 0x1p-1074;
+    const ShapeCase rows[] = {
+        {"a line of tiny coordinates", Predicate::Orient2D, "--line", {{tiny, 0, 0}, {0, 0, 0}},
+         {{0, tiny, 0}, {0, -tiny, 0}, {2 * tiny, 0, 0}, {sub, sub, 0}, {-sub, 0, 0}}},
+        {"a line across the whole range", Predicate::Orient2D, "--line", {{-max, -max, 0}, {max, max, 0}},
+         {{0, 0, 0}, {sub, 0, 0}, {0, sub, 0}, {max, -max, 0}, {-max, max, 0}}},
+        {"a plane whose differences overflow", Predicate::Orient3D, "--plane",
+         {{max, 0, 0}, {-max, 0, 0}, {0, max, 0}},
+         {{0, 0, sub}, {0, 0, -sub}, {max, max, 0}, {-max, -max, -sub}, {1, 2, 0}}},
+        {"a circle of subnormal points", Predicate::InCircle, "--circle",
+         {{4 * sub, 0, 0}, {0, 4 * sub, 0}, {-4 * sub, 0, 0}},
+         {{0, -4 * sub, 0}, {0, -5 * sub, 0}, {sub, sub, 0}, {3 * sub, 3 * sub, 0}}},
+        {"a sphere of huge coordinates", Predicate::InSphere, "--sphere",
+         {{huge, 0, 0}, {0, huge, 0}, {0, 0, huge}, {0, 0, 0}},
+         {{huge / 10, huge / 10, huge / 10}, {huge, huge, 0}, {huge, 0, huge}, {-huge, 0, 0}, {0, 0, 0}}},
+    };
+    for (const ShapeCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string file = WriteFile("full-range.xyz", XyzText(row));
+        const ToolRun run = RunTool(ClassifyArguments(row, file));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, ExpectedLabels(row, {}, 0));
+    }
+}
+
+// With --indices the file's points are numbered from --first-index (0 by
+// default) and their labels are the perturbed signs: 0 only for a point of
+// the shape that has one of the shape's indices.
+TEST(QorcldCommand, ClassifyBreaksTiesByTheIndices)
+{
+    using qorcld_tool::Predicate;
+    // The points of {-1, 0, 1}^3 (of {-5 .. 5}^2): six on the unit sphere,
+    // twelve on the circle of radius 5; the shape's points are among them.
+    ShapeCase sphere{"grid points on a sphere", Predicate::InSphere, "--sphere",
+                     {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}}, {}};
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            for (int z = -1; z <= 1; ++z) sphere.points.push_back({double(x), double(y), double(z)});
+    ShapeCase circle{"grid points on a circle", Predicate::InCircle, "--circle", {{3, 4, 0}, {-5, 0, 0}, {0, -5, 0}}, {}};
+    for (int x = -5; x <= 5; ++x)
+        for (int y = -5; y <= 5; ++y) circle.points.push_back({double(x), double(y), 0});
+    ShapeCase line{"grid points on a line", Predicate::Orient2D, "--line", {{-1, -1, 0}, {1, 1, 0}}, {}};
+    for (int x = -2; x <= 2; ++x)
+        for (int y = -2; y <= 2; ++y) line.points.push_back({double(x), double(y), 0});
+    // The shape's points where the file has them: (1, 0, 0) is point 22 of
+    // the sphere's grid, (0, 1, 0) point 16, (0, 0, 1) point 14, (-1, 0, 0)
+    // point 4; (3, 4) is point 97 of the circle's, (-5, 0) point 5, (0, -5)
+    // point 55; (-1, -1) is point 6 of the line's, (1, 1) point 18.
+    const struct {
+        const ShapeCase* shape;
+        std::vector<std::size_t> indices;
+        std::size_t firstIndex;
+        std::size_t zeros; // labels 0
+    } rows[] = {
+        {&sphere, {22, 16, 14, 4}, 0, 4}, {&sphere, {22, 16, 14, 4}, 100, 0}, {&sphere, {16, 22, 14, 4}, 0, 4},
+        {&circle, {97, 5, 55}, 0, 3}, {&circle, {1, 2, 3}, 0, 0},
+        {&line, {6, 18}, 0, 2}, {&line, {18, 6}, 0, 2}, {&line, {6, 18}, SIZE_MAX - 24, 0},
+    };
+    for (const auto& row : rows) {
+        const ShapeCase& shape = *row.shape;
+        SCOPED_TRACE(std::string(shape.name) + ", first index " + std::to_string(row.firstIndex));
+        std::string indices, zero;
+        for (const std::size_t index : row.indices) indices += (indices.empty() ? "" : ",") + std::to_string(index);
+        const std::string file = WriteFile("perturbed.xyz", XyzText(shape));
+        // On four threads the circle's 121 points are labelled in two parts,
+        // the second numbered from its own position.
+        const ToolRun run = RunTool(ClassifyArguments(shape, file) + " --threads 4 --indices " + indices
+                                    + " --first-index " + std::to_string(row.firstIndex));
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string expected = ExpectedLabels(shape, row.indices, row.firstIndex);
+        EXPECT_EQ(run.out, expected);
+        std::istringstream lines(expected);
+        std::size_t zeros = 0;
+        for (std::string label; std::getline(lines, label);) zeros += label == "0";
+        EXPECT_EQ(zeros, row.zeros);
+    }
+}
+
+// A labelled PLY says that the labels' ties were broken, and by which indices.
+TEST(QorcldCommand, PlyOutputNamesTheIndices)
+{
+    const std::string file = WriteFile("indexed-ply.xyz", "0 0\n1 0\n2 0\n");
+    const std::string output = TempPath("indexed.ply");
+    const ToolRun run = RunTool("classify --line 0,0 1,0 --indices 0,1 --first-index 0 " + file + " -o " + output
+                                + " --format ascii");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string written = Slurp(output, std::ios::in | std::ios::binary);
+    EXPECT_TRUE(Contains(written, "comment label: +1 left of the line from a to b, -1 right of it, 0 on it, ties "
+                                  "broken by the points' indices (qorcld classify --line 0,0 1,0 --indices 0,1 "
+                                  "--first-index 0)\n"))
+        << written;
+    // The first two points are the line's own: 0; the third is perturbed.
+    EXPECT_TRUE(Contains(written, "end_header\n0 0 0 0\n1 0 0 0\n2 0 0 ")) << written;
+}
+
+// Indices that classify cannot honour: two of the shape's points with one
+// index, and points numbered beyond SIZE_MAX.
+TEST(QorcldCommand, ClassifyRefusesIndicesItCannotHonour)
+{
+    const std::string file = WriteFile("indexed.xyz", "0 0\n1 1\n2 2\n");
+    ExpectRun("classify --line 0,0 1,0 --indices 3,3 " + file, 1, "",
+              "qorcld: --indices gives two points of --line the same index, 3\n");
+    ExpectRun("classify --line 0,0 1,0 --indices 0,1 --first-index " + std::to_string(SIZE_MAX - 1) + " " + file, 1, "",
+              "qorcld: --first-index " + std::to_string(SIZE_MAX - 1) + " numbers point 2 of the input (counted "
+              "from 0) beyond the largest index, " + std::to_string(SIZE_MAX) + "\n");
+}
 
 struct ConventionCase {
     const char* name;
@@ -403,8 +653,13 @@ TEST(QorcldCommand, DifferencesThatOverflow)
     const ToolRun collinear = RunTool("orient2d 1e308,0 0,0 -1e308,0");
     EXPECT_EQ(collinear.status, 0) << collinear.err;
     EXPECT_TRUE(Contains(collinear.out, "exact: 0 (= 0)\n")) << collinear.out;
+    // The sign form is exact there too; the double value is not finite, and
+    // no stage decided it.
+    EXPECT_TRUE(Contains(collinear.out, "sign:  0 (a, b, c are collinear)\n")) << collinear.out;
+    EXPECT_TRUE(Contains(collinear.out, "stage: none (an intermediate value overflowed)\n")) << collinear.out;
     const ToolRun turning = RunTool("orient2d 1e308,1e308 -1e308,1e308 1e308,-1e308");
-    EXPECT_NE(turning.status, -1);
+    EXPECT_EQ(turning.status, 2);
+    EXPECT_TRUE(Contains(turning.out, "sign:  1 (a, b, c run counterclockwise)\n")) << turning.out;
     EXPECT_TRUE(Contains(turning.out, "exact: 4" )) << turning.out;
 }
 

@@ -140,31 +140,27 @@ TEST(DecidingStage, NamesEachExitByItsStage)
     }
 }
 
-TEST(ExactDeterminant, ValuesAndExactDifferences)
+TEST(ExactDeterminant, Values)
 {
     // The plain formula gives 0 here; the exact value is -12 * 2^-52.
     const double a[2] = {0.5 + 0x1p-52, 0.5}, b[2] = {12, 12}, c[2] = {24, 24};
     const double* p[3] = {a, b, c};
-    const ExactDeterminant orientation = ComputeExactDeterminant(Predicate::Orient2D, p);
-    EXPECT_EQ(orientation.value, mpq_class(-3, 1) / mpq_class(mpz_class(1) << 50));
-    EXPECT_FALSE(orientation.exactDifferences);
+    EXPECT_EQ(ExactDeterminant(Predicate::Orient2D, p), mpq_class(-3, 1) / mpq_class(mpz_class(1) << 50));
 
-    // In-sphere of the unit tetrahedron and (1/4, 1/4, 1/4): 9/16, exact differences.
+    // In-sphere of the unit tetrahedron and (1/4, 1/4, 1/4): 9/16.
     const double t[5][3] = {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.25, 0.25, 0.25}};
     const double* q[5] = {t[0], t[1], t[2], t[3], t[4]};
-    const ExactDeterminant sphere = ComputeExactDeterminant(Predicate::InSphere, q);
-    EXPECT_EQ(sphere.value, mpq_class(9, 16));
-    EXPECT_TRUE(sphere.exactDifferences);
+    EXPECT_EQ(ExactDeterminant(Predicate::InSphere, q), mpq_class(9, 16));
 
     // In-circle of a counterclockwise triangle and a point inside: positive.
     const double u[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, 0}};
     const double* r[4] = {u[0], u[1], u[2], u[3]};
-    EXPECT_EQ(ComputeExactDeterminant(Predicate::InCircle, r).value, 2);
+    EXPECT_EQ(ExactDeterminant(Predicate::InCircle, r), 2);
 
     // Orient3D: d below the plane z = 0 of a counterclockwise triangle.
     const double v[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
     const double* s[4] = {v[0], v[1], v[2], v[3]};
-    EXPECT_EQ(ComputeExactDeterminant(Predicate::Orient3D, s).value, 1);
+    EXPECT_EQ(ExactDeterminant(Predicate::Orient3D, s), 1);
 }
 
 TEST(ExactDeterminant, PrintedForms)

@@ -2,7 +2,11 @@
 // and each option read where its command is parsed.
 #include "Arguments.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <optional>
 
 #include "Messages.h"
 #include "NumberText.h"
@@ -12,15 +16,17 @@ namespace {
 
 struct SingleCommand {
     Predicate predicate;
-    const char* points; // "A B C"
+    const char* points;  // "A B C"
+    const char* indices; // "I,J,K"
     const char* help;
 };
 
 const SingleCommand kSingleCommands[] = {
-    {Predicate::Orient2D, "A B C", "Orientation of a, b, c in the plane (points x,y)."},
-    {Predicate::Orient3D, "A B C D", "Side of d against the plane through a, b, c (points x,y,z)."},
-    {Predicate::InCircle, "A B C D", "Side of d against the circle through a, b, c (points x,y)."},
-    {Predicate::InSphere, "A B C D E", "Side of e against the sphere through a, b, c, d (points x,y,z)."},
+    {Predicate::Orient2D, "A B C", "I,J,K", "Orientation of a, b, c in the plane (points x,y)."},
+    {Predicate::Orient3D, "A B C D", "I,J,K,L", "Side of d against the plane through a, b, c (points x,y,z)."},
+    {Predicate::InCircle, "A B C D", "I,J,K,L", "Side of d against the circle through a, b, c (points x,y)."},
+    {Predicate::InSphere, "A B C D E", "I,J,K,L,M",
+     "Side of e against the sphere through a, b, c, d (points x,y,z)."},
 };
 
 struct ShapeOption {
@@ -36,6 +42,47 @@ const ShapeOption kShapes[] = {
     {"--sphere", Predicate::InSphere, "A B C D"},
 };
 
+// An index as the perturbed forms take it: decimal digits, at most SIZE_MAX.
+bool ReadIndex(const std::string& text, std::size_t& index)
+{
+    const char* const end = text.data() + text.size();
+    const std::from_chars_result read = std::from_chars(text.data(), end, index);
+    return read.ec == std::errc() && read.ptr == end;
+}
+
+// `count` indices separated by commas into `indices`, or the mistake; `per`
+// says whose they are ("point", "point of --line").
+std::optional<std::string> ReadIndices(const std::string& text, std::size_t count, const std::string& per,
+                                       std::vector<std::size_t>& indices)
+{
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        std::size_t index = 0;
+        if (!ReadIndex(text.substr(start, comma - start), index))
+            return "--indices takes whole numbers from 0 to " + std::to_string(SIZE_MAX)
+                   + " separated by commas, not " + Quoted(text);
+        indices.push_back(index);
+        if (comma == text.size()) break;
+        start = comma + 1;
+    }
+    if (indices.size() != count)
+        return "--indices takes " + std::to_string(count) + " indices, one per " + per + ", not "
+               + std::to_string(indices.size());
+    return std::nullopt;
+}
+
+// The value of the option at arguments[i]: after its '=', or else the next
+// argument, which i then moves to. False when there is none.
+bool OptionValue(const std::vector<std::string>& arguments, std::size_t& i, std::string& value)
+{
+    const std::size_t equals = arguments[i].find('=');
+    if (equals != std::string::npos) value = arguments[i].substr(equals + 1);
+    else if (i + 1 < arguments.size()) value = arguments[++i];
+    else return false;
+    return true;
+}
+
 const char* const kPoints =
     "A point is x,y in the plane or x,y,z in space. Coordinates are decimal or C99 hexadecimal\n"
     "numbers (0x1p-52), read to the nearest double; an argument such as -.5,0 is a point, not\n"
@@ -43,8 +90,9 @@ const char* const kPoints =
 
 const char* const kExitStatus =
     "Exit status: 0 on success; 1 on bad input, a file that cannot be read or written, or a\n"
-    "failed check; 2 when a single case's returned sign differs from the exact one (its\n"
-    "coordinates lie outside the range where the sign is guaranteed).\n";
+    "failed check; 2 when a single case's double-returning value has another sign than the\n"
+    "exact one (its coordinates lie outside the range where that value's sign is exact; the\n"
+    "sign printed is exact). Every label of classify is exact.\n";
 
 std::string GeneralHelp()
 {
@@ -54,6 +102,7 @@ std::string GeneralHelp()
                        "  qorcld orient3d A B C D      side of d against the plane through a, b, c\n"
                        "  qorcld incircle A B C D      side of d against the circle through a, b, c\n"
                        "  qorcld insphere A B C D E    side of e against the sphere through a, b, c, d\n"
+                       "      [--indices I,J,...]      also the sign with ties broken by the points' indices\n"
                        "  qorcld classify SHAPE FILE   every point of FILE against a fixed line, circle,\n"
                        "                               plane or sphere\n"
                        "  qorcld doctor                what the predicates run with here, and a self-test\n"
@@ -65,9 +114,16 @@ std::string GeneralHelp()
 std::string SingleHelp(const SingleCommand& command)
 {
     return std::string("Usage: qorcld ") + Info(command.predicate).command + " " + command.points
-           + "\n\n" + command.help
-           + " Prints the points as read, the sign and\nwhat it means, the returned value, the exact "
-             "determinant and the stage that decided.\n\n"
+           + " [--indices " + command.indices + "]\n\n" + command.help
+           + "\nPrints the points as read, the exact sign and what it means, the value the\n"
+             "double-returning predicate returns, the exact determinant and the stage that\n"
+             "decided that value.\n\n"
+             "Options:\n"
+             "  --indices " + command.indices + "\n"
+             "                      the points' indices (whole numbers, one per point): also print\n"
+             "                      the sign with ties broken by a symbolic perturbation of the\n"
+             "                      points that depends on their indices; it is 0 only when two\n"
+             "                      indices are equal\n\n"
            + kPoints + "\n" + kExitStatus;
 }
 
@@ -85,7 +141,8 @@ std::string ClassifyHelp()
                "                      where A, B, C appear counterclockwise)\n"
                "  --circle A B C      +1 inside the circle through A, B, C, -1 outside\n"
                "  --sphere A B C D    +1 inside the sphere through A, B, C, D, -1 outside\n"
-               "Every label is 0 on the shape.\n\n"
+               "Every label is exact for every finite point, and 0 on the shape unless --indices\n"
+               "breaks the ties.\n\n"
                "Options:\n"
                "  -o, --output FILE   where the labels go (default '-', standard output): one a\n"
                "                      line, or a PLY when FILE ends in .ply: the input's elements\n"
@@ -96,6 +153,13 @@ std::string ClassifyHelp()
                "  --label-name NAME   the PLY property of the labels (default: label)\n"
                "  --raw-sign          circle and sphere: the predicate's sign, whose meaning turns\n"
                "                      with the orientation of the given points\n"
+               "  --indices I,J[,K[,L]]\n"
+               "                      the indices of the shape's points: ties broken by a symbolic\n"
+               "                      perturbation of the points that depends on their indices, so\n"
+               "                      that a point gets 0 only when it has one of these indices and\n"
+               "                      lies on the shape\n"
+               "  --first-index N     with --indices, the index of the file's first point (default\n"
+               "                      0); the others follow in the file's order\n"
                "  --ignore-extra-data data after the last element a PLY header announces: a\n"
                "                      warning, not an error\n"
                "  --progress          a progress bar even when standard error is no terminal\n"
@@ -153,12 +217,21 @@ Invocation ParseSingleCase(const SingleCommand& command, const std::vector<std::
     const PredicateInfo& info = Info(command.predicate);
     const std::string hint = std::string(" (qorcld ") + info.command + " --help)";
     Invocation invocation;
-    bool options = true;
+    bool options = true, indices = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        const std::string name = argument.substr(0, argument.find('='));
         if (options && argument == "--") options = false;
         else if (options && IsHelp(argument)) return Help(SingleHelp(command));
-        else if (options && IsOption(argument))
+        else if (options && name == "--indices") {
+            if (indices) return Mistake("--indices is given twice" + hint);
+            indices = true;
+            std::string text;
+            if (!OptionValue(arguments, i, text)) return Mistake(std::string("--indices needs ") + command.indices + hint);
+            if (const std::optional<std::string> mistake =
+                    ReadIndices(text, static_cast<std::size_t>(info.pointCount), "point", invocation.indices))
+                return Mistake(*mistake + hint);
+        } else if (options && IsOption(argument))
             return Mistake("unknown option " + Quoted(argument) + " of " + info.command + hint);
         else invocation.points.push_back(argument);
     }
@@ -177,6 +250,8 @@ Invocation ParseClassify(const std::vector<std::string>& arguments)
     ClassifyOptions& classify = invocation.classify;
     const ShapeOption* shape = nullptr;
     std::vector<std::string> files, given;
+    std::optional<std::string> indices; // as given, read once the shape is known
+    bool firstIndex = false;
     bool options = true;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -193,12 +268,7 @@ Invocation ParseClassify(const std::vector<std::string>& arguments)
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
         const bool inlineValue = equals != std::string::npos;
-        const auto value = [&](std::string& into) {
-            if (inlineValue) into = argument.substr(equals + 1);
-            else if (i + 1 < arguments.size()) into = arguments[++i];
-            else return false;
-            return true;
-        };
+        const auto value = [&](std::string& into) { return OptionValue(arguments, i, into); };
         const std::string canonical = name == "-o" ? "--output" : name == "-q" ? "--quiet" : name;
         for (const std::string& seen : given)
             if (seen == canonical) return Mistake(canonical + " is given twice" + hint);
@@ -231,6 +301,14 @@ Invocation ParseClassify(const std::vector<std::string>& arguments)
             bool word = !classify.labelName.empty();
             for (const char c : classify.labelName) word = word && std::isgraph(static_cast<unsigned char>(c));
             if (!word) return Mistake("--label-name needs a name without blanks" + hint);
+        } else if (canonical == "--indices") {
+            if (!value(indices.emplace())) return Mistake("--indices needs the shape's indices, I,J[,K[,L]]" + hint);
+        } else if (canonical == "--first-index") {
+            std::string index;
+            if (!value(index) || !ReadIndex(index, classify.firstIndex))
+                return Mistake("--first-index takes a whole number from 0 to " + std::to_string(SIZE_MAX)
+                               + (index.empty() ? std::string() : ", not " + Quoted(index)) + hint);
+            firstIndex = true;
         } else if (canonical == "--threads") {
             std::string count;
             if (!value(count)) return Mistake("--threads needs a count" + hint);
@@ -259,6 +337,14 @@ Invocation ParseClassify(const std::vector<std::string>& arguments)
     if (files.empty()) return Mistake("classify needs the file to read ('-' for standard input)" + hint);
     if (files.size() > 1) return Mistake("classify reads one file: " + Quoted(files[1]) + " is one too many" + hint);
     if (classify.progress && classify.quiet) return Mistake("give only one of --progress and --quiet" + hint);
+    if (indices) {
+        const std::size_t count = static_cast<std::size_t>(Info(shape->predicate).pointCount - 1);
+        if (const std::optional<std::string> mistake =
+                ReadIndices(*indices, count, std::string("point of ") + shape->name, classify.indices))
+            return Mistake(*mistake + hint);
+    } else if (firstIndex) {
+        return Mistake("--first-index numbers the points for --indices, which is not given" + hint);
+    }
     classify.predicate = shape->predicate;
     classify.input = files[0];
     invocation.action = Invocation::Action::Classify;

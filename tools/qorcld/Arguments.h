@@ -4,6 +4,7 @@
 #ifndef QORCLD_TOOL_ARGUMENTS_H
 #define QORCLD_TOOL_ARGUMENTS_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ struct Invocation {
     Action action = Action::Mistake;
     std::string text; // the help text, or what is wrong with the command line
     Predicate predicate = Predicate::Orient2D;
-    std::vector<std::string> points; // of a single case
+    std::vector<std::string> points;  // of a single case
+    std::vector<std::size_t> indices; // of a single case's points, or none
     ClassifyOptions classify;
 };
 

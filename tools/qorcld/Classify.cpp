@@ -1,23 +1,25 @@
 // `qorcld classify`: one fixed line, circle, plane or sphere against every
-// point of an input. One thread reads the input in blocks while this one
-// labels each block through the library's batch predicates and writes it.
+// point of an input. One thread reads the input in blocks while this one,
+// with helpers, labels each block through the library's batch sign forms and
+// writes it.
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "BlockQueue.h"
-#include "Buffer.h"
 #include "Commands.h"
-#include "ExactDeterminant.h"
 #include "Files.h"
 #include "LabelWriters.h"
 #include "PointReader.h"
 #include "Progress.h"
-#include "QORCldExactPredicates.h"
 #include "Terminal.h"
+#include "WorkerPool.h"
 
 namespace qorcld_tool {
 namespace {
@@ -47,28 +49,28 @@ const ShapeInfo& Shape(Predicate predicate)
     return table[static_cast<int>(predicate)];
 }
 
-int ExactSign(Predicate predicate, const double* const* points)
-{
-    return sgn(ComputeExactDeterminant(predicate, points).value);
-}
-
 // The fixed points and how a point's label follows from the predicate's
 // sign: the sign itself, or for a circle or sphere the sign times the
 // orientation of the fixed points, so that +1 is inside whatever their order.
+// The signs are the batch sign forms', exact for every finite point, or with
+// indices the perturbed forms', point i of the input having index
+// firstIndex + i.
 class FixedShape
 {
 public:
     // Throws InputError when a point is bad or the points define no shape.
-    FixedShape(Predicate predicate, const std::vector<std::string>& arguments, bool rawSign)
-        : _Predicate(predicate), _Values(PointBlock::kCapacity)
+    explicit FixedShape(const ClassifyOptions& options)
+        : _Predicate(options.predicate), _Indices(options.indices), _FirstIndex(options.firstIndex)
     {
-        const int dimension = Info(predicate).dimension;
-        for (std::size_t i = 0; i < arguments.size(); ++i)
-            _Points[i] = ParsePoint(std::string("point ") + static_cast<char>('a' + i), arguments[i], dimension);
-        const double* p[4] = {_Points[0].data(), _Points[1].data(), _Points[2].data(), _Points[3].data()};
+        const int dimension = Info(_Predicate).dimension;
+        for (std::size_t i = 0; i < options.shape.size(); ++i) {
+            _Points[i] = ParsePoint(std::string("point ") + static_cast<char>('a' + i), options.shape[i], dimension);
+            _Fixed[i] = _Points[i].data();
+        }
+        const double* const* p = _Fixed;
         int orientation = 1;
         bool degenerate = false;
-        switch (predicate) {
+        switch (_Predicate) {
         case Predicate::Orient2D: degenerate = p[0][0] == p[1][0] && p[0][1] == p[1][1]; break;
         case Predicate::Orient3D: {
             // Collinear exactly when the three projections onto the
@@ -78,35 +80,46 @@ public:
                 std::array<double, 2> projected[3];
                 for (int i = 0; i < 3; ++i) projected[i] = {p[i][k], p[i][(k + 1) % 3]};
                 const double* q[3] = {projected[0].data(), projected[1].data(), projected[2].data()};
-                degenerate = degenerate && ExactSign(Predicate::Orient2D, q) == 0;
+                degenerate = degenerate && Sign(Predicate::Orient2D, q) == 0;
             }
             break;
         }
-        case Predicate::InCircle: orientation = ExactSign(Predicate::Orient2D, p); break;
-        case Predicate::InSphere: orientation = ExactSign(Predicate::Orient3D, p); break;
+        // A nonzero orientation is also the perturbed one: the perturbation
+        // is infinitesimal.
+        case Predicate::InCircle: orientation = Sign(Predicate::Orient2D, p); break;
+        case Predicate::InSphere: orientation = Sign(Predicate::Orient3D, p); break;
         }
         if (degenerate || orientation == 0)
-            throw InputError(std::string("the points of ") + Shape(predicate).option + " "
-                             + Shape(predicate).degenerate);
-        _InsideOutside = (predicate == Predicate::InCircle || predicate == Predicate::InSphere) && !rawSign;
+            throw InputError(std::string("the points of ") + Shape(_Predicate).option + " "
+                             + Shape(_Predicate).degenerate);
+        // Distinct points with one index would leave every point of the
+        // shape at 0, perturbed or not.
+        for (std::size_t i = 0; i < _Indices.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (_Indices[i] == _Indices[j])
+                    throw InputError(std::string("--indices gives two points of ") + Shape(_Predicate).option
+                                     + " the same index, " + std::to_string(_Indices[i]));
+        _InsideOutside = (_Predicate == Predicate::InCircle || _Predicate == Predicate::InSphere) && !options.rawSign;
         _Factor = _InsideOutside ? orientation : 1;
     }
 
-    // The labels of `count` (at most a block's) points of stride 3: one batch
-    // call for the signs, through the double results while the library has
-    // no batch form that writes signs.
-    void Label(const double* points, std::size_t count, signed char* labels)
+    // The labels of `count` points of stride 3, the first of them at
+    // `position` in the input: one batch call for the signs. Throws
+    // InputError when a point's index would pass SIZE_MAX.
+    void Label(const double* points, std::size_t count, std::uint64_t position, signed char* labels) const
     {
-        const double *a = _Points[0].data(), *b = _Points[1].data(), *c = _Points[2].data(),
-                     *d = _Points[3].data();
-        double* values = _Values.data();
-        switch (_Predicate) {
-        case Predicate::Orient2D: _Predicates.Orient2D(a, b, points, count, 3, values); break;
-        case Predicate::Orient3D: _Predicates.Orient3D(a, b, c, points, count, 3, values); break;
-        case Predicate::InCircle: _Predicates.InCircle(a, b, c, points, count, 3, values); break;
-        case Predicate::InSphere: _Predicates.InSphere(a, b, c, d, points, count, 3, values); break;
+        if (_Indices.empty()) {
+            BatchSigns(_Predicate, _Fixed, points, count, labels);
+        } else {
+            // Point i of the block has index _FirstIndex + position + i.
+            if (count > 0 && position + (count - 1) > SIZE_MAX - _FirstIndex)
+                throw InputError("--first-index " + std::to_string(_FirstIndex) + " numbers point "
+                                 + std::to_string(SIZE_MAX - _FirstIndex + 1)
+                                 + " of the input (counted from 0) beyond the largest index, "
+                                 + std::to_string(SIZE_MAX));
+            BatchPerturbedSigns(_Predicate, _Fixed, _Indices.data(), points,
+                                _FirstIndex + static_cast<std::size_t>(position), count, labels);
         }
-        for (std::size_t i = 0; i < count; ++i) labels[i] = static_cast<signed char>((values[i] > 0) - (values[i] < 0));
         if (_Factor < 0)
             for (std::size_t i = 0; i < count; ++i) labels[i] = static_cast<signed char>(-labels[i]);
     }
@@ -118,24 +131,30 @@ public:
         return _InsideOutside ? insideOutside : signs;
     }
 
-    std::string Comment(const std::vector<std::string>& arguments, const std::string& labelName) const
+    std::string Comment(const ClassifyOptions& options) const
     {
         std::string command = std::string("qorcld classify ") + Shape(_Predicate).option;
-        for (const std::string& argument : arguments) command += " " + argument;
-        return labelName + ": "
+        for (const std::string& argument : options.shape) command += " " + argument;
+        if (!_Indices.empty()) {
+            command += " --indices ";
+            for (std::size_t i = 0; i < _Indices.size(); ++i) command += (i ? "," : "") + std::to_string(_Indices[i]);
+            command += " --first-index " + std::to_string(_FirstIndex);
+        }
+        return options.labelName + ": "
                + (_InsideOutside || _Predicate == Predicate::Orient2D || _Predicate == Predicate::Orient3D
                       ? Shape(_Predicate).meaning
                       : "the sign of the predicate")
-               + " (" + command + ")";
+               + (_Indices.empty() ? "" : ", ties broken by the points' indices") + " (" + command + ")";
     }
 
 private:
     Predicate _Predicate;
     std::array<std::array<double, 3>, 4> _Points{};
+    const double* _Fixed[4] = {};
+    std::vector<std::size_t> _Indices; // of the fixed points; empty: no perturbation
+    std::size_t _FirstIndex;
     bool _InsideOutside = false;
     int _Factor = 1;
-    Buffer<double> _Values;
-    const QORCldExactPredicates _Predicates;
 };
 
 bool EndsWithPly(const std::string& name)
@@ -175,12 +194,16 @@ private:
     std::thread _Thread;
 };
 
+unsigned Threads(const ClassifyOptions& options)
+{
+    return options.threads > 0 ? options.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
 ReadOptions ReadingFor(const ClassifyOptions& options, bool ply)
 {
     ReadOptions reading;
     reading.dimension = Info(options.predicate).dimension;
-    reading.threads = options.threads > 0 ? options.threads
-                                          : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    reading.threads = Threads(options);
     reading.ignoreExtraData = options.ignoreExtraData;
     reading.keepRecords = ply;
     reading.recordEncoding = options.format;
@@ -212,7 +235,7 @@ int RunClassify(const ClassifyOptions& options, std::ostream& err)
     std::unique_ptr<OutputFile> output;
     std::optional<Progress> progress;
     try {
-        FixedShape shape(options.predicate, options.shape, options.rawSign);
+        const FixedShape shape(options);
         InputFile input(options.input);
         if (input.IsAlso(options.output))
             throw OutputError(options.output + ": is the input file: write the labels to another");
@@ -228,7 +251,7 @@ int RunClassify(const ClassifyOptions& options, std::ostream& err)
         std::optional<LabelledPlyWriter> plyWriter;
         if (ply)
             plyWriter.emplace(*output, reader.Header(), reader.RecordEncoding(), options.labelName,
-                              shape.Comment(options.shape, options.labelName), countLater);
+                              shape.Comment(options), countLater);
 
         const bool terminal = StandardErrorIsTerminal();
         progress.emplace(err, ProgressMode(options, terminal), terminal, input.Size(), start);
@@ -236,9 +259,17 @@ int RunClassify(const ClassifyOptions& options, std::ostream& err)
         BlockQueue queue(kBlocksInFlight);
         {
             const ReadingThread reading(reader, queue);
+            WorkerPool labelling(Threads(options));
             std::vector<signed char> labels(PointBlock::kCapacity);
             while (PointBlock* block = queue.Next()) {
-                shape.Label(block->coordinates.data(), block->count, labels.data());
+                // Each thread labels a part of the block, the parts' bounds
+                // whole groups of the batch forms' lanes.
+                const std::size_t part = ((block->count + labelling.Size() - 1) / labelling.Size() + 63) / 64 * 64;
+                labelling.Run([&](unsigned i) {
+                    const std::size_t begin = std::min(block->count, i * part);
+                    const std::size_t count = std::min(block->count - begin, part);
+                    shape.Label(block->coordinates.data() + 3 * begin, count, points + begin, labels.data() + begin);
+                });
                 for (std::size_t i = 0; i < block->count; ++i) ++counts[labels[i] + 1];
                 if (plyWriter) plyWriter->Write(*block, labels.data());
                 else WriteLabelLines(*output, labels.data(), block->count);

@@ -2,6 +2,7 @@
 #ifndef QORCLD_TOOL_COMMANDS_H
 #define QORCLD_TOOL_COMMANDS_H
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,17 +13,19 @@
 
 namespace qorcld_tool {
 
-// Exit statuses: bad input (or a failed check, for doctor), and a result
-// whose sign differs from the exact one (an intermediate overflowed or
-// underflowed).
+// Exit statuses: bad input (or a failed check, for doctor), and a single
+// case whose double-returning call gives a sign other than the exact one (an
+// intermediate overflowed or underflowed).
 constexpr int kBadInput = 1;
 constexpr int kOutsideGuarantee = 2;
 
-// `qorcld orient2d|orient3d|incircle|insphere POINT...`: prints the points
-// as read, the sign and its meaning, the returned value, the exact
-// determinant and the stage that decided. Messages go to `err`.
+// `qorcld orient2d|orient3d|incircle|insphere POINT... [--indices I,J,...]`:
+// prints the points as read, the sign and its meaning, with `indices` (one
+// per point, or none) the perturbed sign, the double-returning call's value,
+// the exact determinant and the stage that decided that value. Messages go
+// to `err`.
 int RunSingleCase(Predicate predicate, const std::vector<std::string>& points,
-                  std::ostream& out, std::ostream& err);
+                  const std::vector<std::size_t>& indices, std::ostream& out, std::ostream& err);
 
 struct ClassifyOptions {
     Predicate predicate = Predicate::Orient2D;
@@ -33,6 +36,11 @@ struct ClassifyOptions {
     // in ".ply") has the input's encoding, and any other output one label a line.
     std::optional<PlyEncoding> format;
     std::string labelName = "label";
+    // The fixed points' indices, one each: the labels are the perturbed
+    // forms' signs, point i of the input having index firstIndex + i. Empty:
+    // the exact signs, 0 on the shape.
+    std::vector<std::size_t> indices;
+    std::size_t firstIndex = 0;
     bool rawSign = false;         // circle and sphere: the predicate's sign, not inside/outside
     bool ignoreExtraData = false; // data after a PLY's last element: a warning
     bool progress = false;        // a progress bar even when standard error is no terminal

@@ -1,13 +1,13 @@
 // `qorcld doctor`: what the predicates run with here (the library's version,
 // the batch path, the floating-point environment) and a self-test of hard
-// cases against exact determinants, the batch forms beside the single calls.
+// cases against exact determinants: the double-returning and sign forms,
+// single and batch.
 #include <cfenv>
 #include <cstring>
 #include <string>
 
 #include "Commands.h"
 #include "ExactDeterminant.h"
-#include "QORCldExactPredicates.h"
 #include "QORCldInterval.h"
 #include "QORCldRounding.h"
 #include "QORCldVersion.h"
@@ -65,54 +65,56 @@ struct HardCase {
     const char* name;
     Predicate predicate;
     double points[5][3];
-    int sign; // the exact determinant's
+    int sign;         // the exact determinant's
+    bool doubleForms; // within the range where the double-returning forms are exact
 };
 
-// Nearly or exactly degenerate: each needs the predicates' later stages.
+// Nearly or exactly degenerate: each needs the predicates' later stages. The
+// last ones lie beyond the double-returning forms' range; only the sign forms
+// are exact there.
 const HardCase kHardCases[] = {
     {"orient2d, 2^-52 off the line y = x", Predicate::Orient2D,
-     {{0.5 + 0x1p-52, 0.5}, {12, 12}, {24, 24}}, -1},
+     {{0.5 + 0x1p-52, 0.5}, {12, 12}, {24, 24}}, -1, true},
     {"orient2d, 2^-52 off the other way", Predicate::Orient2D,
-     {{0.5, 0.5 + 0x1p-52}, {12, 12}, {24, 24}}, 1},
-    {"orient2d, collinear with a far point", Predicate::Orient2D, {{1, 0}, {0, 1}, {0x1p53, 1 - 0x1p53}}, 0},
+     {{0.5, 0.5 + 0x1p-52}, {12, 12}, {24, 24}}, 1, true},
+    {"orient2d, collinear with a far point", Predicate::Orient2D, {{1, 0}, {0, 1}, {0x1p53, 1 - 0x1p53}}, 0, true},
     {"orient2d, next to a line through far points", Predicate::Orient2D,
-     {{1, 0}, {0, 1 - 0x1p-53}, {kBig, -kBig}}, 1},
+     {{1, 0}, {0, 1 - 0x1p-53}, {kBig, -kBig}}, 1, true},
     {"orient3d, 2^-52 off a plane", Predicate::Orient3D,
-     {{0.5 + 0x1p-52, 0.5, 0}, {12, 12, 0}, {24, 24, 0}, {0.1, 0.3, 1}}, 1},
+     {{0.5 + 0x1p-52, 0.5, 0}, {12, 12, 0}, {24, 24, 0}, {0.1, 0.3, 1}}, 1, true},
     {"orient3d, coplanar with a far point", Predicate::Orient3D,
-     {{1, 0, 1}, {0, 1, 1}, {0, 0, 0}, {0x1p52, 0x1p52 - 1, 0x1p53 - 1}}, 0},
+     {{1, 0, 1}, {0, 1, 1}, {0, 0, 0}, {0x1p52, 0x1p52 - 1, 0x1p53 - 1}}, 0, true},
     {"orient3d, far from three close points", Predicate::Orient3D,
-     {{2, 3, -3}, {3, -3, -3}, {2, 3, -2}, {0x1p61, 0x1p60, -0x1p60}}, 1},
-    {"incircle, cocircular", Predicate::InCircle, {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, 0},
-    {"incircle, just outside", Predicate::InCircle, {{1, 0}, {0, 1}, {-1, 0}, {0, -1 - 0x1p-52}}, -1},
-    {"incircle, just inside", Predicate::InCircle, {{1, 0}, {0, 1}, {-1, 0}, {0, -1 + 0x1p-53}}, 1},
+     {{2, 3, -3}, {3, -3, -3}, {2, 3, -2}, {0x1p61, 0x1p60, -0x1p60}}, 1, true},
+    {"incircle, cocircular", Predicate::InCircle, {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, 0, true},
+    {"incircle, just outside", Predicate::InCircle, {{1, 0}, {0, 1}, {-1, 0}, {0, -1 - 0x1p-52}}, -1, true},
+    {"incircle, just inside", Predicate::InCircle, {{1, 0}, {0, 1}, {-1, 0}, {0, -1 + 0x1p-53}}, 1, true},
     {"insphere, on a sphere of radius 2^60", Predicate::InSphere,
-     {{kBig, 1, 0}, {1, kBig, 0}, {0, 1, kBig}, {-kBig, 0, 1}, {1, 0, -kBig}}, 0},
+     {{kBig, 1, 0}, {1, kBig, 0}, {0, 1, kBig}, {-kBig, 0, 1}, {1, 0, -kBig}}, 0, true},
     {"insphere, next to a sphere of radius 2^60", Predicate::InSphere,
-     {{kBig, 1, 0}, {1, kBig, 0}, {0, 1, kBig}, {-kBig, 0, 1}, {2, 0, -kBig}}, -1},
+     {{kBig, 1, 0}, {1, kBig, 0}, {0, 1, kBig}, {-kBig, 0, 1}, {2, 0, -kBig}}, -1, true},
+    {"orient2d, collinear, differences overflow", Predicate::Orient2D, {{1e308, 0}, {0, 0}, {-1e308, 0}}, 0, false},
+    {"orient2d, products underflow", Predicate::Orient2D, {{0x1p-600, 0}, {0, 0}, {0, 0x1p-600}}, -1, false},
+    {"insphere, products overflow", Predicate::InSphere,
+     {{1e200, 0, 0}, {0, 1e200, 0}, {0, 0, 1e200}, {0, 0, 0}, {1e199, 1e199, 1e199}}, 1, false},
 };
-
-int Sign(double x) { return (x > 0) - (x < 0); }
 
 bool Same(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
 // The case's last point nine times in one batch call, filling whole groups
-// of lanes and a remainder: each result must be the single call's, bit for bit.
-bool BatchAgrees(Predicate predicate, const double* const* p, double single)
+// of lanes and a remainder: each value must be the single call's, bit for
+// bit, and each sign the sign form's.
+bool BatchAgrees(const HardCase& hardCase, const double* const* p, double value, int sign)
 {
-    const QORCldExactPredicates predicates;
     constexpr std::size_t kCount = 9;
-    double points[3 * kCount], results[kCount];
+    double points[3 * kCount], values[kCount];
+    signed char signs[kCount];
     for (std::size_t i = 0; i < kCount; ++i)
-        std::memcpy(points + 3 * i, p[Info(predicate).pointCount - 1], 3 * sizeof(double));
-    switch (predicate) {
-    case Predicate::Orient2D: predicates.Orient2D(p[0], p[1], points, kCount, 3, results); break;
-    case Predicate::Orient3D: predicates.Orient3D(p[0], p[1], p[2], points, kCount, 3, results); break;
-    case Predicate::InCircle: predicates.InCircle(p[0], p[1], p[2], points, kCount, 3, results); break;
-    case Predicate::InSphere: predicates.InSphere(p[0], p[1], p[2], p[3], points, kCount, 3, results); break;
-    }
-    for (const double result : results)
-        if (!Same(result, single)) return false;
+        std::memcpy(points + 3 * i, p[Info(hardCase.predicate).pointCount - 1], 3 * sizeof(double));
+    BatchValues(hardCase.predicate, p, points, kCount, values);
+    BatchSigns(hardCase.predicate, p, points, kCount, signs);
+    for (std::size_t i = 0; i < kCount; ++i)
+        if ((hardCase.doubleForms && !Same(values[i], value)) || signs[i] != sign) return false;
     return true;
 }
 
@@ -148,16 +150,18 @@ int RunDoctor(std::ostream& out)
     for (const HardCase& hardCase : kHardCases) {
         const double* p[5];
         for (int i = 0; i < 5; ++i) p[i] = hardCase.points[i];
-        const double single = Evaluate(_PredicatesKernel, hardCase.predicate, p);
-        const int exact = sgn(ComputeExactDeterminant(hardCase.predicate, p).value);
-        if (Sign(single) == hardCase.sign && exact == hardCase.sign
-            && BatchAgrees(hardCase.predicate, p, single)) continue;
+        const double value = Value(hardCase.predicate, p);
+        const int sign = Sign(hardCase.predicate, p);
+        const int exact = sgn(ExactDeterminant(hardCase.predicate, p));
+        if ((!hardCase.doubleForms || SignOf(value) == hardCase.sign) && sign == hardCase.sign
+            && exact == hardCase.sign && BatchAgrees(hardCase, p, value, sign))
+            continue;
         ++failed;
-        out << "  failed: " << hardCase.name << ": sign " << Sign(single) << ", exact " << exact
-            << ", expected " << hardCase.sign << "\n";
+        out << "  failed: " << hardCase.name << ": value's sign " << SignOf(value) << ", sign " << sign
+            << ", exact " << exact << ", expected " << hardCase.sign << "\n";
     }
     const std::string cases = std::to_string(sizeof kHardCases / sizeof *kHardCases) + " hard cases";
-    if (failed == 0) report("self-test:", cases + ", single and batch calls: every sign exact");
+    if (failed == 0) report("self-test:", cases + ", double and sign forms, single and batch: every sign exact");
     else fail("self-test:", std::to_string(failed) + " of " + cases + " wrong");
 
     // An interval operation rounds its bounds outward: where the platform

@@ -3,7 +3,6 @@
 // for the in-circle and in-sphere tests.
 #include "ExactDeterminant.h"
 
-#include <cmath>
 #include <vector>
 
 namespace qorcld_tool {
@@ -34,12 +33,11 @@ mpq_class Determinant(const Matrix& m)
 
 } // namespace
 
-ExactDeterminant ComputeExactDeterminant(Predicate predicate, const double* const* points)
+mpq_class ExactDeterminant(Predicate predicate, const double* const* points)
 {
     const PredicateInfo& info = Info(predicate);
     const bool lifted = predicate == Predicate::InCircle || predicate == Predicate::InSphere;
     const double* last = points[info.pointCount - 1];
-    ExactDeterminant result{0, true};
     Matrix rows;
     for (int i = 0; i + 1 < info.pointCount; ++i) {
         std::vector<mpq_class> row;
@@ -48,16 +46,13 @@ ExactDeterminant ComputeExactDeterminant(Predicate predicate, const double* cons
             // Each coordinate converted exactly, then subtracted: the rounded
             // difference may overflow, and GMP takes no infinity.
             const mpq_class difference = mpq_class(points[i][k]) - mpq_class(last[k]);
-            const double rounded = points[i][k] - last[k];
-            if (!std::isfinite(rounded) || difference != mpq_class(rounded)) result.exactDifferences = false;
             row.push_back(difference);
             lift += difference * difference;
         }
         if (lifted) row.push_back(lift);
         rows.push_back(row);
     }
-    result.value = Determinant(rows);
-    return result;
+    return Determinant(rows);
 }
 
 std::string FormatExact(mpq_class value)

@@ -11,16 +11,9 @@
 
 namespace qorcld_tool {
 
-struct ExactDeterminant {
-    mpq_class value;
-    // Every coordinate difference to the last point is a double: the
-    // predicate's rounded differences are exact.
-    bool exactDifferences;
-};
-
 // The determinant whose sign the predicate gives, on the coordinates as they
 // are (each double is exact in mpq_class), for any finite coordinates.
-ExactDeterminant ComputeExactDeterminant(Predicate predicate, const double* const* points);
+mpq_class ExactDeterminant(Predicate predicate, const double* const* points);
 
 // In lowest terms: an integer as it is ("0", "-12"), a dyadic fraction as an
 // odd mantissa times a power of two ("-3 * 2^-50"), any other as "p/q".

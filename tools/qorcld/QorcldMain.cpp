@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     case Invocation::Action::Help: std::cout << invocation.text; return 0;
     case Invocation::Action::Version: std::cout << VersionText(); return 0;
     case Invocation::Action::SingleCase:
-        return RunSingleCase(invocation.predicate, invocation.points, std::cout, std::cerr);
+        return RunSingleCase(invocation.predicate, invocation.points, invocation.indices, std::cout, std::cerr);
     case Invocation::Action::Classify: return RunClassify(invocation.classify, std::cerr);
     case Invocation::Action::Doctor: return RunDoctor(std::cout);
     case Invocation::Action::Mistake: break;

@@ -1,8 +1,10 @@
-// `qorcld orient2d` and its siblings: one case, with its exact determinant and
-// the stage that decided it.
+// `qorcld orient2d` and its siblings: one case, its exact and perturbed signs
+// from the library, and the double-returning call's value with the exact
+// determinant and the stage that decided that value.
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "Commands.h"
 #include "DecidingStage.h"
@@ -12,8 +14,6 @@
 namespace qorcld_tool {
 namespace {
 
-int Sign(double x) { return (x > 0) - (x < 0); }
-
 std::string Format(const char* format, double x)
 {
     char text[64];
@@ -22,12 +22,9 @@ std::string Format(const char* format, double x)
 }
 
 // What the sign says about the points. For the in-circle and in-sphere
-// tests it depends on the orientation of the first points, taken exactly.
-std::string Meaning(Predicate predicate, int sign, const double* const* p)
+// tests it turns with `orientation`, that of the first points.
+std::string Meaning(Predicate predicate, int sign, int orientation)
 {
-    const auto orientationOf = [p](Predicate orientation) {
-        return sgn(ComputeExactDeterminant(orientation, p).value);
-    };
     switch (predicate) {
     case Predicate::Orient2D:
         return sign > 0   ? "a, b, c run counterclockwise"
@@ -42,7 +39,6 @@ std::string Meaning(Predicate predicate, int sign, const double* const* p)
     case Predicate::InCircle:
     case Predicate::InSphere: {
         const bool circle = predicate == Predicate::InCircle;
-        const int orientation = orientationOf(circle ? Predicate::Orient2D : Predicate::Orient3D);
         const std::string through = circle ? "the circle through a, b, c" : "the sphere through a, b, c, d";
         const std::string last = circle ? "d" : "e";
         if (orientation == 0)
@@ -57,10 +53,19 @@ std::string Meaning(Predicate predicate, int sign, const double* const* p)
     return "";
 }
 
+// The orientation that gives an in-test's sign its meaning: of a, b, c in the
+// plane, of a, b, c, d in space; none for the orientations themselves.
+std::optional<Predicate> OrientationOf(Predicate predicate)
+{
+    if (predicate == Predicate::InCircle) return Predicate::Orient2D;
+    if (predicate == Predicate::InSphere) return Predicate::Orient3D;
+    return std::nullopt;
+}
+
 } // namespace
 
 int RunSingleCase(Predicate predicate, const std::vector<std::string>& arguments,
-                  std::ostream& out, std::ostream& err)
+                  const std::vector<std::size_t>& indices, std::ostream& out, std::ostream& err)
 {
     const PredicateInfo& info = Info(predicate);
     std::vector<std::array<double, 3>> points;
@@ -74,10 +79,7 @@ int RunSingleCase(Predicate predicate, const std::vector<std::string>& arguments
     }
     const double* p[5];
     for (int i = 0; i < info.pointCount; ++i) p[i] = points[i].data();
-
-    const double result = Evaluate(_PredicatesKernel, predicate, p);
-    const ExactDeterminant exact = ComputeExactDeterminant(predicate, p);
-    const int exactSign = sgn(exact.value);
+    const std::optional<Predicate> orientation = OrientationOf(predicate);
 
     for (int i = 0; i < info.pointCount; ++i) {
         out << static_cast<char>('a' + i) << " = (";
@@ -85,23 +87,36 @@ int RunSingleCase(Predicate predicate, const std::vector<std::string>& arguments
             out << (k ? ", " : "") << Format("%.17g", points[i][k]);
         out << ")\n";
     }
-    out << "sign:  " << Sign(result) << " (" << Meaning(predicate, Sign(result), p) << ")\n";
-    out << "value: " << Format("%a", result) << " (" << Format("%.17g", result) << ")\n";
+    const int sign = Sign(predicate, p);
+    out << "sign:  " << sign << " (" << Meaning(predicate, sign, orientation ? Sign(*orientation, p) : 1) << ")\n";
+    if (!indices.empty()) {
+        const int perturbed = PerturbedSign(predicate, p, indices.data());
+        out << "perturbed: " << perturbed << " (indices ";
+        for (std::size_t i = 0; i < indices.size(); ++i) out << (i ? ", " : "") << indices[i];
+        out << ": " << Meaning(predicate, perturbed, orientation ? PerturbedSign(*orientation, p, indices.data()) : 1)
+            << ")\n";
+    }
+    const double value = Value(predicate, p);
+    out << "value: " << Format("%a", value) << " (" << Format("%.17g", value) << ")\n";
     // In decimal through a 128-bit float, whose exponent range has room for
     // every determinant of doubles.
-    const double nearest = exact.value.get_d();
-    const bool representable = std::isfinite(nearest) && exact.value == mpq_class(nearest);
+    const mpq_class exact = ExactDeterminant(predicate, p);
+    const double nearest = exact.get_d();
+    const bool representable = std::isfinite(nearest) && exact == mpq_class(nearest);
     char decimal[64];
-    gmp_snprintf(decimal, sizeof decimal, "%.17Fg", mpf_class(exact.value, 128).get_mpf_t());
-    out << "exact: " << FormatExact(exact.value) << (representable ? " (= " : " (about ")
-        << decimal << ")\n";
-    const reference::Exit exit = DecidingStage(predicate, p);
-    out << "stage: " << StageLetter(exit) << " (" << StageDescription(exit) << ")\n";
+    gmp_snprintf(decimal, sizeof decimal, "%.17Fg", mpf_class(exact, 128).get_mpf_t());
+    out << "exact: " << FormatExact(exact) << (representable ? " (= " : " (about ") << decimal << ")\n";
+    if (std::isfinite(value)) {
+        const reference::Exit exit = DecidingStage(predicate, p);
+        out << "stage: " << StageLetter(exit) << " (" << StageDescription(exit) << ")\n";
+    } else {
+        out << "stage: none (an intermediate value overflowed)\n";
+    }
 
-    if (Sign(result) != exactSign) {
-        err << "qorcld: the returned sign differs from the exact one: these coordinates lie "
-               "outside the range where the sign is guaranteed (an intermediate value "
-               "overflows or underflows)\n";
+    if (SignOf(value) != sgn(exact)) {
+        err << "qorcld: the value's sign differs from the exact one: these coordinates lie outside "
+               "the range where the double-returning predicate is exact (an intermediate value "
+               "overflows or underflows); the sign above is exact\n";
         return kOutsideGuarantee;
     }
     return 0;

@@ -25,7 +25,7 @@
 // scaled next to DBL_MAX keeps its span.
 // Stack: about 21 KB in all at the widest spans (InSphere; GCC and Clang,
 // -O2 and -O3), a few KB in the fixed widths.
-// Every width is proved from |D| by the bit bounds beside it (ExactSign.cpp).
+// Every width is proved from |D| by the bit bounds beside it, below.
 //
 // Precondition: finite coordinates. A non-finite one gives 0, reading
 // nothing beyond the points.

@@ -1,12 +1,12 @@
-// Simulation of simplicity (Edelsbrunner and Muecke, ACM TOG 1990) for the
-// four predicates: the sign of the first nonzero term of the perturbed
+// Simulation of simplicity (Edelsbrunner and Muecke, ACM TOG 1990) for every
+// predicate of the list: the sign of the first nonzero term of the perturbed
 // determinant, from exact signs of minors of the unperturbed one.
 #include "kernel/PerturbedPredicates.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "arithmetic/ArithmeticModel.h"
-#include "kernel/DeterminantSign.h"
 #include "kernel/LiftedMinor.h"
 
 namespace qorcld {
@@ -41,7 +41,8 @@ namespace qorcld {
 // mask(K') compares the largest rank of their symmetric difference. With the
 // rows sorted by index (det M times the sorting's parity), the rank of every
 // entry depends only on its row and column, so the terms come in one fixed
-// order per predicate, listed at compile time below.
+// order per predicate, derived at compile time from its dimension and its
+// lift (TermOrderOf below).
 //
 // The list ends. Distinct indices make every rank distinct, and some K holds
 // one entry of every perturbed column (n rows, n - 1 such columns): it leaves
@@ -84,14 +85,12 @@ struct Term {
     signed char sign;
 };
 
-constexpr int kMaxOrder = 5;
-constexpr int kMaxTerms = 79;
+constexpr int kMaxOrder = kMostPoints;
 
-struct Perturbation {
+// The shape of a predicate's matrix and the ranks of its perturbed entries.
+struct Shape {
     int dimension;
     bool lifted;
-    Term term[kMaxTerms];
-    int terms;
 
     // Columns: the coordinates, then the lift (in-tests), then the 1.
     constexpr int Order() const { return dimension + (lifted ? 2 : 1); }
@@ -109,6 +108,16 @@ struct Perturbation {
     }
 };
 
+template <class P>
+constexpr Shape kShape{P::kDimension, kLifted<P>};
+template <class... P>
+constexpr bool EveryShapeFits(PredicateList<P...>)
+{
+    return ((kShape<P>.Order() <= kMaxOrder && kShape<P>.Entries() <= 32) && ...);
+}
+static_assert(EveryShapeFits(Predicates{}),
+              "every matrix's rows fit the arrays, its ranks a mask of 32 bits");
+
 constexpr int Inversions(const int* order, int n)
 {
     int inversions = 0;
@@ -117,13 +126,14 @@ constexpr int Inversions(const int* order, int n)
     return inversions;
 }
 
-// The nonzero-capable terms in increasing mask(K), up to the first K that
-// holds every perturbed column.
-constexpr Perturbation MakePerturbation(int dimension, bool lifted)
+// Writes to term (unless null) the nonzero-capable terms in increasing
+// mask(K), up to the first K that holds every perturbed column; returns how
+// many there are.
+constexpr int ListTerms(const Shape& shape, Term* term)
 {
-    Perturbation p{dimension, lifted, {}, 0};
-    const int n = p.Order();
+    const int n = shape.Order();
     const unsigned all = (1u << n) - 1;
+    int terms = 0;
     unsigned mask = 0;
     for (;;) {
         // K's entries from the highest rank down; at the first one that
@@ -132,9 +142,9 @@ constexpr Perturbation MakePerturbation(int dimension, bool lifted)
         unsigned rows = 0, columns = 0;
         int columnOfRow[kMaxOrder] = {};
         int conflict = -1;
-        for (int rank = p.Entries() - 1; rank >= 0; --rank) {
+        for (int rank = shape.Entries() - 1; rank >= 0; --rank) {
             if ((mask >> rank & 1) == 0) continue;
-            const int row = p.RowOfRank(rank), column = p.ColumnOfRank(rank);
+            const int row = shape.RowOfRank(rank), column = shape.ColumnOfRank(rank);
             if ((rows >> row & 1) != 0 || (columns >> column & 1) != 0) {
                 conflict = rank;
                 break;
@@ -159,33 +169,50 @@ constexpr Perturbation MakePerturbation(int dimension, bool lifted)
         for (int column = 0, c = k; column < n; ++column)
             if ((columns >> column & 1) == 0) columnOrder[c++] = column;
         const bool odd = (Inversions(rowOrder, n) + Inversions(columnOrder, n)) % 2 != 0;
-        p.term[p.terms++] = {static_cast<unsigned char>(all & ~rows),
-                             static_cast<unsigned char>(all & ~columns),
-                             static_cast<signed char>(odd ? -1 : 1)};
-        if (k == n - 1) return p;
+        if (term != nullptr)
+            term[terms] = {static_cast<unsigned char>(all & ~rows),
+                           static_cast<unsigned char>(all & ~columns),
+                           static_cast<signed char>(odd ? -1 : 1)};
+        ++terms;
+        if (k == n - 1) return terms;
         ++mask;
     }
 }
 
-// In the order of PerturbedPredicate.
-constexpr Perturbation kPerturbations[] = {MakePerturbation(2, false), MakePerturbation(3, false),
-                                           MakePerturbation(2, true), MakePerturbation(3, true)};
-constexpr const Perturbation& kOrient2D = kPerturbations[0];
-constexpr const Perturbation& kOrient3D = kPerturbations[1];
-constexpr const Perturbation& kInCircle = kPerturbations[2];
-constexpr const Perturbation& kInSphere = kPerturbations[3];
-static_assert(kOrient2D.terms == 5 && kOrient3D.terms == 18 && kInCircle.terms == 19
-                  && kInSphere.terms == 79,
+// P's terms, det M first.
+template <class P>
+struct TermOrderOf {
+    static constexpr int kTerms = ListTerms(kShape<P>, nullptr);
+    Term term[kTerms];
+};
+
+template <class P>
+constexpr TermOrderOf<P> MakeTermOrder()
+{
+    TermOrderOf<P> order{};
+    ListTerms(kShape<P>, order.term);
+    return order;
+}
+
+template <class P>
+constexpr TermOrderOf<P> kTermOrder = MakeTermOrder<P>();
+
+static_assert(TermOrderOf<Orient2DPredicate>::kTerms == 5
+                  && TermOrderOf<Orient3DPredicate>::kTerms == 18
+                  && TermOrderOf<InCirclePredicate>::kTerms == 19
+                  && TermOrderOf<InSpherePredicate>::kTerms == 79,
               "the term counts stated above");
 
 // The last term's minor: the last column on one row, [1].
-constexpr bool EndsWithOne(const Perturbation& p)
+template <class... P>
+constexpr bool EveryListEndsWithOne(PredicateList<P...>)
 {
-    const Term& last = p.term[p.terms - 1];
-    return __builtin_popcount(last.rows) == 1 && last.columns == 1u << (p.Order() - 1);
+    const auto endsWithOne = [](const Term& last, const Shape& shape) {
+        return __builtin_popcount(last.rows) == 1 && last.columns == 1u << (shape.Order() - 1);
+    };
+    return (endsWithOne(kTermOrder<P>.term[TermOrderOf<P>::kTerms - 1], kShape<P>) && ...);
 }
-static_assert(EndsWithOne(kOrient2D) && EndsWithOne(kOrient3D) && EndsWithOne(kInCircle)
-                  && EndsWithOne(kInSphere),
+static_assert(EveryListEndsWithOne(Predicates{}),
               "every list ends with a term of coefficient +-1");
 
 int Compare(double x, double y) { return (x > y) - (x < y); }
@@ -194,13 +221,13 @@ int Compare(double x, double y) { return (x > y) - (x < y); }
 // columns. Every minor of a term has the last column. Those without the lift
 // are orientations of the points projected onto their coordinates, and the
 // 4 x 4 one with the lift in the plane is the in-circle test: these go to the
-// predicates' own exact signs, the others to the general minor.
-int MinorSign(const Perturbation& p, const double* const* rows, unsigned columns)
+// predicates' own sign forms, the others to the general minor.
+int MinorSign(const Shape& shape, const double* const* rows, unsigned columns)
 {
     const int order = __builtin_popcount(columns);
-    const bool lift = p.lifted && (columns >> p.LiftColumn() & 1) != 0;
+    const bool lift = shape.lifted && (columns >> shape.LiftColumn() & 1) != 0;
     int coordinate[3] = {};
-    for (int c = 0, k = 0; c < p.dimension; ++c)
+    for (int c = 0, k = 0; c < shape.dimension; ++c)
         if ((columns >> c & 1) != 0) coordinate[k++] = c;
     if (order == 1) return 1;
     if (!lift && order == 2) return Compare(rows[0][coordinate[0]], rows[1][coordinate[0]]);
@@ -210,31 +237,36 @@ int MinorSign(const Perturbation& p, const double* const* rows, unsigned columns
             projected[r][0] = rows[r][coordinate[0]];
             projected[r][1] = rows[r][coordinate[1]];
         }
-        return Orient2DDeterminantSign(projected[0], projected[1], projected[2]);
+        return EvaluateSign<Orient2DPredicate>(projected[0], projected[1], projected[2]);
     }
-    if (!lift && order == 4) return Orient3DDeterminantSign(rows[0], rows[1], rows[2], rows[3]);
-    if (order == 4 && p.dimension == 2)
-        return InCircleDeterminantSign(rows[0], rows[1], rows[2], rows[3]);
+    if (!lift && order == 4)
+        return EvaluateSign<Orient3DPredicate>(rows[0], rows[1], rows[2], rows[3]);
+    if (order == 4 && shape.dimension == 2)
+        return EvaluateSign<InCirclePredicate>(rows[0], rows[1], rows[2], rows[3]);
     LiftedColumn lifted[kMaxOrder];
-    for (int c = 0, k = 0; c < p.Order(); ++c) {
+    for (int c = 0, k = 0; c < shape.Order(); ++c) {
         if ((columns >> c & 1) == 0) continue;
-        lifted[k++] = c < p.dimension                   ? static_cast<LiftedColumn>(c)
-                      : c == p.LiftColumn() && p.lifted ? LiftedColumn::Lift
-                                                        : LiftedColumn::One;
+        lifted[k++] = c < shape.dimension                      ? static_cast<LiftedColumn>(c)
+                      : c == shape.LiftColumn() && shape.lifted ? LiftedColumn::Lift
+                                                               : LiftedColumn::One;
     }
-    return LiftedMinorSign(order, rows, lifted, p.dimension);
+    return LiftedMinorSign(order, rows, lifted, shape.dimension);
 }
 
-// The perturbed sign of points whose determinant is 0.
-int SignOfFirstNonzeroTerm(const Perturbation& p, const double* const* points,
-                           const std::size_t* indices)
+// P's perturbed sign of points, with their indices in argument order, whose
+// exact determinant is 0: +1 or -1 when the indices are distinct, 0 when two
+// are equal or a coordinate is not finite. Stack: that of LiftedMinorSign
+// (about 25 KB) beside that of the sign forms' calls.
+template <class P>
+int PerturbedSignOfZero(const double* const* points, const std::size_t* indices)
 {
-    const int n = p.Order();
-    const double* sorted[kMaxOrder];
-    std::size_t keys[kMaxOrder];
+    constexpr Shape shape = kShape<P>;
+    constexpr int n = shape.Order();
+    const double* sorted[n];
+    std::size_t keys[n];
     bool odd = false;
     for (int r = 0; r < n; ++r) {
-        for (int i = 0; i < p.dimension; ++i)
+        for (int i = 0; i < shape.dimension; ++i)
             if (!std::isfinite(points[r][i])) return 0;
         int k = r;
         for (; k > 0 && keys[k - 1] > indices[r]; --k) {
@@ -247,77 +279,71 @@ int SignOfFirstNonzeroTerm(const Perturbation& p, const double* const* points,
         sorted[k] = points[r];
     }
     for (int t = 1;; ++t) { // ends: the last term's minor is [1]
-        const Term& term = p.term[t];
-        const double* rows[kMaxOrder];
+        const Term& term = kTermOrder<P>.term[t];
+        const double* rows[n];
         for (int r = 0, k = 0; r < n; ++r)
             if ((term.rows >> r & 1) != 0) rows[k++] = sorted[r];
-        const int minor = MinorSign(p, rows, term.columns);
+        const int minor = MinorSign(shape, rows, term.columns);
         if (minor != 0) return odd ? -term.sign * minor : term.sign * minor;
     }
 }
 
-// The zeros of a batch's signs, perturbed; fixed holds the fixed points.
-template <int Order>
-void PerturbZeros(const Perturbation& p, const double* const (&fixed)[Order - 1],
-                  const std::size_t (&fixedIndices)[Order - 1], const double* points,
-                  BatchIndices indices, std::size_t count, std::size_t stride, signed char* signs)
+// P's perturbed sign on its points and indices (arrays, in argument order),
+// given stage A's undecided det: the sign form's later stages, then the
+// perturbation where the exact sign is 0.
+template <class P>
+int PerturbedSign(const double* const* points, const std::size_t* indices, double det)
 {
-    const double* rows[Order];
-    std::size_t keys[Order];
-    for (int r = 0; r + 1 < Order; ++r) {
+    const double* p[kMostPoints] = {};
+    for (int r = 0; r < P::kPoints; ++r) p[r] = points[r];
+    const int sign = kSignStages.afterStageA[kPosition<P>](nullptr, p[0], p[1], p[2], p[3], p[4],
+                                                           det);
+    return sign != 0 ? sign : PerturbedSignOfZero<P>(points, indices);
+}
+
+template <class P>
+void PerturbZeros(const double* const* fixed, const std::size_t* fixedIndices,
+                  const double* points, BatchIndices indices, std::size_t count,
+                  std::size_t stride, signed char* signs)
+{
+    const double* rows[P::kPoints];
+    std::size_t keys[P::kPoints];
+    for (int r = 0; r + 1 < P::kPoints; ++r) {
         rows[r] = fixed[r];
         keys[r] = fixedIndices[r];
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (signs[i] != 0) continue;
-        rows[Order - 1] = points + i * stride;
-        keys[Order - 1] = indices[i];
-        signs[i] = static_cast<signed char>(SignOfFirstNonzeroTerm(p, rows, keys));
+    // The zeros are rare: found by memchr, which scans many signs at a time.
+    const signed char* const end = signs + count;
+    for (signed char* zero = signs; zero != end; ++zero) {
+        zero = static_cast<signed char*>(
+            std::memchr(zero, 0, static_cast<std::size_t>(end - zero)));
+        if (zero == nullptr) return;
+        const std::size_t i = static_cast<std::size_t>(zero - signs);
+        rows[P::kPoints - 1] = points + i * stride;
+        keys[P::kPoints - 1] = indices[i];
+        *zero = static_cast<signed char>(PerturbedSignOfZero<P>(rows, keys));
     }
+}
+
+template <class... P>
+constexpr PerturbedStages MakePerturbedStages(PredicateList<P...>)
+{
+    return {PerturbedStages::AfterStageAFunctions(&PerturbedForm<P>::AfterStageA...),
+            {&PerturbZeros<P>...}};
 }
 
 } // namespace
 
-int PerturbedSignOfZero(PerturbedPredicate predicate, const double* const* points,
-                        const std::size_t* indices)
+template <class P, std::size_t... I>
+int PerturbedForm<P, std::index_sequence<I...>>::AfterStageA(
+    const void*, typename Repeated<I, Point>::Type... p,
+    typename Repeated<I, Index>::Type... index, double det)
 {
-    return SignOfFirstNonzeroTerm(kPerturbations[static_cast<int>(predicate)], points, indices);
+    const Point points[] = {p...};
+    const Index indices[] = {index...};
+    return PerturbedSign<P>(points, indices, det);
 }
 
-void Orient2DPerturbed(const double* a, const double* b, std::size_t ia, std::size_t ib,
-                       const double* points, BatchIndices indices, std::size_t count,
-                       std::size_t stride, signed char* signs)
-{
-    Orient2DDeterminantSigns(a, b, points, count, stride, signs);
-    PerturbZeros<3>(kOrient2D, {a, b}, {ia, ib}, points, indices, count, stride, signs);
-}
-
-void Orient3DPerturbed(const double* a, const double* b, const double* c, std::size_t ia,
-                       std::size_t ib, std::size_t ic, const double* points,
-                       BatchIndices indices, std::size_t count, std::size_t stride,
-                       signed char* signs)
-{
-    Orient3DDeterminantSigns(a, b, c, points, count, stride, signs);
-    PerturbZeros<4>(kOrient3D, {a, b, c}, {ia, ib, ic}, points, indices, count, stride, signs);
-}
-
-void InCirclePerturbed(const double* a, const double* b, const double* c, std::size_t ia,
-                       std::size_t ib, std::size_t ic, const double* points,
-                       BatchIndices indices, std::size_t count, std::size_t stride,
-                       signed char* signs)
-{
-    InCircleDeterminantSigns(a, b, c, points, count, stride, signs);
-    PerturbZeros<4>(kInCircle, {a, b, c}, {ia, ib, ic}, points, indices, count, stride, signs);
-}
-
-void InSpherePerturbed(const double* a, const double* b, const double* c, const double* d,
-                       std::size_t ia, std::size_t ib, std::size_t ic, std::size_t id,
-                       const double* points, BatchIndices indices, std::size_t count,
-                       std::size_t stride, signed char* signs)
-{
-    InSphereDeterminantSigns(a, b, c, d, points, count, stride, signs);
-    PerturbZeros<5>(kInSphere, {a, b, c, d}, {ia, ib, ic, id}, points, indices, count, stride,
-                    signs);
-}
+const PerturbedStages kPerturbedStages = MakePerturbedStages(Predicates{});
 
 } // namespace qorcld

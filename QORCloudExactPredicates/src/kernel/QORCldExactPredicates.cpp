@@ -1,7 +1,6 @@
-// The exported facade: each predicate's single call, sign form and batch
-// forms, made from its description, on the predicates' kernel (the batch
-// forms on the fastest vector path); each perturbed form on the perturbed
-// predicates.
+// The exported facade: each predicate's single call, sign form, perturbed
+// form and batch forms, made from its description, on the predicates' kernel
+// (the double-returning batch forms on the fastest vector path).
 #include "QORCldExactPredicates.h"
 
 #include "kernel/BatchPredicates.h"
@@ -9,6 +8,7 @@
 #include "kernel/Predicates.h"
 #include "kernel/SignForms.h"
 
+using qorcld::BatchIndices;
 using qorcld::Evaluate;
 using qorcld::EvaluateSign;
 using qorcld::FastestVectorPath;
@@ -16,7 +16,9 @@ using qorcld::InCirclePredicate;
 using qorcld::InSpherePredicate;
 using qorcld::Orient2DPredicate;
 using qorcld::Orient3DPredicate;
+using qorcld::PerturbedForm;
 using qorcld::RunBatch;
+using qorcld::RunPerturbedBatch;
 using qorcld::RunSignBatch;
 
 double QORCldExactPredicates::Orient2D(double* const a, double* const b, double* const c)
@@ -160,21 +162,21 @@ void QORCldExactPredicates::InSphereSign(const double* a, const double* b, const
 int QORCldExactPredicates::Orient2DPerturbed(const double* a, const double* b, const double* c,
                                              std::size_t ia, std::size_t ib, std::size_t ic) const
 {
-    return qorcld::Orient2DPerturbed(a, b, c, ia, ib, ic);
+    return PerturbedForm<Orient2DPredicate>::Evaluate(a, b, c, ia, ib, ic);
 }
 
 int QORCldExactPredicates::Orient3DPerturbed(const double* a, const double* b, const double* c,
                                              const double* d, std::size_t ia, std::size_t ib,
                                              std::size_t ic, std::size_t id) const
 {
-    return qorcld::Orient3DPerturbed(a, b, c, d, ia, ib, ic, id);
+    return PerturbedForm<Orient3DPredicate>::Evaluate(a, b, c, d, ia, ib, ic, id);
 }
 
 int QORCldExactPredicates::InCirclePerturbed(const double* a, const double* b, const double* c,
                                              const double* d, std::size_t ia, std::size_t ib,
                                              std::size_t ic, std::size_t id) const
 {
-    return qorcld::InCirclePerturbed(a, b, c, d, ia, ib, ic, id);
+    return PerturbedForm<InCirclePredicate>::Evaluate(a, b, c, d, ia, ib, ic, id);
 }
 
 int QORCldExactPredicates::InSpherePerturbed(const double* a, const double* b, const double* c,
@@ -182,7 +184,7 @@ int QORCldExactPredicates::InSpherePerturbed(const double* a, const double* b, c
                                              std::size_t ib, std::size_t ic, std::size_t id,
                                              std::size_t ie) const
 {
-    return qorcld::InSpherePerturbed(a, b, c, d, e, ia, ib, ic, id, ie);
+    return PerturbedForm<InSpherePredicate>::Evaluate(a, b, c, d, e, ia, ib, ic, id, ie);
 }
 
 void QORCldExactPredicates::Orient2DPerturbed(const double* a, const double* b, std::size_t ia,
@@ -190,8 +192,10 @@ void QORCldExactPredicates::Orient2DPerturbed(const double* a, const double* b, 
                                               const std::size_t* indices, std::size_t count,
                                               std::size_t stride, signed char* signs) const
 {
-    qorcld::Orient2DPerturbed(a, b, ia, ib, points, qorcld::BatchIndices(indices), count, stride,
-                              signs);
+    const double* const fixed[] = {a, b};
+    const std::size_t fixedIndices[] = {ia, ib};
+    RunPerturbedBatch<Orient2DPredicate>(fixed, fixedIndices, points, BatchIndices(indices),
+                                         count, stride, signs);
 }
 
 void QORCldExactPredicates::Orient3DPerturbed(const double* a, const double* b, const double* c,
@@ -200,8 +204,10 @@ void QORCldExactPredicates::Orient3DPerturbed(const double* a, const double* b, 
                                               std::size_t count, std::size_t stride,
                                               signed char* signs) const
 {
-    qorcld::Orient3DPerturbed(a, b, c, ia, ib, ic, points, qorcld::BatchIndices(indices), count,
-                              stride, signs);
+    const double* const fixed[] = {a, b, c};
+    const std::size_t fixedIndices[] = {ia, ib, ic};
+    RunPerturbedBatch<Orient3DPredicate>(fixed, fixedIndices, points, BatchIndices(indices),
+                                         count, stride, signs);
 }
 
 void QORCldExactPredicates::InCirclePerturbed(const double* a, const double* b, const double* c,
@@ -210,8 +216,10 @@ void QORCldExactPredicates::InCirclePerturbed(const double* a, const double* b, 
                                               std::size_t count, std::size_t stride,
                                               signed char* signs) const
 {
-    qorcld::InCirclePerturbed(a, b, c, ia, ib, ic, points, qorcld::BatchIndices(indices), count,
-                              stride, signs);
+    const double* const fixed[] = {a, b, c};
+    const std::size_t fixedIndices[] = {ia, ib, ic};
+    RunPerturbedBatch<InCirclePredicate>(fixed, fixedIndices, points, BatchIndices(indices),
+                                         count, stride, signs);
 }
 
 void QORCldExactPredicates::InSpherePerturbed(const double* a, const double* b, const double* c,
@@ -221,8 +229,10 @@ void QORCldExactPredicates::InSpherePerturbed(const double* a, const double* b, 
                                               std::size_t count, std::size_t stride,
                                               signed char* signs) const
 {
-    qorcld::InSpherePerturbed(a, b, c, d, ia, ib, ic, id, points, qorcld::BatchIndices(indices),
-                              count, stride, signs);
+    const double* const fixed[] = {a, b, c, d};
+    const std::size_t fixedIndices[] = {ia, ib, ic, id};
+    RunPerturbedBatch<InSpherePredicate>(fixed, fixedIndices, points, BatchIndices(indices),
+                                         count, stride, signs);
 }
 
 void QORCldExactPredicates::Orient2DPerturbedFromIndex(const double* a, const double* b,
@@ -232,8 +242,10 @@ void QORCldExactPredicates::Orient2DPerturbedFromIndex(const double* a, const do
                                                        std::size_t stride,
                                                        signed char* signs) const
 {
-    qorcld::Orient2DPerturbed(a, b, ia, ib, points, qorcld::BatchIndices(firstIndex), count,
-                              stride, signs);
+    const double* const fixed[] = {a, b};
+    const std::size_t fixedIndices[] = {ia, ib};
+    RunPerturbedBatch<Orient2DPredicate>(fixed, fixedIndices, points, BatchIndices(firstIndex),
+                                         count, stride, signs);
 }
 
 void QORCldExactPredicates::Orient3DPerturbedFromIndex(const double* a, const double* b,
@@ -244,8 +256,10 @@ void QORCldExactPredicates::Orient3DPerturbedFromIndex(const double* a, const do
                                                        std::size_t stride,
                                                        signed char* signs) const
 {
-    qorcld::Orient3DPerturbed(a, b, c, ia, ib, ic, points, qorcld::BatchIndices(firstIndex),
-                              count, stride, signs);
+    const double* const fixed[] = {a, b, c};
+    const std::size_t fixedIndices[] = {ia, ib, ic};
+    RunPerturbedBatch<Orient3DPredicate>(fixed, fixedIndices, points, BatchIndices(firstIndex),
+                                         count, stride, signs);
 }
 
 void QORCldExactPredicates::InCirclePerturbedFromIndex(const double* a, const double* b,
@@ -256,8 +270,10 @@ void QORCldExactPredicates::InCirclePerturbedFromIndex(const double* a, const do
                                                        std::size_t stride,
                                                        signed char* signs) const
 {
-    qorcld::InCirclePerturbed(a, b, c, ia, ib, ic, points, qorcld::BatchIndices(firstIndex),
-                              count, stride, signs);
+    const double* const fixed[] = {a, b, c};
+    const std::size_t fixedIndices[] = {ia, ib, ic};
+    RunPerturbedBatch<InCirclePredicate>(fixed, fixedIndices, points, BatchIndices(firstIndex),
+                                         count, stride, signs);
 }
 
 void QORCldExactPredicates::InSpherePerturbedFromIndex(const double* a, const double* b,
@@ -269,8 +285,10 @@ void QORCldExactPredicates::InSpherePerturbedFromIndex(const double* a, const do
                                                        std::size_t stride,
                                                        signed char* signs) const
 {
-    qorcld::InSpherePerturbed(a, b, c, d, ia, ib, ic, id, points,
-                              qorcld::BatchIndices(firstIndex), count, stride, signs);
+    const double* const fixed[] = {a, b, c, d};
+    const std::size_t fixedIndices[] = {ia, ib, ic, id};
+    RunPerturbedBatch<InSpherePredicate>(fixed, fixedIndices, points, BatchIndices(firstIndex),
+                                         count, stride, signs);
 }
 
 extern "C" int VELTANE_WORKS_KORA_INTERNAL_QORCloudExactPredicates()

@@ -33,6 +33,26 @@ struct SignStages {
 };
 extern const SignStages kSignStages;
 
+// Stage A of P's sign form on its points, inline: the sign it proves, -1 or
+// +1, or 0 where it does not decide; and its det, for the later stages.
+struct StageASign {
+    int sign;
+    double det;
+};
+
+template <class P, class... Point>
+QORCLD_FORCE_INLINE StageASign SignOfStageA(const Point*... p)
+{
+    static_assert(sizeof...(p) == P::kPoints && P::kPoints <= kMostPoints,
+                  "one pointer per point of the predicate");
+    const PlainDeterminant<ScalarLane> plain = P::template StageA<ScalarLane>(p...);
+    // A decided det is not zero: its sign bit gives -1 or +1.
+    if (QORCLD_LIKELY(SignDecided(plain, SignStageA<P>::kBound, kUnderflowAllowance)))
+        return {static_cast<int>(static_cast<std::int64_t>(BitsOf(plain.det)) >> 63) | 1,
+                plain.det};
+    return {0, plain.det};
+}
+
 // The sign form of P on its points, each a pointer to its coordinates: -1, 0
 // or +1, the exact sign of the determinant of P's double-returning call, for
 // every finite input; 0 for a non-finite coordinate. Round-to-nearest in
@@ -40,15 +60,11 @@ extern const SignStages kSignStages;
 template <class P, class... Point>
 QORCLD_FORCE_INLINE int EvaluateSign(const Point*... p)
 {
-    static_assert(sizeof...(p) == P::kPoints && P::kPoints <= kMostPoints,
-                  "one pointer per point of the predicate");
-    const PlainDeterminant<ScalarLane> plain = P::template StageA<ScalarLane>(p...);
-    // A decided det is not zero: its sign bit gives -1 or +1.
-    if (QORCLD_LIKELY(SignDecided(plain, SignStageA<P>::kBound, kUnderflowAllowance)))
-        return static_cast<int>(static_cast<std::int64_t>(BitsOf(plain.det)) >> 63) | 1;
+    const StageASign stageA = SignOfStageA<P>(p...);
+    if (QORCLD_LIKELY(stageA.sign != 0)) return stageA.sign;
     const double* const points[kMostPoints] = {p...};
     return kSignStages.afterStageA[kPosition<P>](nullptr, points[0], points[1], points[2],
-                                                 points[3], points[4], plain.det);
+                                                 points[3], points[4], stageA.det);
 }
 
 template <class P, std::size_t... I>
