@@ -20,22 +20,35 @@ INPUTS = [
     ("Orient2D", "NearlyCollinear", "nearly collinear (the demo's grid)"),
     ("Orient2D", "StageD", "exactly collinear moved by an ulp, far points (exact stage)"),
     ("Orient2D", "CollinearGrid", "exactly collinear, integer grid"),
+    ("Orient2D", "GridAtTop", "the same grid scaled to the top of the range"),
+    ("Orient2D", "GridAtBottom", "the same grid scaled to the subnormals"),
+    ("Orient2D", "FullSpan", "the same grid, each point scaled by up to 2^±1000"),
     ("Orient3D", "Random", "random"),
     ("Orient3D", "RoundedOntoPlane", "rounded onto the plane"),
     ("Orient3D", "NearlyCoplanar", "nearly coplanar"),
     ("Orient3D", "StageD", "exactly coplanar moved by an ulp, far points (exact stage)"),
     ("Orient3D", "CoplanarGrid", "exactly coplanar, integer grid"),
+    ("Orient3D", "GridAtTop", "the same grid scaled to the top of the range"),
+    ("Orient3D", "GridAtBottom", "the same grid scaled to the subnormals"),
+    ("Orient3D", "FullSpan", "the same grid, each point scaled by up to 2^±1000"),
     ("InCircle", "Random", "random"),
     ("InCircle", "RoundedOntoCircle", "rounded onto the circle"),
     ("InCircle", "NearlyCocircular", "nearly cocircular"),
     ("InCircle", "StageD", "exactly cocircular moved by an ulp, far points (exact stage)"),
     ("InCircle", "CocircularGrid", "exactly cocircular, integer grid"),
+    ("InCircle", "GridAtTop", "the same grid scaled to the top of the range"),
+    ("InCircle", "GridAtBottom", "the same grid scaled to the subnormals"),
+    ("InCircle", "FullSpan", "the same grid, each point scaled by up to 2^±1000"),
     ("InSphere", "Random", "random"),
     ("InSphere", "RoundedOntoSphere", "rounded onto the sphere"),
     ("InSphere", "NearlyCospherical", "nearly cospherical"),
     ("InSphere", "ExactPath", "exact stage, 2^60 sphere"),
     ("InSphere", "ExactPathShifted", "exact stage, full significands"),
+    ("InSphere", "StageD", "axis points of a sphere moved by 2^-100 r (exact stage)"),
     ("InSphere", "CosphericalGrid", "exactly cospherical, integer grid"),
+    ("InSphere", "GridAtTop", "the same grid scaled to the top of the range"),
+    ("InSphere", "GridAtBottom", "the same grid scaled to the subnormals"),
+    ("InSphere", "FullSpan", "the same grid, each point scaled by up to 2^±1000"),
 ]
 
 
@@ -44,19 +57,22 @@ def _rows(inputs):
 
 
 PREDICATE_TABLE = Table(
-    "predicates", "^BM_(%s)_(Naive|Library|Sign|CGAL)_" % PREDICATES,
-    r"BM_(?P<predicate>%s)_(?P<column>Naive|Library|Sign|CGAL)_(?P<input>\w+)" % PREDICATES,
+    "predicates", "^BM_(%s)_(Naive|Library|Sign|CGALEpick)_" % PREDICATES,
+    r"BM_(?P<predicate>%s)_(?P<column>Naive|Library|Sign|CGALEpick)_(?P<input>\w+)" % PREDICATES,
     _rows(INPUTS),
-    [("Naive", "Naive"), ("Library", "Double form"), ("Sign", "Sign form"), ("CGAL", "CGAL Epick")],
-    [("Sign", "CGAL", "Sign / CGAL"), ("Sign", "Library", "Sign / double")])
+    [("Naive", "Naive"), ("Library", "Double form"), ("Sign", "Sign form"), ("CGALEpick", "CGAL Epick")],
+    [("Sign", "CGALEpick", "Sign / CGAL"), ("Sign", "Library", "Sign / double")])
 
-# The front page's excerpt: the hard inputs, where the forms differ most.
+# The front page's excerpt: random input and the hard inputs, where the forms differ most.
+README_INPUTS = [("InSphere", "Random"), ("InSphere", "NearlyCospherical"), ("InSphere", "ExactPathShifted"),
+                 ("InSphere", "CosphericalGrid"), ("InCircle", "NearlyCocircular"), ("InCircle", "StageD"),
+                 ("Orient3D", "NearlyCoplanar"), ("Orient3D", "StageD"), ("Orient2D", "RoundedOntoLine"),
+                 ("Orient2D", "FullSpan")]
 README_TABLE = Table(
     "readme", PREDICATE_TABLE["filter"], PREDICATE_TABLE["pattern"],
-    _rows([row for row in INPUTS if row[1] in
-           ("Random", "RoundedOntoSphere", "NearlyCospherical", "ExactPathShifted", "NearlyCocircular",
-            "StageD", "CosphericalGrid") and (row[1] != "Random" or row[0] == "InSphere")]),
-    [("Sign", "Sign form"), ("CGAL", "CGAL Epick")], [("Sign", "CGAL", "Sign / CGAL")])
+    _rows([row for key in README_INPUTS for row in INPUTS if row[:2] == key]),
+    [("Library", "Double form"), ("Sign", "Sign form"), ("CGALEpick", "CGAL Epick")],
+    [("Sign", "CGALEpick", "Sign / CGAL")])
 
 DELAUNAY_SETS = [
     ("2D", "Random100k", "plane: 100,000 uniform random points"),
@@ -69,10 +85,10 @@ DELAUNAY_SETS = [
 ]
 
 DELAUNAY_TABLE = Table(
-    "delaunay", "^BM_Delaunay", r"BM_Delaunay(?P<dimension>2D|3D)_(?P<column>Library|Sign|CGAL)_(?P<set>\w+)",
+    "delaunay", "^BM_Delaunay", r"BM_Delaunay(?P<dimension>2D|3D)_(?P<column>Library|Sign|CGALEpick)_(?P<set>\w+)",
     [(d + "_" + s, (text,)) for d, s, text in DELAUNAY_SETS],
-    [("Library", "Double forms"), ("Sign", "Sign forms"), ("CGAL", "CGAL Epick")],
-    [("Sign", "CGAL", "Sign / CGAL")], repetitions=5, min_time="0.5", row_headings=("Point set",))
+    [("Library", "Double forms"), ("Sign", "Sign forms"), ("CGALEpick", "CGAL Epick")],
+    [("Sign", "CGALEpick", "Sign / CGAL")], repetitions=5, min_time="0.5", row_headings=("Point set",))
 
 BATCH_TABLE = Table(
     "batch", "^BM_Batch",
@@ -88,14 +104,15 @@ BATCH_TABLE = Table(
     value="per_point")
 
 PERTURBED_TABLE = Table(
-    "perturbed", "^BM_(%s)_(Sign|Perturbed|CGALPerturbed)_" % PREDICATES,
-    r"BM_(?P<predicate>%s)_(?P<column>Sign|Perturbed|CGALPerturbed)_(?P<input>\w+)" % PREDICATES,
+    "perturbed", "^BM_(%s)_(Sign|Perturbed|CGALPerturbed|CGALEpick)_" % PREDICATES,
+    r"BM_(?P<predicate>%s)_(?P<column>Sign|Perturbed|CGALPerturbed|CGALEpick)_(?P<input>\w+)" % PREDICATES,
     [(p + "_" + i, ("`%s`" % p, text)) for p in PREDICATES.split("|") for i, text in (
         ("Random", "random"), ("CollinearGrid", "integer grid, exact zeros"),
         ("CoplanarGrid", "integer grid, exact zeros"), ("CocircularGrid", "integer grid, exact zeros"),
         ("CosphericalGrid", "integer grid, exact zeros"), ("PlaneOfGrid", "five grid points in one plane"),
         ("OnePointFiveTimes", "one point five times"))],
-    [("Sign", "Sign form"), ("Perturbed", "Perturbed form"), ("CGALPerturbed", "CGAL perturbed")],
+    [("Sign", "Sign form"), ("Perturbed", "Perturbed form"), ("CGALPerturbed", "CGAL perturbed"),
+     ("CGALEpick", "CGAL Epick")],
     [("Perturbed", "Sign", "Perturbed / sign")])
 
 INTERVAL_TABLE = Table(
@@ -118,4 +135,7 @@ NUMBERS_TABLE = Table(
     [("", "Library"), ("_Gmp", "GMP `mpq_class`")], [("", "_Gmp", "Library / GMP")],
     repetitions=15, min_time="0.1", row_headings=("Work",))
 
-TABLES = [PREDICATE_TABLE, README_TABLE, DELAUNAY_TABLE, BATCH_TABLE, PERTURBED_TABLE, INTERVAL_TABLE, NUMBERS_TABLE]
+README_DELAUNAY_TABLE = dict(DELAUNAY_TABLE, name="readme-delaunay",
+                             rows=[row for row in DELAUNAY_TABLE["rows"] if row[0].startswith("3D")])
+
+TABLES = [PREDICATE_TABLE, README_TABLE, DELAUNAY_TABLE, README_DELAUNAY_TABLE, BATCH_TABLE, PERTURBED_TABLE, INTERVAL_TABLE, NUMBERS_TABLE]
