@@ -56,8 +56,7 @@ std::vector<double> PointOnObject(std::mt19937_64& random, int dimension, bool r
     for (int k = 0; k < dimension; ++k) point[k] = fixed[k];
     for (int i = 1; i < dimension; ++i) {
         const double t = 2 * uniform(random);
-        for (int k = 0; k < dimension; ++k)
-            point[k] += t * (fixed[i * dimension + k] - fixed[k]);
+        for (int k = 0; k < dimension; ++k) point[k] += t * (fixed[i * dimension + k] - fixed[k]);
     }
     return point;
 }
@@ -101,9 +100,8 @@ void RegisterBatch(const std::string& name, const BatchInput& input, Work work)
 // determinant and the single call in a loop over the points, and one batch
 // call. Lambdas, so that the loops inline them.
 template <typename Naive, typename Single, typename Batch>
-void RegisterPredicate(const std::string& predicate, const std::string& degenerate,
-                       int dimension, int fixedPoints, bool round, Naive naive, Single single,
-                       Batch batch)
+void RegisterPredicate(const std::string& predicate, const std::string& degenerate, int dimension,
+                       int fixedPoints, bool round, Naive naive, Single single, Batch batch)
 {
     const BatchInput inputs[] = {RandomInput(dimension, fixedPoints),
                                  NearlyDegenerateInput(dimension, fixedPoints, round)};
@@ -131,9 +129,9 @@ void RegisterPredicate(const std::string& predicate, const std::string& degenera
 // one batch sign call, the single sign call in a loop, CGAL Epick's single
 // call in a loop.
 template <typename SingleSign, typename BatchSign, typename Cgal>
-void RegisterSignPredicate(const std::string& predicate, const std::string& object,
-                           int dimension, int fixedPoints, bool round, SingleSign single,
-                           BatchSign batch, Cgal cgal)
+void RegisterSignPredicate(const std::string& predicate, const std::string& object, int dimension,
+                           int fixedPoints, bool round, SingleSign single, BatchSign batch,
+                           Cgal cgal)
 {
     const BatchInput inputs[] = {RandomInput(dimension, fixedPoints),
                                  NearlyDegenerateInput(dimension, fixedPoints, round)};
@@ -141,21 +139,20 @@ void RegisterSignPredicate(const std::string& predicate, const std::string& obje
     for (int i = 0; i < 2; ++i) {
         const std::string prefix = "BM_Batch" + predicate + "_";
         RegisterBatch<signed char>(prefix + "SignBatch_" + names[i], inputs[i],
-                                   [=](const double* fixed, const double* points, signed char* signs) {
-                                       batch(fixed, points, signs);
-                                   });
-        RegisterBatch<signed char>(prefix + "SignSingles_" + names[i], inputs[i],
-                                   [=](const double* fixed, const double* points, signed char* signs) {
-                                       for (std::size_t k = 0; k < kPoints; ++k)
-                                           signs[k] = static_cast<signed char>(
-                                               single(fixed, points + k * dimension));
-                                   });
-        RegisterBatch<signed char>(prefix + "CGALEpick_" + names[i], inputs[i],
-                                   [=](const double* fixed, const double* points, signed char* signs) {
-                                       for (std::size_t k = 0; k < kPoints; ++k)
-                                           signs[k] = static_cast<signed char>(
-                                               cgal(fixed, points + k * dimension));
-                                   });
+                                   [=](const double* fixed, const double* points,
+                                       signed char* signs) { batch(fixed, points, signs); });
+        RegisterBatch<signed char>(
+            prefix + "SignSingles_" + names[i], inputs[i],
+            [=](const double* fixed, const double* points, signed char* signs) {
+                for (std::size_t k = 0; k < kPoints; ++k)
+                    signs[k] = static_cast<signed char>(single(fixed, points + k * dimension));
+            });
+        RegisterBatch<signed char>(
+            prefix + "CGALEpick_" + names[i], inputs[i],
+            [=](const double* fixed, const double* points, signed char* signs) {
+                for (std::size_t k = 0; k < kPoints; ++k)
+                    signs[k] = static_cast<signed char>(cgal(fixed, points + k * dimension));
+            });
     }
 }
 
@@ -204,14 +201,18 @@ const bool kRegistered = [] {
         [](const double* f, const double* p) { return cgal_peer::Orient2D(f, f + 2, p); });
     RegisterSignPredicate(
         "Orient3D", "Plane", 3, 3, false,
-        [](const double* f, const double* p) { return kPredicates.Orient3DSign(f, f + 3, f + 6, p); },
+        [](const double* f, const double* p) {
+            return kPredicates.Orient3DSign(f, f + 3, f + 6, p);
+        },
         [](const double* f, const double* points, signed char* signs) {
             kPredicates.Orient3DSign(f, f + 3, f + 6, points, kPoints, 3, signs);
         },
         [](const double* f, const double* p) { return cgal_peer::Orient3D(f, f + 3, f + 6, p); });
     RegisterSignPredicate(
         "InCircle", "Circle", 2, 3, true,
-        [](const double* f, const double* p) { return kPredicates.InCircleSign(f, f + 2, f + 4, p); },
+        [](const double* f, const double* p) {
+            return kPredicates.InCircleSign(f, f + 2, f + 4, p);
+        },
         [](const double* f, const double* points, signed char* signs) {
             kPredicates.InCircleSign(f, f + 2, f + 4, points, kPoints, 2, signs);
         },

@@ -41,7 +41,7 @@ inline double NaiveOrient3D(const double* a, const double* b, const double* c, c
     const double ady = a[1] - d[1], bdy = b[1] - d[1], cdy = c[1] - d[1];
     const double adz = a[2] - d[2], bdz = b[2] - d[2], cdz = c[2] - d[2];
     return adx * (bdy * cdz - bdz * cdy) + bdx * (cdy * adz - cdz * ady)
-           + cdx * (ady * bdz - adz * bdy);
+        + cdx * (ady * bdz - adz * bdy);
 }
 
 inline double NaiveInCircle(const double* a, const double* b, const double* c, const double* d)
@@ -53,7 +53,7 @@ inline double NaiveInCircle(const double* a, const double* b, const double* c, c
     const double blift = bdx * bdx + bdy * bdy;
     const double clift = cdx * cdx + cdy * cdy;
     return alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy)
-           + clift * (adx * bdy - bdx * ady);
+        + clift * (adx * bdy - bdx * ady);
 }
 
 inline double NaiveInSphere(const double* a, const double* b, const double* c, const double* d,
@@ -107,10 +107,9 @@ template <typename Function>
 void Register(const std::string& predicate, const std::string& variant, const std::string& input,
               Inputs inputs, std::size_t coordinatesPerCall, Function function)
 {
-    benchmark::RegisterBenchmark(("BM_" + predicate + "_" + variant + "_" + input).c_str(),
-                                 [=](benchmark::State& state) {
-                                     Run(state, inputs(), coordinatesPerCall, function);
-                                 })
+    benchmark::RegisterBenchmark(
+        ("BM_" + predicate + "_" + variant + "_" + input).c_str(),
+        [=](benchmark::State& state) { Run(state, inputs(), coordinatesPerCall, function); })
         ->ComputeStatistics("min", Minimum);
 }
 

@@ -8,10 +8,22 @@
 
 namespace {
 
-std::vector<double> Random2D3() { return bench::RandomCoordinates(3, 2); }
-std::vector<double> Random3D4() { return bench::RandomCoordinates(4, 3); }
-std::vector<double> Random2D4() { return bench::RandomCoordinates(4, 2); }
-std::vector<double> Random3D5() { return bench::RandomCoordinates(5, 3); }
+std::vector<double> Random2D3()
+{
+    return bench::RandomCoordinates(3, 2);
+}
+std::vector<double> Random3D4()
+{
+    return bench::RandomCoordinates(4, 3);
+}
+std::vector<double> Random2D4()
+{
+    return bench::RandomCoordinates(4, 2);
+}
+std::vector<double> Random3D5()
+{
+    return bench::RandomCoordinates(5, 3);
+}
 
 const bool kRegistered = [] {
     bench::Register("Orient2D", "CInterface", "Random", Random2D3, 6,

@@ -17,7 +17,10 @@ struct PerturbedTest : Delaunay {
 
 const PerturbedTest kTriangulation;
 
-Kernel::Point_3 Point3(const double* p) { return Kernel::Point_3(p[0], p[1], p[2]); }
+Kernel::Point_3 Point3(const double* p)
+{
+    return Kernel::Point_3(p[0], p[1], p[2]);
+}
 
 } // namespace
 

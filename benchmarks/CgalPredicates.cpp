@@ -8,8 +8,14 @@ namespace {
 
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 
-Kernel::Point_2 Point2(const double* p) { return Kernel::Point_2(p[0], p[1]); }
-Kernel::Point_3 Point3(const double* p) { return Kernel::Point_3(p[0], p[1], p[2]); }
+Kernel::Point_2 Point2(const double* p)
+{
+    return Kernel::Point_2(p[0], p[1]);
+}
+Kernel::Point_3 Point3(const double* p)
+{
+    return Kernel::Point_3(p[0], p[1], p[2]);
+}
 
 } // namespace
 
@@ -33,11 +39,9 @@ int Orient3D(const double* a, const double* b, const double* c, const double* d)
     return -CGAL::orientation(Point3(a), Point3(b), Point3(c), Point3(d));
 }
 
-int InSphere(const double* a, const double* b, const double* c, const double* d,
-             const double* e)
+int InSphere(const double* a, const double* b, const double* c, const double* d, const double* e)
 {
-    return -CGAL::side_of_oriented_sphere(Point3(a), Point3(b), Point3(c), Point3(d),
-                                          Point3(e));
+    return -CGAL::side_of_oriented_sphere(Point3(a), Point3(b), Point3(c), Point3(d), Point3(e));
 }
 
 } // namespace cgal_peer

@@ -11,8 +11,7 @@ namespace cgal_peer {
 int Orient2D(const double* a, const double* b, const double* c);
 int Orient3D(const double* a, const double* b, const double* c, const double* d);
 int InCircle(const double* a, const double* b, const double* c, const double* d);
-int InSphere(const double* a, const double* b, const double* c, const double* d,
-             const double* e);
+int InSphere(const double* a, const double* b, const double* c, const double* d, const double* e);
 
 } // namespace cgal_peer
 

@@ -40,12 +40,12 @@ std::vector<Index> SpatialOrder(const std::vector<double>& coordinates)
         std::sort(values.begin(), values.end());
         values.erase(std::unique(values.begin(), values.end()), values.end());
         const double scale = static_cast<double>((std::uint64_t(1) << kBits) - 1)
-                             / static_cast<double>(std::max<std::size_t>(values.size() - 1, 1));
+            / static_cast<double>(std::max<std::size_t>(values.size() - 1, 1));
         for (std::size_t i = 0; i < count; ++i) {
-            const auto position = std::lower_bound(values.begin(), values.end(),
-                                                   coordinates[i * Dimension + k]);
-            rank[i * Dimension + k] = static_cast<std::uint64_t>(
-                static_cast<double>(position - values.begin()) * scale);
+            const auto position =
+                std::lower_bound(values.begin(), values.end(), coordinates[i * Dimension + k]);
+            rank[i * Dimension + k] =
+                static_cast<std::uint64_t>(static_cast<double>(position - values.begin()) * scale);
         }
     }
     std::vector<std::pair<std::uint64_t, Index>> keyed(count);
@@ -134,8 +134,9 @@ private:
         if constexpr (Dimension == 2)
             return Predicates::InCircle(Point(s.v[0]), Point(s.v[1]), Point(s.v[2]), p) > 0;
         else
-            return Predicates::InSphere(Point(s.v[0]), Point(s.v[1]), Point(s.v[2]),
-                                        Point(s.v[3]), p) > 0;
+            return Predicates::InSphere(Point(s.v[0]), Point(s.v[1]), Point(s.v[2]), Point(s.v[3]),
+                                        p)
+                > 0;
     }
 
     bool InConflict(Index t, const double* p) const
@@ -176,10 +177,12 @@ private:
             return Orient(w) != 0;
         };
         if constexpr (Dimension == 2) {
-            for (chosen[2] = chosen[1] + 1; !spans(); ++chosen[2]) {}
+            for (chosen[2] = chosen[1] + 1; !spans(); ++chosen[2]) {
+            }
         } else {
             for (chosen[2] = chosen[1] + 1;; ++chosen[2]) {
-                for (chosen[3] = chosen[2] + 1; chosen[3] < order.size() && !spans(); ++chosen[3]) {}
+                for (chosen[3] = chosen[2] + 1; chosen[3] < order.size() && !spans(); ++chosen[3]) {
+                }
                 if (chosen[3] < order.size()) break;
             }
         }
@@ -341,7 +344,7 @@ private:
     std::vector<Index> _Cavity;
     std::vector<std::pair<Index, int>> _Boundary; // (cavity simplex, vertex across the facet)
     std::vector<std::pair<Index, int>> _Created;  // (new simplex, position of the new vertex)
-    std::vector<RidgeEntry> _Ridges; // open addressing, a power of two in size
+    std::vector<RidgeEntry> _Ridges;              // open addressing, a power of two in size
     std::vector<std::size_t> _UsedRidges;
     std::uint32_t _Stamp = 0;
     std::uint32_t _Random = 12345u;

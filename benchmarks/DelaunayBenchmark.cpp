@@ -189,12 +189,14 @@ template <int Dimension, typename Predicates>
 void RegisterTriangulation(const std::string& implementation, const std::string& set,
                            PointSet points)
 {
-    const std::string name = "BM_Delaunay" + std::to_string(Dimension) + "D_" + implementation
-                             + "_" + set;
+    const std::string name =
+        "BM_Delaunay" + std::to_string(Dimension) + "D_" + implementation + "_" + set;
     const std::string key = std::to_string(Dimension) + set;
-    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) {
-        Triangulate<Dimension, Predicates>(s, points, key);
-    })->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::Minimum);
+    benchmark::RegisterBenchmark(
+        name.c_str(),
+        [=](benchmark::State& s) { Triangulate<Dimension, Predicates>(s, points, key); })
+        ->Unit(benchmark::kMillisecond)
+        ->ComputeStatistics("min", bench::Minimum);
 }
 
 // BM_Delaunay<dimension>D_<implementation>_<set> of the three sets of
@@ -208,31 +210,31 @@ void RegisterImplementations(const std::string& set, PointSet points)
 }
 
 const bool kRegistered = [] {
-    RegisterImplementations<2>("Random100k", [] () -> const std::vector<double>& {
+    RegisterImplementations<2>("Random100k", []() -> const std::vector<double>& {
         static const std::vector<double> points = Uniform(100000, 2, 1);
         return points;
     });
-    RegisterImplementations<2>("TinyGridFarPoints", [] () -> const std::vector<double>& {
+    RegisterImplementations<2>("TinyGridFarPoints", []() -> const std::vector<double>& {
         static const std::vector<double> points = TinyGridWithFarPoints();
         return points;
     });
-    RegisterImplementations<2>("Circles", [] () -> const std::vector<double>& {
+    RegisterImplementations<2>("Circles", []() -> const std::vector<double>& {
         static const std::vector<double> points = CirclePoints();
         return points;
     });
-    RegisterImplementations<2>("IntegerGrid300", [] () -> const std::vector<double>& {
+    RegisterImplementations<2>("IntegerGrid300", []() -> const std::vector<double>& {
         static const std::vector<double> points = IntegerGrid(300, 2);
         return points;
     });
-    RegisterImplementations<3>("Cube20k", [] () -> const std::vector<double>& {
+    RegisterImplementations<3>("Cube20k", []() -> const std::vector<double>& {
         static const std::vector<double> points = Uniform(20000, 3, 2);
         return points;
     });
-    RegisterImplementations<3>("Sphere20k", [] () -> const std::vector<double>& {
+    RegisterImplementations<3>("Sphere20k", []() -> const std::vector<double>& {
         static const std::vector<double> points = SpherePoints(20000);
         return points;
     });
-    RegisterImplementations<3>("IntegerGrid30", [] () -> const std::vector<double>& {
+    RegisterImplementations<3>("IntegerGrid30", []() -> const std::vector<double>& {
         static const std::vector<double> points = IntegerGrid(30, 3);
         return points;
     });

@@ -17,9 +17,9 @@
 #include <vector>
 
 #if defined(_WIN32)
-#  include <float.h>
+#include <float.h>
 #else
-#  include <cfenv>
+#include <cfenv>
 #endif
 
 #include "BenchmarkInputs.h"
@@ -33,9 +33,11 @@ using CgalInterval = CGAL::Interval_nt<false>;
 // already rounding upward: no mode change inside an operation, as in CGAL's
 // unprotected intervals and the library's own.
 namespace interval_lib = boost::numeric::interval_lib;
-using BoostInterval = boost::numeric::interval<
-    double, interval_lib::policies<interval_lib::save_state_nothing<interval_lib::rounded_arith_opp<double>>,
-                                   interval_lib::checking_base<double>>>;
+using BoostInterval =
+    boost::numeric::interval<double,
+                             interval_lib::policies<interval_lib::save_state_nothing<
+                                                        interval_lib::rounded_arith_opp<double>>,
+                                                    interval_lib::checking_base<double>>>;
 
 struct Operands {
     std::vector<QORCldInterval> a, b;
@@ -105,10 +107,9 @@ template <typename Operation>
 int RegisterOperation(const std::string& name, bool divisor, Operation operation)
 {
     const auto add = [&](const char* variant, auto run) {
-        benchmark::RegisterBenchmark(("BM_Interval_" + name + "_" + variant).c_str(),
-                                     [divisor, run](benchmark::State& state) {
-                                         run(state, MakeOperands(divisor));
-                                     });
+        benchmark::RegisterBenchmark(
+            ("BM_Interval_" + name + "_" + variant).c_str(),
+            [divisor, run](benchmark::State& state) { run(state, MakeOperands(divisor)); });
     };
     add("PlainDouble", [operation](benchmark::State& state, const Operands& operands) {
         RunPairs(state, operands.x, operands.y, operation);
@@ -147,7 +148,6 @@ const auto kMultiply = [](const auto& a, const auto& b) { return a * b; };
 const auto kDivide = [](const auto& a, const auto& b) { return a / b; };
 
 const int kRegistered = RegisterOperation("Add", false, kAdd)
-                        + RegisterOperation("Multiply", false, kMultiply)
-                        + RegisterOperation("Divide", true, kDivide);
+    + RegisterOperation("Multiply", false, kMultiply) + RegisterOperation("Divide", true, kDivide);
 
 } // namespace

@@ -85,8 +85,7 @@ void BM_RingProduct_Gmp(benchmark::State& state)
 template <typename Number>
 Number Determinant3(const double* m)
 {
-    const Number a(m[0]), b(m[1]), c(m[2]), d(m[3]), e(m[4]), f(m[5]), g(m[6]), h(m[7]),
-        i(m[8]);
+    const Number a(m[0]), b(m[1]), c(m[2]), d(m[3]), e(m[4]), f(m[5]), g(m[6]), h(m[7]), i(m[8]);
     return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
 }
 

@@ -16,8 +16,7 @@ const QORCldExactPredicates kPredicates;
 
 const bool kRegistered = [] {
     bench::RegisterPredicate(
-        "Orient2D", Classes(), 6,
-        [](double* p) { return bench::NaiveOrient2D(p, p + 2, p + 4); },
+        "Orient2D", Classes(), 6, [](double* p) { return bench::NaiveOrient2D(p, p + 2, p + 4); },
         [](double* p) { return kPredicates.Orient2D(p, p + 2, p + 4); },
         [](double* p) { return kPredicates.Orient2DSign(p, p + 2, p + 4); },
         [](double* p) { return cgal_peer::Orient2D(p, p + 2, p + 4); });

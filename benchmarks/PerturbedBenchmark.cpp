@@ -84,7 +84,8 @@ void RegisterPerturbedBatch()
     std::vector<std::size_t> indices(kPoints);
     for (std::size_t i = 0; i < kPoints; ++i) indices[i] = 4 + i;
     benchmark::RegisterBenchmark(
-        "BM_BatchInSphere_PerturbedBatch_Random", [=](benchmark::State& state) {
+        "BM_BatchInSphere_PerturbedBatch_Random",
+        [=](benchmark::State& state) {
             const double* f = fixed.data();
             std::vector<signed char> signs(kPoints);
             for (auto _ : state) {
@@ -94,9 +95,9 @@ void RegisterPerturbedBatch()
                 benchmark::ClobberMemory();
             }
             state.SetItemsProcessed(state.iterations() * kPoints);
-            state.counters["per_point"] =
-                benchmark::Counter(kPoints, benchmark::Counter::kIsIterationInvariantRate
-                                                | benchmark::Counter::kInvert);
+            state.counters["per_point"] = benchmark::Counter(
+                kPoints,
+                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
         })
         ->ComputeStatistics("min", bench::Minimum);
 }
@@ -109,12 +110,12 @@ const bool kRegistered = [] {
              6, Orient2DPerturbed);
     Register("Orient3D", "Perturbed", "Random", inputs::orient3d::RandomCoordinates, 12,
              Orient3DPerturbed);
-    Register("Orient3D", "Perturbed", "CoplanarGrid", inputs::orient3d::CoplanarGridCoordinates,
-             12, Orient3DPerturbed);
+    Register("Orient3D", "Perturbed", "CoplanarGrid", inputs::orient3d::CoplanarGridCoordinates, 12,
+             Orient3DPerturbed);
     Register("InCircle", "Perturbed", "Random", inputs::incircle::RandomCoordinates, 8,
              InCirclePerturbed);
-    Register("InCircle", "Perturbed", "CocircularGrid",
-             inputs::incircle::CocircularGridCoordinates, 8, InCirclePerturbed);
+    Register("InCircle", "Perturbed", "CocircularGrid", inputs::incircle::CocircularGridCoordinates,
+             8, InCirclePerturbed);
     const bench::Inputs random = inputs::insphere::RandomCoordinates;
     const bench::Inputs cospherical = inputs::insphere::CosphericalGridCoordinates;
     Register("InSphere", "Perturbed", "Random", random, 15, InSpherePerturbed);

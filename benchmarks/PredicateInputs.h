@@ -111,7 +111,10 @@ inline std::vector<double> StageDCoordinates()
     return coordinates;
 }
 
-inline std::vector<double> RandomCoordinates() { return bench::RandomCoordinates(3, 2); }
+inline std::vector<double> RandomCoordinates()
+{
+    return bench::RandomCoordinates(3, 2);
+}
 
 // Three points of a line through two random points of [-1, 1)^2, at random
 // places along it, each coordinate rounded: a few ulps off the line.
@@ -157,8 +160,8 @@ inline std::vector<double> NearlyCoplanarCoordinates()
     coordinates.reserve(bench::kPointSets * 12);
     for (std::size_t k = 0; k < bench::kPointSets; ++k) {
         const double i = static_cast<double>(k % 32), j = static_cast<double>(k / 32);
-        const double points[12] = {0.5 + i * 0x1p-52, 0.5 + j * 0x1p-52, 0, 12, 12, 0,
-                                   24, 24, 0, 0.1, 0.3, 1};
+        const double points[12] = {
+            0.5 + i * 0x1p-52, 0.5 + j * 0x1p-52, 0, 12, 12, 0, 24, 24, 0, 0.1, 0.3, 1};
         coordinates.insert(coordinates.end(), points, points + 12);
     }
     return coordinates;
@@ -178,8 +181,12 @@ inline std::vector<double> StageDCoordinates()
     const double r = 5000, tiny = r * 0x1p-100;
     for (std::size_t k = 0; k < bench::kPointSets; ++k) {
         const double p = small(random), q = small(random);
-        const double points[12] = {r, small(random) * tiny, 0, -small(random) * tiny, r, 0,
-                                   0, small(random) * tiny, r, p, q, r - p - q};
+        const double points[12] = {r, small(random) * tiny,
+                                   0, -small(random) * tiny,
+                                   r, 0,
+                                   0, small(random) * tiny,
+                                   r, p,
+                                   q, r - p - q};
         coordinates.insert(coordinates.end(), points, points + 12);
     }
     return coordinates;
@@ -201,13 +208,17 @@ inline std::vector<double> CoplanarGridCoordinates()
         }
         for (int i = 0; i < 4; ++i) {
             const int s = along(random), t = along(random);
-            for (int axis = 0; axis < 3; ++axis) coordinates.push_back(o[axis] + s * u[axis] + t * v[axis]);
+            for (int axis = 0; axis < 3; ++axis)
+                coordinates.push_back(o[axis] + s * u[axis] + t * v[axis]);
         }
     }
     return coordinates;
 }
 
-inline std::vector<double> RandomCoordinates() { return bench::RandomCoordinates(4, 3); }
+inline std::vector<double> RandomCoordinates()
+{
+    return bench::RandomCoordinates(4, 3);
+}
 
 // Four points of a plane through three random points of [-1, 1)^3, at random
 // places on it, each coordinate rounded: a few ulps off the plane.
@@ -277,8 +288,9 @@ inline std::vector<double> StageDCoordinates()
     coordinates.reserve(bench::kPointSets * 8);
     const double r = 5525, tiny = r * 0x1p-100;
     for (std::size_t k = 0; k < bench::kPointSets; ++k) {
-        const double points[8] = {r, small(random) * tiny, -small(random) * tiny, r,
-                                  -r, small(random) * tiny, 3315, -4420};
+        const double points[8] = {
+            r,    small(random) * tiny, -small(random) * tiny, r, -r, small(random) * tiny, 3315,
+            -4420};
         coordinates.insert(coordinates.end(), points, points + 8);
     }
     return coordinates;
@@ -296,12 +308,16 @@ inline std::vector<double> CocircularGridCoordinates()
         const int x = grid(random), y = grid(random), u = step(random), v = step(random);
         int corners[4][2] = {{x + u, y + v}, {x - v, y + u}, {x - u, y - v}, {x + v, y - u}};
         std::shuffle(std::begin(corners), std::end(corners), random);
-        for (const auto& corner : corners) coordinates.insert(coordinates.end(), corner, corner + 2);
+        for (const auto& corner : corners)
+            coordinates.insert(coordinates.end(), corner, corner + 2);
     }
     return coordinates;
 }
 
-inline std::vector<double> RandomCoordinates() { return bench::RandomCoordinates(4, 2); }
+inline std::vector<double> RandomCoordinates()
+{
+    return bench::RandomCoordinates(4, 2);
+}
 
 // Every input class of InCircle's benchmarks.
 inline std::vector<bench::InputClass> Classes()
@@ -353,11 +369,21 @@ inline std::vector<double> StageDCoordinates()
     coordinates.reserve(bench::kPointSets * 15);
     const double r = 5400, tiny = r * 0x1p-100;
     for (std::size_t k = 0; k < bench::kPointSets; ++k) {
-        const double points[15] = {r, small(random) * tiny, -small(random) * tiny,
-                                   -small(random) * tiny, r, small(random) * tiny,
-                                   small(random) * tiny, -small(random) * tiny, r,
-                                   -r, small(random) * tiny, small(random) * tiny,
-                                   600, 2400, 4800};
+        const double points[15] = {r,
+                                   small(random) * tiny,
+                                   -small(random) * tiny,
+                                   -small(random) * tiny,
+                                   r,
+                                   small(random) * tiny,
+                                   small(random) * tiny,
+                                   -small(random) * tiny,
+                                   r,
+                                   -r,
+                                   small(random) * tiny,
+                                   small(random) * tiny,
+                                   600,
+                                   2400,
+                                   4800};
         coordinates.insert(coordinates.end(), points, points + 15);
     }
     return coordinates;
@@ -410,9 +436,15 @@ inline std::vector<double> ExactPathCoordinates(bool shifted)
     return coordinates;
 }
 
-inline std::vector<double> ExactPath() { return ExactPathCoordinates(false); }
+inline std::vector<double> ExactPath()
+{
+    return ExactPathCoordinates(false);
+}
 
-inline std::vector<double> ExactPathShifted() { return ExactPathCoordinates(true); }
+inline std::vector<double> ExactPathShifted()
+{
+    return ExactPathCoordinates(true);
+}
 
 // Five of the eight corners of a box in the 30 x 30 x 30 integer grid, in a
 // random order: exactly cospherical.
@@ -433,7 +465,10 @@ inline std::vector<double> CosphericalGridCoordinates()
     return coordinates;
 }
 
-inline std::vector<double> RandomCoordinates() { return bench::RandomCoordinates(5, 3); }
+inline std::vector<double> RandomCoordinates()
+{
+    return bench::RandomCoordinates(5, 3);
+}
 
 // Every input class of InSphere's benchmarks.
 inline std::vector<bench::InputClass> Classes()

@@ -52,8 +52,7 @@ QORCLD_FORCE_INLINE int StageAThenFilter(const double* p, const qorcld::DoubleDo
                                          Stage* decidedBy = nullptr)
 {
     const auto plain = qorcld::StageAOf<P>(Points<P>(p).points);
-    if (qorcld::SignDecided(plain, qorcld::SignStageA<P>::kBound,
-                            qorcld::kUnderflowAllowance)) {
+    if (qorcld::SignDecided(plain, qorcld::SignStageA<P>::kBound, qorcld::kUnderflowAllowance)) {
         if (decidedBy) *decidedBy = kStageA;
         return plain.det > 0 ? 1 : -1;
     }

@@ -25,8 +25,9 @@ int main(void)
     qorcld_interval_add(&tenth, &fifth, &sum);
     qorcld_rounding_set_nearest();
 
-    ok = orientation < 0 && sign == -1 && (tie == 1 || tie == -1) && sum.min < sum.max && sum.min <= 0.3 && 0.3 <= sum.max
-         && qorcld_rounding_get() == QORCLD_ROUNDING_NEAREST && qorcld_version() == QORCLD_VERSION;
+    ok = orientation < 0 && sign == -1 && (tie == 1 || tie == -1) && sum.min < sum.max
+        && sum.min <= 0.3 && 0.3 <= sum.max && qorcld_rounding_get() == QORCLD_ROUNDING_NEAREST
+        && qorcld_version() == QORCLD_VERSION;
     printf("C interface, library %d: orient2d = %g, sign %d, tie %d, 0.1 + 0.2 in [%.17g, %.17g]"
            " (%s)\n",
            qorcld_version(), orientation, sign, tie, sum.min, sum.max, ok ? "ok" : "WRONG");

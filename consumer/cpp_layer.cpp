@@ -24,10 +24,9 @@ int main()
         sum = qorcld::Interval(0.1) + qorcld::Interval(0.2);
     }
     const bool ok = orientation < 0 && batch[0] == orientation
-                    && qorcld::Orient2DSign(a, b, c) == -1 && signs[0] == -1
-                    && (ties[0] == 1 || ties[0] == -1) && sum.inf() < sum.sup()
-                    && qorcld_rounding_get() == QORCLD_ROUNDING_NEAREST;
-    printf("C++ layer: orient2d = %g, 0.1 + 0.2 in [%.17g, %.17g] (%s)\n", orientation,
-                sum.inf(), sum.sup(), ok ? "ok" : "WRONG");
+        && qorcld::Orient2DSign(a, b, c) == -1 && signs[0] == -1 && (ties[0] == 1 || ties[0] == -1)
+        && sum.inf() < sum.sup() && qorcld_rounding_get() == QORCLD_ROUNDING_NEAREST;
+    printf("C++ layer: orient2d = %g, 0.1 + 0.2 in [%.17g, %.17g] (%s)\n", orientation, sum.inf(),
+           sum.sup(), ok ? "ok" : "WRONG");
     return ok ? 0 : 1;
 }

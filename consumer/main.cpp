@@ -25,7 +25,8 @@ int main(int argc, char** argv)
     const QORCldExactPredicates copy(predicates);
     const double orientation = copy.Orient2D(a, b, c);
     const bool ok = orientation < 0 && VELTANE_WORKS_KORA_INTERNAL_QORCloudExactPredicates() == 1;
-    std::printf("installed %s library %d.%d.%d: Orient2D = %g (%s)\n", linkage, QORCLD_VERSION_MAJOR,
-                QORCLD_VERSION_MINOR, QORCLD_VERSION_PATCH, orientation, ok ? "ok" : "WRONG");
+    std::printf("installed %s library %d.%d.%d: Orient2D = %g (%s)\n", linkage,
+                QORCLD_VERSION_MAJOR, QORCLD_VERSION_MINOR, QORCLD_VERSION_PATCH, orientation,
+                ok ? "ok" : "WRONG");
     return ok ? 0 : 1;
 }

@@ -62,7 +62,10 @@ const GlyphRows kGlyphs[] = {
 
 } // namespace
 
-bool Descends(char c) { return c == 'g' || c == 'p' || c == 'q' || c == 'y'; }
+bool Descends(char c)
+{
+    return c == 'g' || c == 'p' || c == 'q' || c == 'y';
+}
 
 const char* const* Glyph(char c)
 {

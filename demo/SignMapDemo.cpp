@@ -21,9 +21,15 @@ double NaiveOrient2D(const double* a, const double* b, const double* c)
     return (a[0] - c[0]) * (b[1] - c[1]) - (a[1] - c[1]) * (b[0] - c[0]);
 }
 
-int Sign(double value) { return (value > 0) - (value < 0); }
+int Sign(double value)
+{
+    return (value > 0) - (value < 0);
+}
 
-char SignCharacter(int sign) { return sign > 0 ? '+' : (sign < 0 ? '-' : '0'); }
+char SignCharacter(int sign)
+{
+    return sign > 0 ? '+' : (sign < 0 ? '-' : '0');
+}
 
 struct SignMaps {
     int naive[kGridSize][kGridSize]; // [j][i]: row j, column i
@@ -49,7 +55,8 @@ SignMaps ComputeSignMaps()
 
 void PrintSignMaps(const SignMaps& maps)
 {
-    std::printf("%-*s   %s\n", kGridSize, "plain double determinant", "QORCldExactPredicates::Orient2D");
+    std::printf("%-*s   %s\n", kGridSize, "plain double determinant",
+                "QORCldExactPredicates::Orient2D");
     for (int j = kGridSize - 1; j >= 0; --j) {
         std::string row;
         for (int i = 0; i < kGridSize; ++i) row += SignCharacter(maps.naive[j][i]);
@@ -70,7 +77,10 @@ void PrintSignMaps(const SignMaps& maps)
 const Colour kWhite{255, 255, 255}, kBlack{0, 0, 0}, kGrey{110, 110, 110};
 const Colour kNegative{230, 120, 20}, kZero{40, 40, 40}, kPositive{30, 140, 200};
 
-Colour SignColour(int sign) { return sign > 0 ? kPositive : (sign < 0 ? kNegative : kZero); }
+Colour SignColour(int sign)
+{
+    return sign > 0 ? kPositive : (sign < 0 ? kNegative : kZero);
+}
 
 // Two panels of kGridSize x kGridSize grid points, kCell pixels each, with
 // titles, axis notes and a legend.
@@ -88,8 +98,8 @@ bool DrawSignMaps(const SignMaps& maps, const std::string& path)
                          titles[panel], 2, kBlack);
         for (int j = 0; j < kGridSize; ++j)
             for (int i = 0; i < kGridSize; ++i)
-                picture.FillRectangle(left + i * kCell, kTop + (kGridSize - 1 - j) * kCell,
-                                      kCell, kCell, SignColour(signs[j][i]));
+                picture.FillRectangle(left + i * kCell, kTop + (kGridSize - 1 - j) * kCell, kCell,
+                                      kCell, SignColour(signs[j][i]));
         // Axis notes: column i from 0 to 63 to the right, row j from 0 to 63 upward.
         picture.DrawText(left, bottom + 6, "0", 2, kGrey);
         picture.DrawText(left + kPanel - Picture::TextWidth("63", 2), bottom + 6, "63", 2, kGrey);

@@ -38,8 +38,9 @@ std::vector<Point> NearlyCollinearPoints(int count)
             y = std::nextafter(y, ulps < 0 ? -1.0 : 100.0);
         points.push_back({x, y});
     }
-    std::sort(points.begin(), points.end(),
-              [](const Point& p, const Point& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
+    std::sort(points.begin(), points.end(), [](const Point& p, const Point& q) {
+        return p.x < q.x || (p.x == q.x && p.y < q.y);
+    });
     points.erase(std::unique(points.begin(), points.end(),
                              [](const Point& p, const Point& q) { return p.x == q.x; }),
                  points.end());
@@ -103,8 +104,7 @@ HullCheck CheckExactly(const Hull& hull, const std::vector<Point>& points)
 void Report(const char* name, const Hull& hull, const HullCheck& check)
 {
     std::printf("%-24s %5zu vertices, %5ld not strictly convex, %6ld points outside\n", name,
-                hull.lower.size() + hull.upper.size() - 2, check.notStrictlyConvex,
-                check.outside);
+                hull.lower.size() + hull.upper.size() - 2, check.notStrictlyConvex, check.outside);
 }
 
 } // namespace
@@ -122,7 +122,8 @@ int main()
     Report("plain orientation:", plain, plainCheck);
     Report("QORCldExactPredicates:", exact, exactCheck);
     const bool right = exactCheck.notStrictlyConvex == 0 && exactCheck.outside == 0;
-    std::printf("%s\n", right ? "The library's hull is exactly the convex hull."
-                              : "WRONG: the library's hull fails the exact check.");
+    std::printf("%s\n",
+                right ? "The library's hull is exactly the convex hull."
+                      : "WRONG: the library's hull fails the exact check.");
     return right ? 0 : 1;
 }

@@ -53,7 +53,10 @@ inline mpq_class Minor(const RationalMatrix& m, std::size_t first, unsigned colu
         if (first + 1 == m.size()) return m[first][c];
         if (sgn(m[first][c]) != 0) {
             const mpq_class term = m[first][c] * Minor(m, first + 1, columns & ~(1u << c));
-            if (negate) sum -= term; else sum += term;
+            if (negate)
+                sum -= term;
+            else
+                sum += term;
         }
         negate = !negate;
     }
@@ -71,8 +74,8 @@ inline mpq_class Orient3DDeterminant(const Point3& a, const Point3& b, const Poi
 {
     RationalMatrix m;
     for (const Point3* p : {&a, &b, &c})
-        m.push_back({mpq_class((*p)[0]) - d[0], mpq_class((*p)[1]) - d[1],
-                     mpq_class((*p)[2]) - d[2]});
+        m.push_back(
+            {mpq_class((*p)[0]) - d[0], mpq_class((*p)[1]) - d[1], mpq_class((*p)[2]) - d[2]});
     return Determinant(m);
 }
 
@@ -95,8 +98,7 @@ inline int PerturbedDeterminantSign(const RationalMatrix& m,
     const std::size_t n = m.size(), perturbed = n - 1, lift = lifted ? perturbed - 1 : n;
     std::vector<std::tuple<bool, std::size_t, std::size_t, std::size_t>> keys; // rank order
     for (std::size_t r = 0; r < n; ++r)
-        for (std::size_t c = 0; c < perturbed; ++c)
-            keys.emplace_back(c != lift, indices[r], c, r);
+        for (std::size_t c = 0; c < perturbed; ++c) keys.emplace_back(c != lift, indices[r], c, r);
     std::sort(keys.begin(), keys.end());
     for (std::uint32_t exponent = 0; exponent < (1u << keys.size()); ++exponent) {
         RationalMatrix replaced = m;

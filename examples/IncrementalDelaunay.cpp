@@ -23,8 +23,8 @@ struct PlainPredicates {
         const double adx = a.x - d.x, ady = a.y - d.y, bdx = b.x - d.x, bdy = b.y - d.y;
         const double cdx = c.x - d.x, cdy = c.y - d.y;
         return (adx * adx + ady * ady) * (bdx * cdy - cdx * bdy)
-               + (bdx * bdx + bdy * bdy) * (cdx * ady - adx * cdy)
-               + (cdx * cdx + cdy * cdy) * (adx * bdy - bdx * ady);
+            + (bdx * bdx + bdy * bdy) * (cdx * ady - adx * cdy)
+            + (cdx * cdx + cdy * cdy) * (adx * bdy - bdx * ady);
     }
 };
 
@@ -166,8 +166,7 @@ private:
             // t = (p, b, c) and u = (d, c, b) share the edge b-c.
             const Triangle tri = _Triangles[t], other = _Triangles[u];
             const int b = tri.v[(k + 1) % 3], c = tri.v[(k + 2) % 3], d = other.v[j];
-            if (Predicates::InCircle(_Points[p], _Points[b], _Points[c], _Points[d]) <= 0)
-                continue;
+            if (Predicates::InCircle(_Points[p], _Points[b], _Points[c], _Points[d]) <= 0) continue;
             // Flip b-c to p-d: t = (p, b, d), u = (p, d, c). The neighbours
             // across p-b and c-p stay with p's side, those across b-d and
             // d-c with d's.
@@ -246,12 +245,12 @@ bool Run(const char* name, const std::vector<Point>& points)
     const bool complete = triangulation.Triangles().size() == 2 * points.size() + 1;
     std::printf("%-24s %s, %4zu triangles, %3ld not counterclockwise, %3ld edges not Delaunay\n",
                 name,
-                !inserted                       ? "a point could not be located"
-                : !triangulation.FlipsEnded() ? "the flips did not end"
-                                                : "every point inserted",
+                !inserted                         ? "a point could not be located"
+                    : !triangulation.FlipsEnded() ? "the flips did not end"
+                                                  : "every point inserted",
                 triangulation.Triangles().size(), check.notCounterclockwise, check.notDelaunay);
     return inserted && triangulation.FlipsEnded() && complete && check.notCounterclockwise == 0
-           && check.notDelaunay == 0;
+        && check.notDelaunay == 0;
 }
 
 } // namespace
@@ -264,7 +263,8 @@ int main()
                 points.size());
     Run<PlainPredicates>("plain formulas:", points);
     const bool right = Run<LibraryPredicates>("QORCldExactPredicates:", points);
-    std::printf("%s\n", right ? "The library's triangulation is exactly Delaunay."
-                              : "WRONG: the library's triangulation fails the exact check.");
+    std::printf("%s\n",
+                right ? "The library's triangulation is exactly Delaunay."
+                      : "WRONG: the library's triangulation fails the exact check.");
     return right ? 0 : 1;
 }

@@ -74,9 +74,9 @@ std::vector<int> IncrementalHull(const std::vector<Point>& p, long& brokenChains
 }
 
 struct HullCheck {
-    long outside = 0;           // points beyond an edge, exactly
-    long notConvex = 0;         // vertices turning clockwise, exactly
-    long perturbedOutside = 0;  // points not strictly inside under the perturbation
+    long outside = 0;          // points beyond an edge, exactly
+    long notConvex = 0;        // vertices turning clockwise, exactly
+    long perturbedOutside = 0; // points not strictly inside under the perturbation
     long perturbedNotConvex = 0;
 };
 
@@ -90,15 +90,15 @@ HullCheck CheckExactly(const std::vector<int>& hull, const std::vector<Point>& p
         const int a = hull[i], b = hull[(i + 1) % n], c = hull[(i + 2) % n];
         check.notConvex += ExactOrient2D(p[a], p[b], p[c]) < 0;
         check.perturbedNotConvex +=
-            ExactOrient2DPerturbed({&p[a], &p[b], &p[c]}, {std::size_t(a), std::size_t(b),
-                                                           std::size_t(c)})
+            ExactOrient2DPerturbed({&p[a], &p[b], &p[c]},
+                                   {std::size_t(a), std::size_t(b), std::size_t(c)})
             < 0;
         for (int q = 0; q < static_cast<int>(p.size()); ++q) {
             check.outside += ExactOrient2D(p[a], p[b], p[q]) < 0;
             if (vertex[q]) continue;
             check.perturbedOutside +=
-                ExactOrient2DPerturbed({&p[a], &p[b], &p[q]}, {std::size_t(a), std::size_t(b),
-                                                               std::size_t(q)})
+                ExactOrient2DPerturbed({&p[a], &p[b], &p[q]},
+                                       {std::size_t(a), std::size_t(b), std::size_t(q)})
                 < 0;
         }
     }
@@ -120,7 +120,7 @@ bool Run(const char* name, const std::vector<Point>& points)
                     "", check.perturbedOutside, check.perturbedNotConvex);
     const bool perturbedRight = check.perturbedOutside == 0 && check.perturbedNotConvex == 0;
     return check.outside == 0 && check.notConvex == 0 && brokenChains == 0
-           && (!Orient2D::kPerturbed || perturbedRight);
+        && (!Orient2D::kPerturbed || perturbedRight);
 }
 
 } // namespace
@@ -139,7 +139,8 @@ int main()
                 points.size());
     Run<UnperturbedOrient2D>("exact orientation:", points);
     const bool right = Run<PerturbedOrient2D>("perturbed orientation:", points);
-    std::printf("%s\n", right ? "The perturbed hull's outline is exactly the convex hull."
-                              : "WRONG: the perturbed hull fails the exact check.");
+    std::printf("%s\n",
+                right ? "The perturbed hull's outline is exactly the convex hull."
+                      : "WRONG: the perturbed hull fails the exact check.");
     return right ? 0 : 1;
 }

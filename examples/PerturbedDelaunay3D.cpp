@@ -41,7 +41,7 @@ struct PerturbedInSphere {
     {
         return kPredicates.InSpherePerturbed(p[a].data(), p[b].data(), p[c].data(), p[d].data(),
                                              p[e].data(), a, b, c, d, e)
-               > 0;
+            > 0;
     }
 };
 
@@ -49,9 +49,8 @@ struct InSphereTiesOutside {
     static constexpr bool kPerturbed = false;
     static bool Inside(const std::vector<Point3>& p, int a, int b, int c, int d, int e)
     {
-        return kPredicates.InSphere(p[a].data(), p[b].data(), p[c].data(), p[d].data(),
-                                    p[e].data())
-               > 0;
+        return kPredicates.InSphere(p[a].data(), p[b].data(), p[c].data(), p[d].data(), p[e].data())
+            > 0;
     }
 };
 
@@ -59,16 +58,15 @@ struct InSphereTiesInside {
     static constexpr bool kPerturbed = false;
     static bool Inside(const std::vector<Point3>& p, int a, int b, int c, int d, int e)
     {
-        return kPredicates.InSphere(p[a].data(), p[b].data(), p[c].data(), p[d].data(),
-                                    p[e].data())
-               >= 0;
+        return kPredicates.InSphere(p[a].data(), p[b].data(), p[c].data(), p[d].data(), p[e].data())
+            >= 0;
     }
 };
 
 int Orient3D(const std::vector<Point3>& p, const int (&v)[4])
 {
-    const double side = kPredicates.Orient3D(p[v[0]].data(), p[v[1]].data(), p[v[2]].data(),
-                                             p[v[3]].data());
+    const double side =
+        kPredicates.Orient3D(p[v[0]].data(), p[v[1]].data(), p[v[2]].data(), p[v[3]].data());
     return (side > 0) - (side < 0);
 }
 
@@ -130,8 +128,10 @@ private:
                 const int w[4] = {v[0], v[1], v[2], p};
                 independent = Orient3D(_Points, w) != 0;
             }
-            if (found < 4 && independent) v[found++] = p;
-            else rest.push_back(p);
+            if (found < 4 && independent)
+                v[found++] = p;
+            else
+                rest.push_back(p);
         }
         if (found < 4) return false;
         if (Orient3D(_Points, v) < 0) std::swap(v[0], v[1]);
@@ -267,8 +267,8 @@ TriangulationCheck CheckExactly(const std::vector<Cell>& cells, const std::vecto
             for (std::size_t q = 0; q < p.size(); ++q) {
                 Point3 corners[4];
                 for (int i = 0; i < 4; ++i) corners[i] = c.v[i] == kInfinite ? p[q] : p[c.v[i]];
-                check.outsideHull
-                    += ExactOrient3D(corners[0], corners[1], corners[2], corners[3]) > 0;
+                check.outsideHull +=
+                    ExactOrient3D(corners[0], corners[1], corners[2], corners[3]) > 0;
             }
             continue;
         }
@@ -292,14 +292,14 @@ TriangulationCheck CheckExactly(const std::vector<Cell>& cells, const std::vecto
             for (int i = 0; i < 4; ++i)
                 if (std::find(c.v, c.v + 4, u.v[i]) == c.v + 4) q = u.v[i];
             if (q == kInfinite) continue;
-            const std::vector<const Point3*> five = {&p[c.v[0]], &p[c.v[1]], &p[c.v[2]],
-                                                     &p[c.v[3]], &p[q]};
+            const std::vector<const Point3*> five = {&p[c.v[0]], &p[c.v[1]], &p[c.v[2]], &p[c.v[3]],
+                                                     &p[q]};
             const std::vector<std::size_t> indices = {std::size_t(c.v[0]), std::size_t(c.v[1]),
                                                       std::size_t(c.v[2]), std::size_t(c.v[3]),
                                                       std::size_t(q)};
-            const int side = perturbed ? ExactInSpherePerturbed(five, indices)
-                                       : ExactInSphere(*five[0], *five[1], *five[2], *five[3],
-                                                       *five[4]);
+            const int side = perturbed
+                ? ExactInSpherePerturbed(five, indices)
+                : ExactInSphere(*five[0], *five[1], *five[2], *five[3], *five[4]);
             check.notEmpty += side > 0;
         }
     }
@@ -312,14 +312,14 @@ TriangulationCheck CheckExactly(const std::vector<Cell>& cells, const std::vecto
 bool Passed(const TriangulationCheck& c)
 {
     return c.notPositive == 0 && c.badLinks == 0 && c.notEmpty == 0 && c.outsideHull == 0
-           && c.missingPoints == 0 && c.volumeIsHull;
+        && c.missingPoints == 0 && c.volumeIsHull;
 }
 
 // Builds the triangulation in two orders of insertion; true when both pass
 // the check and give the same tetrahedra.
 template <typename Conflict>
-bool Run(const char* name, const std::vector<Point3>& points,
-         const std::vector<int> (&orders)[2], const mpq_class& hullVolume)
+bool Run(const char* name, const std::vector<Point3>& points, const std::vector<int> (&orders)[2],
+         const mpq_class& hullVolume)
 {
     std::printf("%s\n", name);
     TriangulationCheck checks[2];
@@ -341,10 +341,11 @@ bool Run(const char* name, const std::vector<Point3>& points,
     std::set_symmetric_difference(checks[0].tetrahedra.begin(), checks[0].tetrahedra.end(),
                                   checks[1].tetrahedra.begin(), checks[1].tetrahedra.end(),
                                   std::back_inserter(different));
-    std::printf("  the two orders give %s\n",
-                different.empty() ? "the same tetrahedra"
-                                  : (std::to_string(different.size())
-                                     + " tetrahedra that only one of them has").c_str());
+    std::printf(
+        "  the two orders give %s\n",
+        different.empty()
+            ? "the same tetrahedra"
+            : (std::to_string(different.size()) + " tetrahedra that only one of them has").c_str());
     return passed && different.empty();
 }
 
@@ -369,13 +370,14 @@ int main()
                 side, side, side);
     Run<InSphereTiesInside>("exact in-sphere, cospherical points in conflict:", points, orders,
                             hullVolume);
-    Run<InSphereTiesOutside>("exact in-sphere, cospherical points not in conflict:", points,
-                             orders, hullVolume);
+    Run<InSphereTiesOutside>("exact in-sphere, cospherical points not in conflict:", points, orders,
+                             hullVolume);
     const bool right = Run<PerturbedInSphere>(
-        "perturbed in-sphere (the empty-sphere check under the same perturbation):", points,
-        orders, hullVolume);
-    std::printf("%s\n", right ? "The perturbed in-sphere test gives one valid Delaunay "
-                                "triangulation, whatever the order."
-                              : "WRONG: the perturbed triangulation fails the exact check.");
+        "perturbed in-sphere (the empty-sphere check under the same perturbation):", points, orders,
+        hullVolume);
+    std::printf("%s\n",
+                right ? "The perturbed in-sphere test gives one valid Delaunay "
+                        "triangulation, whatever the order."
+                      : "WRONG: the perturbed triangulation fails the exact check.");
     return right ? 0 : 1;
 }

@@ -22,7 +22,7 @@ std::string NegativeText(const std::string& digits, const std::string& where)
 std::string BeyondText(const std::string& digits, const std::string& where)
 {
     return " has " + IntegerText(digits) + where + ", beyond the largest index, "
-           + std::to_string(kLargestIndex);
+        + std::to_string(kLargestIndex);
 }
 
 template <class T>
@@ -67,15 +67,24 @@ IndexArgument::Reader ReaderOf(bool swapped)
 
 bool ReaderFor(char kind, py::ssize_t size, bool swapped, IndexArgument::Reader& reader)
 {
-    if (kind == 'i' && size == 8) reader = ReaderOf<std::int64_t>(swapped);
-    else if (kind == 'i' && size == 4) reader = ReaderOf<std::int32_t>(swapped);
-    else if (kind == 'i' && size == 2) reader = ReaderOf<std::int16_t>(swapped);
-    else if (kind == 'i' && size == 1) reader = ReaderOf<std::int8_t>(swapped);
-    else if (kind == 'u' && size == 8) reader = ReaderOf<std::uint64_t>(swapped);
-    else if (kind == 'u' && size == 4) reader = ReaderOf<std::uint32_t>(swapped);
-    else if (kind == 'u' && size == 2) reader = ReaderOf<std::uint16_t>(swapped);
-    else if (kind == 'u' && size == 1) reader = ReaderOf<std::uint8_t>(swapped);
-    else return false;
+    if (kind == 'i' && size == 8)
+        reader = ReaderOf<std::int64_t>(swapped);
+    else if (kind == 'i' && size == 4)
+        reader = ReaderOf<std::int32_t>(swapped);
+    else if (kind == 'i' && size == 2)
+        reader = ReaderOf<std::int16_t>(swapped);
+    else if (kind == 'i' && size == 1)
+        reader = ReaderOf<std::int8_t>(swapped);
+    else if (kind == 'u' && size == 8)
+        reader = ReaderOf<std::uint64_t>(swapped);
+    else if (kind == 'u' && size == 4)
+        reader = ReaderOf<std::uint32_t>(swapped);
+    else if (kind == 'u' && size == 2)
+        reader = ReaderOf<std::uint16_t>(swapped);
+    else if (kind == 'u' && size == 1)
+        reader = ReaderOf<std::uint8_t>(swapped);
+    else
+        return false;
     return true;
 }
 
@@ -128,8 +137,7 @@ std::vector<py::object> SplitIndices(const std::string& function, py::handle ind
                                      std::size_t arity, const char* const* pointNames)
 {
     const std::string wanted = function + "(): argument 'indices' must give one index per point, "
-                               + std::to_string(arity) + " (of " + PointNames(arity, pointNames)
-                               + "), ";
+        + std::to_string(arity) + " (of " + PointNames(arity, pointNames) + "), ";
     std::vector<py::object> split;
     if (PyList_Check(indices.ptr()) || PyTuple_Check(indices.ptr())) {
         const auto sequence = py::reinterpret_borrow<py::sequence>(indices);
@@ -143,8 +151,10 @@ std::vector<py::object> SplitIndices(const std::string& function, py::handle ind
     const py::array array = AsArray(function, "indices", indices, false);
     const std::vector<py::ssize_t> shape(array.shape(), array.shape() + array.ndim());
     if (shape.empty() || static_cast<std::size_t>(shape[0]) != arity)
-        throw py::value_error(wanted + "as a sequence or along the first axis of an array, "
-                                       "not an array of shape " + ShapeText(shape));
+        throw py::value_error(wanted
+                              + "as a sequence or along the first axis of an array, "
+                                "not an array of shape "
+                              + ShapeText(shape));
     for (std::size_t k = 0; k < arity; ++k) split.push_back(array[py::int_(k)]);
     return split;
 }
@@ -161,8 +171,10 @@ IndexArgument::IndexArgument(const std::string& function, std::string name, py::
         return;
     }
     const py::array array = AsArray(function, _Name, object, false);
-    if (array.dtype().kind() == 'O') ReadObjects(function, array);
-    else ReadArray(function, array);
+    if (array.dtype().kind() == 'O')
+        ReadObjects(function, array);
+    else
+        ReadArray(function, array);
 }
 
 void IndexArgument::ReadObjects(const std::string& function, py::array objects)
@@ -175,9 +187,9 @@ void IndexArgument::ReadObjects(const std::string& function, py::array objects)
     for (std::size_t i = 0; i < static_cast<std::size_t>(objects.size()); ++i) {
         const py::object integer = AsInteger(items[i]);
         if (!integer)
-            throw py::type_error(ArgumentText(function, _Name) + " must hold integers, not "
-                                 + py::str(py::type::handle_of(items[i]).attr("__name__"))
-                                       .cast<std::string>());
+            throw py::type_error(
+                ArgumentText(function, _Name) + " must hold integers, not "
+                + py::str(py::type::handle_of(items[i]).attr("__name__")).cast<std::string>());
         out[i] = IndexOf(function, _Name, integer, PointText(shape, i));
     }
     ReadArray(function, values);

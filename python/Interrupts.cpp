@@ -17,8 +17,8 @@ unsigned long gMainThread = 0;
 
 void InitializeInterrupts()
 {
-    gMainThread = py::module_::import("threading").attr("main_thread")().attr("ident")
-                      .cast<unsigned long>();
+    gMainThread =
+        py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
 }
 
 InterruptCheck::InterruptCheck(bool withoutLock)
@@ -40,7 +40,9 @@ bool InterruptCheck::Pending()
     }
     // A handler runs any Python code, which may have set a rounding direction behind the
     // library's back: a guard reads the direction afresh, and round-to-nearest is set again.
-    { const QORCldRounding reread; }
+    {
+        const QORCldRounding reread;
+    }
     QORCldRounding::SetNearestMode();
     return raised;
 }

@@ -25,7 +25,7 @@ std::string DtypeText(const py::dtype& type)
 std::string InexactText(const std::string& digits, const std::string& where)
 {
     return " has " + IntegerText(digits) + where
-           + ", which is not exactly a double (every integer up to 2**53 in magnitude is)";
+        + ", which is not exactly a double (every integer up to 2**53 in magnitude is)";
 }
 
 // Whether a coordinate `value` of type T is exactly its conversion to double, `converted`:
@@ -91,17 +91,28 @@ PointArgument::Reader ReaderOf(bool swapped)
 template <int kDimension>
 bool ReaderFor(char kind, py::ssize_t size, bool swapped, PointArgument::Reader& reader)
 {
-    if (kind == 'f' && size == 8) reader = ReaderOf<double, kDimension>(swapped);
-    else if (kind == 'f' && size == 4) reader = ReaderOf<float, kDimension>(swapped);
-    else if (kind == 'i' && size == 8) reader = ReaderOf<std::int64_t, kDimension>(swapped);
-    else if (kind == 'i' && size == 4) reader = ReaderOf<std::int32_t, kDimension>(swapped);
-    else if (kind == 'i' && size == 2) reader = ReaderOf<std::int16_t, kDimension>(swapped);
-    else if (kind == 'i' && size == 1) reader = ReaderOf<std::int8_t, kDimension>(swapped);
-    else if (kind == 'u' && size == 8) reader = ReaderOf<std::uint64_t, kDimension>(swapped);
-    else if (kind == 'u' && size == 4) reader = ReaderOf<std::uint32_t, kDimension>(swapped);
-    else if (kind == 'u' && size == 2) reader = ReaderOf<std::uint16_t, kDimension>(swapped);
-    else if (kind == 'u' && size == 1) reader = ReaderOf<std::uint8_t, kDimension>(swapped);
-    else return false;
+    if (kind == 'f' && size == 8)
+        reader = ReaderOf<double, kDimension>(swapped);
+    else if (kind == 'f' && size == 4)
+        reader = ReaderOf<float, kDimension>(swapped);
+    else if (kind == 'i' && size == 8)
+        reader = ReaderOf<std::int64_t, kDimension>(swapped);
+    else if (kind == 'i' && size == 4)
+        reader = ReaderOf<std::int32_t, kDimension>(swapped);
+    else if (kind == 'i' && size == 2)
+        reader = ReaderOf<std::int16_t, kDimension>(swapped);
+    else if (kind == 'i' && size == 1)
+        reader = ReaderOf<std::int8_t, kDimension>(swapped);
+    else if (kind == 'u' && size == 8)
+        reader = ReaderOf<std::uint64_t, kDimension>(swapped);
+    else if (kind == 'u' && size == 4)
+        reader = ReaderOf<std::uint32_t, kDimension>(swapped);
+    else if (kind == 'u' && size == 2)
+        reader = ReaderOf<std::uint16_t, kDimension>(swapped);
+    else if (kind == 'u' && size == 1)
+        reader = ReaderOf<std::uint8_t, kDimension>(swapped);
+    else
+        return false;
     return true;
 }
 
@@ -186,7 +197,8 @@ std::string AcceptedText()
 
 void InitializePointArguments()
 {
-    gMaskedArrayType = py::object(py::module_::import("numpy.ma").attr("MaskedArray")).release().ptr();
+    gMaskedArrayType =
+        py::object(py::module_::import("numpy.ma").attr("MaskedArray")).release().ptr();
 }
 
 std::string IntegerText(const std::string& digits)
@@ -220,15 +232,12 @@ py::array AsArray(const std::string& function, const std::string& name, py::hand
         return py::module_::import("numpy").attr("array")(borrowed, py::arg("dtype") = "O");
     } catch (py::error_already_set& error) {
         const std::string message = ArgumentText(function, name)
-                                    + " is not an array of coordinates: "
-                                    + py::str(error.value()).cast<std::string>();
+            + " is not an array of coordinates: " + py::str(error.value()).cast<std::string>();
         if (error.matches(PyExc_TypeError)) throw py::type_error(message);
         if (error.matches(PyExc_ValueError)) throw py::value_error(message);
         throw;
     }
 }
-
-
 
 std::string ShapeText(const std::vector<py::ssize_t>& shape)
 {
@@ -262,8 +271,10 @@ PointArgument::PointArgument(const std::string& function, const char* name, py::
                           + ", or all of them, points.data");
     if (ReadPoint(object)) return;
     const bool sequence = PyList_Check(object.ptr()) || PyTuple_Check(object.ptr());
-    if (sequence) ReadObjects(function, AsArray(function, name, object, true));
-    else ReadArray(function, AsArray(function, name, object, false));
+    if (sequence)
+        ReadObjects(function, AsArray(function, name, object, true));
+    else
+        ReadArray(function, AsArray(function, name, object, false));
 }
 
 bool PointArgument::ReadPoint(py::handle object)
@@ -272,9 +283,12 @@ bool PointArgument::ReadPoint(py::handle object)
     if (PySequence_Fast_GET_SIZE(object.ptr()) != _Dimension) return false;
     PyObject** items = PySequence_Fast_ITEMS(object.ptr());
     for (int k = 0; k < _Dimension; ++k) {
-        if (PyFloat_Check(items[k])) _Point[k] = PyFloat_AS_DOUBLE(items[k]);
-        else if (!PyLong_Check(items[k]) || PyBool_Check(items[k])) return false;
-        else if (!ExactDouble(items[k], _Point[k])) return false;
+        if (PyFloat_Check(items[k]))
+            _Point[k] = PyFloat_AS_DOUBLE(items[k]);
+        else if (!PyLong_Check(items[k]) || PyBool_Check(items[k]))
+            return false;
+        else if (!ExactDouble(items[k], _Point[k]))
+            return false;
     }
     ChooseReader('f', sizeof(double), false);
     _Binary64 = true;
@@ -318,14 +332,15 @@ void PointArgument::ReadArray(const std::string& function, py::array array)
     }
     // NumPy writes the native byte order as '='.
     const bool swapped = type.byteorder() == '<' || type.byteorder() == '>';
-    if (!ChooseReader(type.kind(), type.itemsize(), swapped)) throw py::type_error(ArgumentText(function, _Name) + AcceptedText() + DtypeText(type));
+    if (!ChooseReader(type.kind(), type.itemsize(), swapped))
+        throw py::type_error(ArgumentText(function, _Name) + AcceptedText() + DtypeText(type));
 
     const std::vector<py::ssize_t> shape(array.shape(), array.shape() + array.ndim());
     if (shape.empty() || shape.back() != _Dimension) {
         const std::string d = std::to_string(_Dimension);
         throw py::value_error(ArgumentText(function, _Name) + " must be a point of shape (" + d
-                              + ",) or an array of points of shape (..., " + d
-                              + "), not shape " + ShapeText(shape));
+                              + ",) or an array of points of shape (..., " + d + "), not shape "
+                              + ShapeText(shape));
     }
     _Array = array;
     _Data = static_cast<const char*>(array.data());
@@ -359,8 +374,8 @@ Rows PointArgument::Read(const char* first, std::ptrdiff_t rowStride, std::size_
 {
     // A view needs aligned binary64 coordinates side by side.
     constexpr auto kSize = static_cast<std::ptrdiff_t>(sizeof(double));
-    const bool aligned = reinterpret_cast<std::uintptr_t>(first) % alignof(double) == 0
-                         && rowStride % kSize == 0;
+    const bool aligned =
+        reinterpret_cast<std::uintptr_t>(first) % alignof(double) == 0 && rowStride % kSize == 0;
     const bool ordered = !inOrder || count <= 1 || rowStride >= _Dimension * kSize;
     if (_Binary64 && _CoordinateStride == kSize && aligned && ordered) {
         const auto* rows = reinterpret_cast<const double*>(first);

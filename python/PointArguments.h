@@ -59,8 +59,7 @@ public:
     // an integer that does not convert exactly to a double. The messages name `function`
     // and `name`. Lists and tuples are read element by element: floats as they are, ints
     // when exact, so that no coordinate is rounded on the way in.
-    PointArgument(const std::string& function, const char* name, py::handle object,
-                  int dimension);
+    PointArgument(const std::string& function, const char* name, py::handle object, int dimension);
 
     int Dimension() const { return _Dimension; }
     const char* Data() const override;

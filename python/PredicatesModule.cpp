@@ -27,15 +27,15 @@ namespace {
 // The library's calls of one predicate, Member being its name there: the double (kValue), the
 // sign form (kSign) and the perturbed form (kPerturbed), each taking the arguments of either
 // its single or its batch call.
-#define QORCLD_LIBRARY_CALLS(Member)                                                           \
-    static constexpr auto kValue = [](auto... arguments) {                                     \
-        return QORCldExactPredicates().Member(arguments...);                                   \
-    };                                                                                         \
-    static constexpr auto kSign = [](auto... arguments) {                                      \
-        return QORCldExactPredicates().Member##Sign(arguments...);                             \
-    };                                                                                         \
-    static constexpr auto kPerturbed = [](auto... arguments) {                                 \
-        return QORCldExactPredicates().Member##Perturbed(arguments...);                        \
+#define QORCLD_LIBRARY_CALLS(Member)                                                               \
+    static constexpr auto kValue = [](auto... arguments) {                                         \
+        return QORCldExactPredicates().Member(arguments...);                                       \
+    };                                                                                             \
+    static constexpr auto kSign = [](auto... arguments) {                                          \
+        return QORCldExactPredicates().Member##Sign(arguments...);                                 \
+    };                                                                                             \
+    static constexpr auto kPerturbed = [](auto... arguments) {                                     \
+        return QORCldExactPredicates().Member##Perturbed(arguments...);                            \
     };
 
 // Each predicate as Python sees it: its name, the dimension of its points, how many it takes,
@@ -119,7 +119,10 @@ struct ValueForm {
         "form is exact there).\n";
 
     template <class P>
-    static constexpr const auto& Library() { return P::kValue; }
+    static constexpr const auto& Library()
+    {
+        return P::kValue;
+    }
 };
 
 // -1, 0 or +1, the exact sign of the determinant, from the library's sign forms.
@@ -142,7 +145,10 @@ struct SignForm {
         "up to the largest double, any mix of magnitudes, differences that overflow.\n";
 
     template <class P>
-    static constexpr const auto& Library() { return P::kSign; }
+    static constexpr const auto& Library()
+    {
+        return P::kSign;
+    }
 };
 
 // The exact sign with ties broken by the points' indices: +1 or -1 whenever they differ.
@@ -157,15 +163,15 @@ struct PerturbedForm {
     static std::string Summary(const std::string& valueCall, const char* meaning)
     {
         return "The exact sign of " + valueCall
-               + " with ties broken by the points' indices:\n"
-                 "the sign of the determinant where it is not zero, otherwise the sign after a\n"
-                 "symbolic perturbation of the points that depends on their indices only. +1\n"
-                 "or -1 whenever the indices are distinct; 0 only when two are equal and the\n"
-                 "determinant is zero. The same points with the same indices give one answer\n"
-                 "in every call and argument order: exchanging two points together with their\n"
-                 "indices negates it. help(qorcld) names the perturbation and which predicates\n"
-                 "a Delaunay triangulation or a convex hull should perturb.\n\n"
-               + meaning;
+            + " with ties broken by the points' indices:\n"
+              "the sign of the determinant where it is not zero, otherwise the sign after a\n"
+              "symbolic perturbation of the points that depends on their indices only. +1\n"
+              "or -1 whenever the indices are distinct; 0 only when two are equal and the\n"
+              "determinant is zero. The same points with the same indices give one answer\n"
+              "in every call and argument order: exchanging two points together with their\n"
+              "indices negates it. help(qorcld) names the perturbation and which predicates\n"
+              "a Delaunay triangulation or a convex hull should perturb.\n\n"
+            + meaning;
     }
     static constexpr const char* kIndicesParameter =
         "indices : sequence of int or of array_like of int, or array_like of int\n"
@@ -182,7 +188,10 @@ struct PerturbedForm {
         "The sign is exact for every finite input, as for the _sign forms.\n";
 
     template <class P>
-    static constexpr const auto& Library() { return P::kPerturbed; }
+    static constexpr const auto& Library()
+    {
+        return P::kPerturbed;
+    }
 };
 
 // How a computation ended: with every result, or at a row that cannot be read (an element of
@@ -265,8 +274,7 @@ Outcome Compute(const RowWalk& walk, const std::vector<PointArgument>& points,
             pointBuffers[k].resize(kBlockRows * P::kDimension);
         } else if (points[k].Count() > 0) {
             fixed.points[k] = points[k].Read(points[k].Data(), 0, 1, fixedPoints[k], false);
-            if (fixed.points[k].firstBad == 0)
-                return {Outcome::Unreadable, 0, k, points[k].Data()};
+            if (fixed.points[k].firstBad == 0) return {Outcome::Unreadable, 0, k, points[k].Data()};
             fixed.points[k].stride = 0; // the same point for every row
         }
     }
@@ -310,14 +318,17 @@ Outcome Compute(const RowWalk& walk, const std::vector<PointArgument>& points,
             const std::size_t argument = kArity + k;
             if (walk.IsFixed(argument)) continue;
             rows.indices[k] = {indexBuffers[k].data(), 1};
-            note(argument, indices[k].Read(block.firsts[argument], block.strides[argument],
-                                           block.count, indexBuffers[k].data()));
+            note(argument,
+                 indices[k].Read(block.firsts[argument], block.strides[argument], block.count,
+                                 indexBuffers[k].data()));
         }
         if (unreadable < block.count) return false;
 
         typename F::Result* const out = results + block.start;
-        if (batch) BatchBlock<P, F>(rows, block.count, out, std::make_index_sequence<kArity - 1>());
-        else RowByRowBlock<P, F>(rows, block.count, out, std::make_index_sequence<kArity>());
+        if (batch)
+            BatchBlock<P, F>(rows, block.count, out, std::make_index_sequence<kArity - 1>());
+        else
+            RowByRowBlock<P, F>(rows, block.count, out, std::make_index_sequence<kArity>());
         if (interrupts.Pending()) {
             outcome = {Outcome::Interrupted};
             return false;
@@ -388,9 +399,9 @@ py::object Evaluate(const std::string& function,
         break;
     case Outcome::Unreadable: {
         const WalkedArgument& argument = *walked[outcome.argument];
-        throw py::value_error(ArgumentText(function, argument.Name())
-                              + argument.Problem(outcome.address,
-                                                 walk.PointOf(outcome.argument, outcome.row)));
+        throw py::value_error(
+            ArgumentText(function, argument.Name())
+            + argument.Problem(outcome.address, walk.PointOf(outcome.argument, outcome.row)));
     }
     case Outcome::Interrupted:
         throw py::error_already_set(); // the signal handler's exception
@@ -429,8 +440,8 @@ std::array<PyObject*, N> Arguments(const std::string& function,
     }
     for (std::size_t k = 0; k < N; ++k)
         if (!objects[k])
-            throw py::type_error(function + "() missing argument '" + argumentNames[k]
-                                 + "' of (" + names + ")");
+            throw py::type_error(function + "() missing argument '" + argumentNames[k] + "' of ("
+                                 + names + ")");
     return objects;
 }
 
@@ -468,54 +479,55 @@ template <class P, class F>
 std::string Docstring()
 {
     std::string names;
-    for (std::size_t k = 0; k < P::kArity; ++k) names += std::string(k ? ", " : "") + kArgumentNames[k];
+    for (std::size_t k = 0; k < P::kArity; ++k)
+        names += std::string(k ? ", " : "") + kArgumentNames[k];
     const std::string d = std::to_string(P::kDimension);
     const std::string valueCall = std::string(P::kName) + "(" + names + ")";
     const std::string signature = names + (F::kIndexed ? ", indices" : "");
-    return FunctionName<P, F>() + "(" + signature + ")\n--\n\n"
-           + F::Summary(valueCall, P::kMeaning)
-           + "\n"
-             "Parameters\n"
-             "----------\n"
-           + names + " : array_like, shape (" + d + ",) or (..., " + d
-           + ")\n"
-             "    Points with float64, float32 or integer coordinates (integers that are\n"
-             "    exactly doubles). Arrays of points broadcast against each other by NumPy's\n"
-             "    rules; a single point serves every row.\n"
-           + F::kIndicesParameter
-           + "\n"
-             "Returns\n"
-             "-------\n"
-           + F::kScalar + " or numpy.ndarray of " + F::kArray
-           + "\n"
-             "    " + F::kSingle + " when every argument is a single point"
-           + (F::kIndexed ? " or index" : "")
-           + "; else an array of\n"
-             "    the broadcast shape whose every element is what the call on that\n"
-             "    element's single points returns, bit for bit.\n"
-             "\n"
-             "Raises\n"
-             "------\n"
-             "TypeError\n"
-             "    For a masked array, and for coordinates that are neither floats nor\n"
-             "    integers"
-           + (F::kIndexed ? " and indices that are not integers" : "")
-           + ".\n"
-             "ValueError\n"
-             "    For a shape other than (" + d + ",) or (..., " + d
-           + "), shapes that do not broadcast, an\n"
-             "    infinite or NaN coordinate and an integer that is not exactly a double. The\n"
-             "    message names the argument and the point.\n"
-           + F::kIndexErrors
-           + "KeyboardInterrupt\n"
-             "    At Ctrl-C during a long call in the main thread, within about 0.1 s.\n"
-             "\n"
-             "Notes\n"
-             "-----\n"
-           + F::kRange
-           + "Calls on arrays release the GIL while they compute. Every call computes under\n"
-             "round-to-nearest whatever the thread's rounding direction, which it leaves as\n"
-             "it found it. help(qorcld) gives the rest.\n";
+    return FunctionName<P, F>() + "(" + signature + ")\n--\n\n" + F::Summary(valueCall, P::kMeaning)
+        + "\n"
+          "Parameters\n"
+          "----------\n"
+        + names + " : array_like, shape (" + d + ",) or (..., " + d
+        + ")\n"
+          "    Points with float64, float32 or integer coordinates (integers that are\n"
+          "    exactly doubles). Arrays of points broadcast against each other by NumPy's\n"
+          "    rules; a single point serves every row.\n"
+        + F::kIndicesParameter
+        + "\n"
+          "Returns\n"
+          "-------\n"
+        + F::kScalar + " or numpy.ndarray of " + F::kArray
+        + "\n"
+          "    "
+        + F::kSingle + " when every argument is a single point" + (F::kIndexed ? " or index" : "")
+        + "; else an array of\n"
+          "    the broadcast shape whose every element is what the call on that\n"
+          "    element's single points returns, bit for bit.\n"
+          "\n"
+          "Raises\n"
+          "------\n"
+          "TypeError\n"
+          "    For a masked array, and for coordinates that are neither floats nor\n"
+          "    integers"
+        + (F::kIndexed ? " and indices that are not integers" : "")
+        + ".\n"
+          "ValueError\n"
+          "    For a shape other than ("
+        + d + ",) or (..., " + d
+        + "), shapes that do not broadcast, an\n"
+          "    infinite or NaN coordinate and an integer that is not exactly a double. The\n"
+          "    message names the argument and the point.\n"
+        + F::kIndexErrors
+        + "KeyboardInterrupt\n"
+          "    At Ctrl-C during a long call in the main thread, within about 0.1 s.\n"
+          "\n"
+          "Notes\n"
+          "-----\n"
+        + F::kRange
+        + "Calls on arrays release the GIL while they compute. Every call computes under\n"
+          "round-to-nearest whatever the thread's rounding direction, which it leaves as\n"
+          "it found it. help(qorcld) gives the rest.\n";
 }
 
 // Adds the form F of the predicate P to the module, as a module function (its __self__ the
@@ -610,8 +622,7 @@ PYBIND11_MODULE(_qorcld, module)
     InitializePointArguments();
     InitializeInterrupts();
     module.attr("__version__") = std::to_string(QORCLD_VERSION_MAJOR) + "."
-                                 + std::to_string(QORCLD_VERSION_MINOR) + "."
-                                 + std::to_string(QORCLD_VERSION_PATCH);
+        + std::to_string(QORCLD_VERSION_MINOR) + "." + std::to_string(QORCLD_VERSION_PATCH);
     module.attr("version_info") =
         py::make_tuple(QORCLD_VERSION_MAJOR, QORCLD_VERSION_MINOR, QORCLD_VERSION_PATCH);
     DefineForms<Orient2D, Orient3D, InCircle, InSphere>(module);

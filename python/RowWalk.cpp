@@ -14,12 +14,12 @@ std::string MismatchText(const std::string& function, const WalkedArgument& argu
     if (argument.Shape().size() == 1 && other.Shape().size() == 1) {
         const std::string elements = argument.Elements();
         return text + " has " + std::to_string(argument.Shape()[0]) + " " + elements
-               + " but argument '" + other.Name() + "' has " + std::to_string(other.Shape()[0])
-               + (elements == other.Elements() ? "" : std::string(" ") + other.Elements());
+            + " but argument '" + other.Name() + "' has " + std::to_string(other.Shape()[0])
+            + (elements == other.Elements() ? "" : std::string(" ") + other.Elements());
     }
     return text + " of shape " + argument.GivenShapeText()
-           + " does not broadcast against argument '" + other.Name() + "' of shape "
-           + other.GivenShapeText();
+        + " does not broadcast against argument '" + other.Name() + "' of shape "
+        + other.GivenShapeText();
 }
 
 } // namespace
@@ -28,7 +28,8 @@ RowWalk::RowWalk(const std::string& function, const std::vector<const WalkedArgu
     : _Arguments(arguments)
 {
     std::size_t axes = 0;
-    for (const WalkedArgument* argument : arguments) axes = std::max(axes, argument->Shape().size());
+    for (const WalkedArgument* argument : arguments)
+        axes = std::max(axes, argument->Shape().size());
 
     // NumPy's rule: shapes aligned at their last axes agree along each axis, or are 1 there.
     _Shape.assign(axes, 1);
@@ -40,7 +41,8 @@ RowWalk::RowWalk(const std::string& function, const std::vector<const WalkedArgu
             const py::ssize_t length = argument.Shape()[j];
             py::ssize_t& broadcast = _Shape[offset + j];
             if (length == 1 || length == broadcast) continue;
-            if (broadcast != 1) throw py::value_error(MismatchText(function, argument, *setBy[offset + j]));
+            if (broadcast != 1)
+                throw py::value_error(MismatchText(function, argument, *setBy[offset + j]));
             broadcast = length;
             setBy[offset + j] = &argument;
         }
@@ -57,11 +59,15 @@ RowWalk::RowWalk(const std::string& function, const std::vector<const WalkedArgu
         for (std::size_t k = 0; k < arguments.size() && merges; ++k)
             merges = _Steps[k].back() == StepOf(k, axis) * static_cast<std::ptrdiff_t>(length);
         for (std::size_t k = 0; k < arguments.size(); ++k) {
-            if (merges) _Steps[k].back() = StepOf(k, axis);
-            else _Steps[k].push_back(StepOf(k, axis));
+            if (merges)
+                _Steps[k].back() = StepOf(k, axis);
+            else
+                _Steps[k].push_back(StepOf(k, axis));
         }
-        if (merges) _Lengths.back() *= length;
-        else _Lengths.push_back(length);
+        if (merges)
+            _Lengths.back() *= length;
+        else
+            _Lengths.push_back(length);
     }
 }
 
@@ -75,7 +81,8 @@ std::ptrdiff_t RowWalk::StepOf(std::size_t k, std::size_t axis) const
 
 bool RowWalk::IsFixed(std::size_t k) const
 {
-    return std::all_of(_Steps[k].begin(), _Steps[k].end(), [](std::ptrdiff_t step) { return step == 0; });
+    return std::all_of(_Steps[k].begin(), _Steps[k].end(),
+                       [](std::ptrdiff_t step) { return step == 0; });
 }
 
 std::string RowWalk::PointOf(std::size_t k, std::size_t row) const

@@ -86,7 +86,8 @@ bool RowWalk::ForEachBlock(Visit&& visit) const
             block.start = row + start;
             block.count = std::min(kBlockRows, _Lengths[inner] - start);
             for (std::size_t k = 0; k < arity; ++k)
-                block.firsts[k] = rowStarts[k] + static_cast<std::ptrdiff_t>(start) * block.strides[k];
+                block.firsts[k] =
+                    rowStarts[k] + static_cast<std::ptrdiff_t>(start) * block.strides[k];
             if (!visit(block)) return false;
         }
         // The next row along the outer axes, as an odometer turns.

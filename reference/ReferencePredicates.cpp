@@ -7,7 +7,10 @@ namespace reference {
 
 namespace detail {
 
-double Abs(double x) { return x >= 0.0 ? x : -x; }
+double Abs(double x)
+{
+    return x >= 0.0 ? x : -x;
+}
 
 // Error-free transformations: (x, y) with x the rounded result, y its roundoff.
 void FastTwoSum(double a, double b, double& x, double& y)
@@ -130,8 +133,7 @@ void Minor(double a, double b, double c, double d, double* h)
 }
 
 // h = e + f by merging on magnitude, zero components eliminated.
-int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* f,
-                             double* h)
+int FastExpansionSumZeroElim(int elen, const double* e, int flen, const double* f, double* h)
 {
     double enow = e[0], fnow = f[0];
     int eindex = 0, findex = 0;
@@ -222,7 +224,10 @@ int Scale(int elen, const double* e, double b, double* h)
     return ScaleExpansionZeroElim(elen, e, b, h);
 }
 
-bool Clears(double det, double errbound) { return det >= errbound || -det >= errbound; }
+bool Clears(double det, double errbound)
+{
+    return det >= errbound || -det >= errbound;
+}
 
 // finnow += x through the other buffer.
 struct RunningSum {
@@ -347,9 +352,9 @@ PlainDeterminant Orient3DStageA(const double* pa, const double* pb, const double
     double cdxady = cdx * ady, adxcdy = adx * cdy;
     double adxbdy = adx * bdy, bdxady = bdx * ady;
     double det = ((bdxcdy - cdxbdy) * adz + (cdxady - adxcdy) * bdz) + (adxbdy - bdxady) * cdz;
-    double permanent = ((Abs(bdxcdy) + Abs(cdxbdy)) * Abs(adz)
-                        + (Abs(cdxady) + Abs(adxcdy)) * Abs(bdz))
-                       + (Abs(adxbdy) + Abs(bdxady)) * Abs(cdz);
+    double permanent =
+        ((Abs(bdxcdy) + Abs(cdxbdy)) * Abs(adz) + (Abs(cdxady) + Abs(adxcdy)) * Abs(bdz))
+        + (Abs(adxbdy) + Abs(bdxady)) * Abs(cdz);
     return {det, permanent};
 }
 
@@ -396,11 +401,11 @@ Evaluation Orient3D(const double* pa, const double* pb, const double* pc, const 
         return {det, Exit::ExactDifferences};
     errbound = kOrient3DErrBoundC * permanent + kResultErrBound * Abs(det);
     double T1 = adz * ((bdx * cdytail + cdy * bdxtail) - (bdy * cdxtail + cdx * bdytail))
-                + adztail * (bdx * cdy - bdy * cdx);
+        + adztail * (bdx * cdy - bdy * cdx);
     double T2 = bdz * ((cdx * adytail + ady * cdxtail) - (cdy * adxtail + adx * cdytail))
-                + bdztail * (cdx * ady - cdy * adx);
+        + bdztail * (cdx * ady - cdy * adx);
     double T3 = cdz * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail))
-                + cdztail * (adx * bdy - ady * bdx);
+        + cdztail * (adx * bdy - ady * bdx);
     det = ((T1 + T2) + T3) + det;
     if (Clears(det, errbound)) return {det, Exit::StageC};
 
@@ -448,8 +453,7 @@ int LiftedMinor(const double* minor, double dx, double dy, double* term)
 
 // First-order block of the in-circle test's stage D (run when t != 0).
 int FirstOrderBlock(RunningSum& fin, double t, const double* M, double* P, double s,
-                    const double* square2, double factor2, const double* square3,
-                    double factor3)
+                    const double* square2, double factor2, const double* square3, double factor3)
 {
     double temp8[8], temp16a[16], temp16b[16], temp16c[16], temp32a[32], temp48[48];
     int Plen = Scale(4, M, t, P);
@@ -466,13 +470,12 @@ int FirstOrderBlock(RunningSum& fin, double t, const double* M, double* P, doubl
 
 // The steps of stage D, group part, for one non-zero tail t.
 void SecondOrderTail(RunningSum& fin, double t, const double* P, int Plen, const double* X,
-                     int Xlen, const double* XX, int XXlen, double c,
-                     const double* extraSquare1, double extraFirst1, double extraSecond1,
-                     const double* extraSquare2, double extraFirst2, double extraSecond2,
-                     bool hasExtras)
+                     int Xlen, const double* XX, int XXlen, double c, const double* extraSquare1,
+                     double extraFirst1, double extraSecond1, const double* extraSquare2,
+                     double extraFirst2, double extraSecond2, bool hasExtras)
 {
-    double temp8[8], temp16a[16], temp16b[16], temp32a[32], temp32b[32], temp48[48],
-        temp64[64], PX[16], PXX[8];
+    double temp8[8], temp16a[16], temp16b[16], temp32a[32], temp32b[32], temp48[48], temp64[64],
+        PX[16], PXX[8];
     int temp16alen = Scale(Plen, P, t, temp16a);
     int PXlen = Scale(Xlen, X, t, PX);
     int temp32alen = Scale(PXlen, PX, 2.0 * c, temp32a);
@@ -539,8 +542,8 @@ void SecondOrderGroup(RunningSum& fin, const Row& r, const Row& next, const Row&
         SecondOrderTail(fin, r.dxtail, xP, xPlen, X, Xlen, XX, XXlen, r.dx, previous.square,
                         r.dxtail, next.dytail, next.square, -r.dxtail, previous.dytail, true);
     if (r.dytail != 0.0)
-        SecondOrderTail(fin, r.dytail, yP, yPlen, X, Xlen, XX, XXlen, r.dy, nullptr, 0, 0,
-                        nullptr, 0, 0, false);
+        SecondOrderTail(fin, r.dytail, yP, yPlen, X, Xlen, XX, XXlen, r.dy, nullptr, 0, 0, nullptr,
+                        0, 0, false);
 }
 
 void SquareSum(double dx, double dy, double* square)
@@ -565,11 +568,10 @@ PlainDeterminant InCircleStageA(const double* pa, const double* pb, const double
     double alift = adx * adx + ady * ady;
     double blift = bdx * bdx + bdy * bdy;
     double clift = cdx * cdx + cdy * cdy;
-    double det = ((bdxcdy - cdxbdy) * alift + (cdxady - adxcdy) * blift)
-                 + (adxbdy - bdxady) * clift;
-    double permanent = ((Abs(bdxcdy) + Abs(cdxbdy)) * alift
-                        + (Abs(cdxady) + Abs(adxcdy)) * blift)
-                       + (Abs(adxbdy) + Abs(bdxady)) * clift;
+    double det =
+        ((bdxcdy - cdxbdy) * alift + (cdxady - adxcdy) * blift) + (adxbdy - bdxady) * clift;
+    double permanent = ((Abs(bdxcdy) + Abs(cdxbdy)) * alift + (Abs(cdxady) + Abs(adxcdy)) * blift)
+        + (Abs(adxbdy) + Abs(bdxady)) * clift;
     return {det, permanent};
 }
 
@@ -613,13 +615,13 @@ Evaluation InCircle(const double* pa, const double* pb, const double* pc, const 
     // Stage C.
     errbound = kInCircleErrBoundC * permanent + kResultErrBound * Abs(det);
     double A1 = (adx * adx + ady * ady)
-                * ((bdx * cdytail + cdy * bdxtail) - (bdy * cdxtail + cdx * bdytail));
+        * ((bdx * cdytail + cdy * bdxtail) - (bdy * cdxtail + cdx * bdytail));
     double A2 = ((adx * adxtail + ady * adytail) * 2.0) * (bdx * cdy - bdy * cdx);
     double B1 = (bdx * bdx + bdy * bdy)
-                * ((cdx * adytail + ady * cdxtail) - (cdy * adxtail + adx * cdytail));
+        * ((cdx * adytail + ady * cdxtail) - (cdy * adxtail + adx * cdytail));
     double B2 = ((bdx * bdxtail + bdy * bdytail) * 2.0) * (cdx * ady - cdy * adx);
     double C1 = (cdx * cdx + cdy * cdy)
-                * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail));
+        * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail));
     double C2 = ((cdx * cdxtail + cdy * cdytail) * 2.0) * (adx * bdy - ady * bdx);
     det = (((A1 + A2) + (B1 + B2)) + (C1 + C2)) + det;
     if (Clears(det, errbound)) return {det, Exit::StageC};
@@ -666,9 +668,8 @@ Evaluation InCircle(const double* pa, const double* pb, const double* pc, const 
 namespace detail {
 
 // One lifted term of stage B: s (x^2 + y^2 + z^2)(m1 f1 + m2 f2 + m3 f3).
-int AdaptLifted(const double* m1, double f1, const double* m2, double f2,
-                const double* m3, double f3, double x, double y, double z, double s,
-                double* term)
+int AdaptLifted(const double* m1, double f1, const double* m2, double f2, const double* m3,
+                double f3, double x, double y, double z, double s, double* term)
 {
     double temp8a[8], temp8b[8], temp8c[8], temp16[16], temp24[24], temp48[48];
     double xdet[96], ydet[96], zdet[96], xydet[192];
@@ -687,8 +688,8 @@ int AdaptLifted(const double* m1, double f1, const double* m2, double f2,
     return Sum(xylen, xydet, zlen, zdet, term);
 }
 
-int Triple(const double* m1, double z1, const double* m2, double z2, const double* m3,
-           double z3, double* term)
+int Triple(const double* m1, double z1, const double* m2, double z2, const double* m3, double z3,
+           double* term)
 {
     double temp8a[8], temp8b[8], temp16[16];
     int temp8alen = Scale(4, m1, z1, temp8a);
@@ -699,12 +700,11 @@ int Triple(const double* m1, double z1, const double* m2, double z2, const doubl
 }
 
 // (P1 + P2) - (N1 + N2), lifted by p: (p[0]^2 + p[1]^2 + p[2]^2) times it.
-int LiftedQuadruple(const double* P1, int P1len, const double* P2, int P2len,
-                    const double* N1, int N1len, const double* N2, int N2len,
-                    const double* p, double* lifted)
+int LiftedQuadruple(const double* P1, int P1len, const double* P2, int P2len, const double* N1,
+                    int N1len, const double* N2, int N2len, const double* p, double* lifted)
 {
-    double temp48a[48], temp48b[48], term[96], temp192[192], det384x[384],
-        det384y[384], det384z[384], detxy[768];
+    double temp48a[48], temp48b[48], term[96], temp192[192], det384x[384], det384y[384],
+        det384z[384], detxy[768];
     int temp48alen = Sum(P1len, P1, P2len, P2, temp48a);
     int temp48blen = Sum(N1len, N1, N2len, N2, temp48b);
     for (int i = 0; i < temp48blen; i++) temp48b[i] = -temp48b[i];
@@ -719,8 +719,8 @@ int LiftedQuadruple(const double* P1, int P1len, const double* P2, int P2len,
     return Sum(xylen, detxy, zlen, det384z, lifted);
 }
 
-double InSphereExact(const double* pa, const double* pb, const double* pc,
-                     const double* pd, const double* pe)
+double InSphereExact(const double* pa, const double* pb, const double* pc, const double* pd,
+                     const double* pe)
 {
     double ab[4], bc[4], cd[4], de[4], ea[4], ac[4], bd[4], ce[4], da[4], eb[4];
     Minor(pa[0], pb[1], pb[0], pa[1], ab);
@@ -734,8 +734,7 @@ double InSphereExact(const double* pa, const double* pb, const double* pc,
     Minor(pd[0], pa[1], pa[0], pd[1], da);
     Minor(pe[0], pb[1], pb[0], pe[1], eb);
 
-    double abc[24], bcd[24], cde[24], dea[24], eab[24], abd[24], bce[24], cda[24], deb[24],
-        eac[24];
+    double abc[24], bcd[24], cde[24], dea[24], eab[24], abd[24], bce[24], cda[24], deb[24], eac[24];
     int abclen = Triple(bc, pa[2], ac, -pb[2], ab, pc[2], abc);
     int bcdlen = Triple(cd, pb[2], bd, -pc[2], bc, pd[2], bcd);
     int cdelen = Triple(de, pc[2], ce, -pd[2], cd, pe[2], cde);
@@ -747,8 +746,8 @@ double InSphereExact(const double* pa, const double* pb, const double* pc,
     int deblen = Triple(eb, pd[2], bd, pe[2], de, pb[2], deb);
     int eaclen = Triple(ac, pe[2], ce, pa[2], ea, pc[2], eac);
 
-    double adet[1152], bdet[1152], cdet[1152], ddet[1152], edet[1152],
-        abdet[2304], cddet[2304], cdedet[3456], deter[5760];
+    double adet[1152], bdet[1152], cdet[1152], ddet[1152], edet[1152], abdet[2304], cddet[2304],
+        cdedet[3456], deter[5760];
     int alen = LiftedQuadruple(cde, cdelen, bce, bcelen, deb, deblen, bcd, bcdlen, pa, adet);
     int blen = LiftedQuadruple(dea, dealen, cda, cdalen, eac, eaclen, cde, cdelen, pb, bdet);
     int clen = LiftedQuadruple(eab, eablen, deb, deblen, abd, abdlen, dea, dealen, pc, cdet);
@@ -786,13 +785,13 @@ PlainDeterminant InSphereStageA(const double* pa, const double* pb, const double
     double dlift = (dex * dex + dey * dey) + dez * dez;
     double det = (dlift * abc - clift * dab) + (blift * cda - alift * bcd);
     double Ta = ((Abs(cexdey) + Abs(dexcey)) * Abs(bez) + (Abs(dexbey) + Abs(bexdey)) * Abs(cez))
-                + (Abs(bexcey) + Abs(cexbey)) * Abs(dez);
+        + (Abs(bexcey) + Abs(cexbey)) * Abs(dez);
     double Tb = ((Abs(dexaey) + Abs(aexdey)) * Abs(cez) + (Abs(aexcey) + Abs(cexaey)) * Abs(dez))
-                + (Abs(cexdey) + Abs(dexcey)) * Abs(aez);
+        + (Abs(cexdey) + Abs(dexcey)) * Abs(aez);
     double Tc = ((Abs(aexbey) + Abs(bexaey)) * Abs(dez) + (Abs(bexdey) + Abs(dexbey)) * Abs(aez))
-                + (Abs(dexaey) + Abs(aexdey)) * Abs(bez);
+        + (Abs(dexaey) + Abs(aexdey)) * Abs(bez);
     double Td = ((Abs(bexcey) + Abs(cexbey)) * Abs(aez) + (Abs(cexaey) + Abs(aexcey)) * Abs(bez))
-                + (Abs(aexbey) + Abs(bexaey)) * Abs(cez);
+        + (Abs(aexbey) + Abs(bexaey)) * Abs(cez);
     double permanent = ((Ta * alift + Tb * blift) + Tc * clift) + Td * dlift;
     return {det, permanent};
 }
@@ -820,8 +819,7 @@ Evaluation InSphere(const double* pa, const double* pb, const double* pc, const 
     Minor(dex, aey, aex, dey, mda);
     Minor(aex, cey, cex, aey, mac);
     Minor(bex, dey, dex, bey, mbd);
-    double adet[288], bdet[288], cdet[288], ddet[288], abdet[576],
-        cddet[576], fin1[1152];
+    double adet[288], bdet[288], cdet[288], ddet[288], abdet[576], cddet[576], fin1[1152];
     int alen = AdaptLifted(mcd, bez, mbd, -cez, mbc, dez, aex, aey, aez, -1.0, adet);
     int blen = AdaptLifted(mda, cez, mac, dez, mcd, aez, bex, bey, bez, 1.0, bdet);
     int clen = AdaptLifted(mab, dez, mbd, aez, mda, bez, cex, cey, cez, -1.0, cdet);
@@ -845,8 +843,8 @@ Evaluation InSphere(const double* pa, const double* pb, const double* pc, const 
     double deytail = TwoDiffTail(pd[1], pe[1], dey);
     double deztail = TwoDiffTail(pd[2], pe[2], dez);
     if (aextail == 0.0 && aeytail == 0.0 && aeztail == 0.0 && bextail == 0.0 && beytail == 0.0
-        && beztail == 0.0 && cextail == 0.0 && ceytail == 0.0 && ceztail == 0.0
-        && dextail == 0.0 && deytail == 0.0 && deztail == 0.0)
+        && beztail == 0.0 && cextail == 0.0 && ceytail == 0.0 && ceztail == 0.0 && dextail == 0.0
+        && deytail == 0.0 && deztail == 0.0)
         return {det, Exit::ExactDifferences};
 
     // Stage C.
@@ -866,18 +864,22 @@ Evaluation InSphere(const double* pa, const double* pb, const double* pc, const 
     double ctail = (cex * cextail + cey * ceytail) + cez * ceztail;
     double dtail = (dex * dextail + dey * deytail) + dez * deztail;
     double ab3 = mab[3], bc3 = mbc[3], cd3 = mcd[3], da3 = mda[3], ac3 = mac[3], bd3 = mbd[3];
-    double P = blift * (((cez * daeps + dez * aceps) + aez * cdeps)
-                        + ((ceztail * da3 + deztail * ac3) + aeztail * cd3));
-    double Q = dlift * (((aez * bceps - bez * aceps) + cez * abeps)
-                        + ((aeztail * bc3 - beztail * ac3) + ceztail * ab3));
-    double R = alift * (((bez * cdeps - cez * bdeps) + dez * bceps)
-                        + ((beztail * cd3 - ceztail * bd3) + deztail * bc3));
-    double S = clift * (((dez * abeps + aez * bdeps) + bez * daeps)
-                        + ((deztail * ab3 + aeztail * bd3) + beztail * da3));
+    double P = blift
+        * (((cez * daeps + dez * aceps) + aez * cdeps)
+           + ((ceztail * da3 + deztail * ac3) + aeztail * cd3));
+    double Q = dlift
+        * (((aez * bceps - bez * aceps) + cez * abeps)
+           + ((aeztail * bc3 - beztail * ac3) + ceztail * ab3));
+    double R = alift
+        * (((bez * cdeps - cez * bdeps) + dez * bceps)
+           + ((beztail * cd3 - ceztail * bd3) + deztail * bc3));
+    double S = clift
+        * (((dez * abeps + aez * bdeps) + bez * daeps)
+           + ((deztail * ab3 + aeztail * bd3) + beztail * da3));
     double U = btail * ((cez * da3 + dez * ac3) + aez * cd3)
-               + dtail * ((aez * bc3 - bez * ac3) + cez * ab3);
+        + dtail * ((aez * bc3 - bez * ac3) + cez * ab3);
     double V = atail * ((bez * cd3 - cez * bd3) + dez * bc3)
-               + ctail * ((dez * ab3 + aez * bd3) + bez * da3);
+        + ctail * ((dez * ab3 + aez * bd3) + bez * da3);
     det = (((P + Q) - (R + S)) + (U - V) * 2.0) + det;
     if (Clears(det, errbound)) return {det, Exit::StageC};
 

@@ -279,21 +279,19 @@ public:
     /// Orient3DPerturbed's batch form for points stored in index order.
     void Orient3DPerturbedFromIndex(const double* a, const double* b, const double* c,
                                     std::size_t ia, std::size_t ib, std::size_t ic,
-                                    const double* points, std::size_t firstIndex,
-                                    std::size_t count, std::size_t stride,
-                                    signed char* signs) const;
+                                    const double* points, std::size_t firstIndex, std::size_t count,
+                                    std::size_t stride, signed char* signs) const;
     /// InCirclePerturbed's batch form for points stored in index order.
     void InCirclePerturbedFromIndex(const double* a, const double* b, const double* c,
                                     std::size_t ia, std::size_t ib, std::size_t ic,
-                                    const double* points, std::size_t firstIndex,
-                                    std::size_t count, std::size_t stride,
-                                    signed char* signs) const;
+                                    const double* points, std::size_t firstIndex, std::size_t count,
+                                    std::size_t stride, signed char* signs) const;
     /// InSpherePerturbed's batch form for points stored in index order.
     void InSpherePerturbedFromIndex(const double* a, const double* b, const double* c,
-                                    const double* d, std::size_t ia, std::size_t ib,
-                                    std::size_t ic, std::size_t id, const double* points,
-                                    std::size_t firstIndex, std::size_t count,
-                                    std::size_t stride, signed char* signs) const;
+                                    const double* d, std::size_t ia, std::size_t ib, std::size_t ic,
+                                    std::size_t id, const double* points, std::size_t firstIndex,
+                                    std::size_t count, std::size_t stride,
+                                    signed char* signs) const;
     ///@}
 };
 

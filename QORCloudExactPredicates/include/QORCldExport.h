@@ -14,15 +14,15 @@
 #define QORCLD_EXPORT_H
 
 #if defined(QORCLD_STATIC)
-#  define QORCLD_EXPORT
+#define QORCLD_EXPORT
 #elif defined(_WIN32)
-#  if defined(QORCLD_BUILDING_LIBRARY)
-#    define QORCLD_EXPORT __declspec(dllexport)
-#  else
-#    define QORCLD_EXPORT __declspec(dllimport)
-#  endif
+#if defined(QORCLD_BUILDING_LIBRARY)
+#define QORCLD_EXPORT __declspec(dllexport)
 #else
-#  define QORCLD_EXPORT __attribute__((visibility("default")))
+#define QORCLD_EXPORT __declspec(dllimport)
+#endif
+#else
+#define QORCLD_EXPORT __attribute__((visibility("default")))
 #endif
 
 #endif

@@ -43,8 +43,9 @@ public:
     ///@{
     /// An interval is its two bounds: copying copies them, and there is
     /// nothing else to release.
-    QORCldInterval(const QORCldInterval& other)
-        : _Min(other._Min), _NegatedMax(other._NegatedMax) {}
+    QORCldInterval(const QORCldInterval& other) : _Min(other._Min), _NegatedMax(other._NegatedMax)
+    {
+    }
     QORCldInterval& operator=(const QORCldInterval& other)
     {
         _Min = other._Min;

@@ -23,11 +23,11 @@
  * library threw, the process would end before the exception left the library.
  * Empty in C.
  */
-#if defined(__cplusplus) \
+#if defined(__cplusplus)                                                                           \
     && (__cplusplus >= 201103L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L))
-#  define QORCLD_NOEXCEPT noexcept
+#define QORCLD_NOEXCEPT noexcept
 #else
-#  define QORCLD_NOEXCEPT
+#define QORCLD_NOEXCEPT
 #endif
 
 #ifdef __cplusplus
@@ -174,9 +174,8 @@ QORCLD_EXPORT void qorcld_incircle_sign_batch(const double* a, const double* b, 
                                               signed char* signs) QORCLD_NOEXCEPT;
 /** qorcld_insphere_sign(a, b, c, d, point) for each point. */
 QORCLD_EXPORT void qorcld_insphere_sign_batch(const double* a, const double* b, const double* c,
-                                              const double* d, const double* points,
-                                              size_t count, size_t stride,
-                                              signed char* signs) QORCLD_NOEXCEPT;
+                                              const double* d, const double* points, size_t count,
+                                              size_t stride, signed char* signs) QORCLD_NOEXCEPT;
 /**@}*/
 
 /**
@@ -213,9 +212,8 @@ QORCLD_EXPORT int qorcld_incircle_perturbed(const double* a, const double* b, co
                                             size_t id) QORCLD_NOEXCEPT;
 /** qorcld_insphere_sign(a, b, c, d, e), perturbed. */
 QORCLD_EXPORT int qorcld_insphere_perturbed(const double* a, const double* b, const double* c,
-                                            const double* d, const double* e, size_t ia,
-                                            size_t ib, size_t ic, size_t id,
-                                            size_t ie) QORCLD_NOEXCEPT;
+                                            const double* d, const double* e, size_t ia, size_t ib,
+                                            size_t ic, size_t id, size_t ie) QORCLD_NOEXCEPT;
 /**@}*/
 
 /**
@@ -238,17 +236,15 @@ QORCLD_EXPORT void qorcld_orient2d_perturbed_batch(const double* a, const double
                                                    signed char* signs) QORCLD_NOEXCEPT;
 /** qorcld_orient3d_perturbed(a, b, c, point, ia, ib, ic, indices[i]) for each point. */
 QORCLD_EXPORT void qorcld_orient3d_perturbed_batch(const double* a, const double* b,
-                                                   const double* c, size_t ia, size_t ib,
-                                                   size_t ic, const double* points,
-                                                   const size_t* indices, size_t count,
-                                                   size_t stride,
+                                                   const double* c, size_t ia, size_t ib, size_t ic,
+                                                   const double* points, const size_t* indices,
+                                                   size_t count, size_t stride,
                                                    signed char* signs) QORCLD_NOEXCEPT;
 /** qorcld_incircle_perturbed(a, b, c, point, ia, ib, ic, indices[i]) for each point. */
 QORCLD_EXPORT void qorcld_incircle_perturbed_batch(const double* a, const double* b,
-                                                   const double* c, size_t ia, size_t ib,
-                                                   size_t ic, const double* points,
-                                                   const size_t* indices, size_t count,
-                                                   size_t stride,
+                                                   const double* c, size_t ia, size_t ib, size_t ic,
+                                                   const double* points, const size_t* indices,
+                                                   size_t count, size_t stride,
                                                    signed char* signs) QORCLD_NOEXCEPT;
 /** qorcld_insphere_perturbed(a, b, c, d, point, ia, ib, ic, id, indices[i]) for each point. */
 QORCLD_EXPORT void qorcld_insphere_perturbed_batch(const double* a, const double* b,
@@ -258,10 +254,10 @@ QORCLD_EXPORT void qorcld_insphere_perturbed_batch(const double* a, const double
                                                    size_t count, size_t stride,
                                                    signed char* signs) QORCLD_NOEXCEPT;
 /** qorcld_orient2d_perturbed_batch for points stored in index order. */
-QORCLD_EXPORT void qorcld_orient2d_perturbed_from_index(const double* a, const double* b,
-                                                        size_t ia, size_t ib,
-                                                        const double* points, size_t first_index,
-                                                        size_t count, size_t stride,
+QORCLD_EXPORT void qorcld_orient2d_perturbed_from_index(const double* a, const double* b, size_t ia,
+                                                        size_t ib, const double* points,
+                                                        size_t first_index, size_t count,
+                                                        size_t stride,
                                                         signed char* signs) QORCLD_NOEXCEPT;
 /** qorcld_orient3d_perturbed_batch for points stored in index order. */
 QORCLD_EXPORT void qorcld_orient3d_perturbed_from_index(const double* a, const double* b,
@@ -279,11 +275,10 @@ QORCLD_EXPORT void qorcld_incircle_perturbed_from_index(const double* a, const d
                                                         signed char* signs) QORCLD_NOEXCEPT;
 /** qorcld_insphere_perturbed_batch for points stored in index order. */
 QORCLD_EXPORT void qorcld_insphere_perturbed_from_index(const double* a, const double* b,
-                                                        const double* c, const double* d,
-                                                        size_t ia, size_t ib, size_t ic,
-                                                        size_t id, const double* points,
-                                                        size_t first_index, size_t count,
-                                                        size_t stride,
+                                                        const double* c, const double* d, size_t ia,
+                                                        size_t ib, size_t ic, size_t id,
+                                                        const double* points, size_t first_index,
+                                                        size_t count, size_t stride,
                                                         signed char* signs) QORCLD_NOEXCEPT;
 /**@}*/
 
@@ -366,7 +361,7 @@ QORCLD_EXPORT void qorcld_interval_div(const qorcld_interval* a, const qorcld_in
  * The version these headers describe, packed as major * 10000 + minor * 100 +
  * patch (minor and patch stay below 100).
  */
-#define QORCLD_VERSION \
+#define QORCLD_VERSION                                                                             \
     (QORCLD_VERSION_MAJOR * 10000 + QORCLD_VERSION_MINOR * 100 + QORCLD_VERSION_PATCH)
 
 /**

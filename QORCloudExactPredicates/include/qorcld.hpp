@@ -24,14 +24,12 @@ inline double Orient2D(const double* a, const double* b, const double* c) noexce
     return qorcld_orient2d(a, b, c);
 }
 /// qorcld_orient3d(a, b, c, d).
-inline double Orient3D(const double* a, const double* b, const double* c,
-                       const double* d) noexcept
+inline double Orient3D(const double* a, const double* b, const double* c, const double* d) noexcept
 {
     return qorcld_orient3d(a, b, c, d);
 }
 /// qorcld_incircle(a, b, c, d).
-inline double InCircle(const double* a, const double* b, const double* c,
-                       const double* d) noexcept
+inline double InCircle(const double* a, const double* b, const double* c, const double* d) noexcept
 {
     return qorcld_incircle(a, b, c, d);
 }
@@ -86,14 +84,12 @@ inline int Orient2DSign(const double* a, const double* b, const double* c) noexc
     return qorcld_orient2d_sign(a, b, c);
 }
 /// qorcld_orient3d_sign(a, b, c, d).
-inline int Orient3DSign(const double* a, const double* b, const double* c,
-                        const double* d) noexcept
+inline int Orient3DSign(const double* a, const double* b, const double* c, const double* d) noexcept
 {
     return qorcld_orient3d_sign(a, b, c, d);
 }
 /// qorcld_incircle_sign(a, b, c, d).
-inline int InCircleSign(const double* a, const double* b, const double* c,
-                        const double* d) noexcept
+inline int InCircleSign(const double* a, const double* b, const double* c, const double* d) noexcept
 {
     return qorcld_incircle_sign(a, b, c, d);
 }
@@ -110,16 +106,14 @@ inline void Orient2DSign(const double* a, const double* b, const double* points,
     qorcld_orient2d_sign_batch(a, b, points, count, stride, signs);
 }
 /// qorcld_orient3d_sign_batch.
-inline void Orient3DSign(const double* a, const double* b, const double* c,
-                         const double* points, size_t count, size_t stride,
-                         signed char* signs) noexcept
+inline void Orient3DSign(const double* a, const double* b, const double* c, const double* points,
+                         size_t count, size_t stride, signed char* signs) noexcept
 {
     qorcld_orient3d_sign_batch(a, b, c, points, count, stride, signs);
 }
 /// qorcld_incircle_sign_batch.
-inline void InCircleSign(const double* a, const double* b, const double* c,
-                         const double* points, size_t count, size_t stride,
-                         signed char* signs) noexcept
+inline void InCircleSign(const double* a, const double* b, const double* c, const double* points,
+                         size_t count, size_t stride, signed char* signs) noexcept
 {
     qorcld_incircle_sign_batch(a, b, c, points, count, stride, signs);
 }
@@ -202,8 +196,8 @@ inline void Orient2DPerturbedFromIndex(const double* a, const double* b, size_t 
     qorcld_orient2d_perturbed_from_index(a, b, ia, ib, points, firstIndex, count, stride, signs);
 }
 /// qorcld_orient3d_perturbed_from_index.
-inline void Orient3DPerturbedFromIndex(const double* a, const double* b, const double* c,
-                                       size_t ia, size_t ib, size_t ic, const double* points,
+inline void Orient3DPerturbedFromIndex(const double* a, const double* b, const double* c, size_t ia,
+                                       size_t ib, size_t ic, const double* points,
                                        size_t firstIndex, size_t count, size_t stride,
                                        signed char* signs) noexcept
 {
@@ -211,8 +205,8 @@ inline void Orient3DPerturbedFromIndex(const double* a, const double* b, const d
                                          signs);
 }
 /// qorcld_incircle_perturbed_from_index.
-inline void InCirclePerturbedFromIndex(const double* a, const double* b, const double* c,
-                                       size_t ia, size_t ib, size_t ic, const double* points,
+inline void InCirclePerturbedFromIndex(const double* a, const double* b, const double* c, size_t ia,
+                                       size_t ib, size_t ic, const double* points,
                                        size_t firstIndex, size_t count, size_t stride,
                                        signed char* signs) noexcept
 {
@@ -221,9 +215,9 @@ inline void InCirclePerturbedFromIndex(const double* a, const double* b, const d
 }
 /// qorcld_insphere_perturbed_from_index.
 inline void InSpherePerturbedFromIndex(const double* a, const double* b, const double* c,
-                                       const double* d, size_t ia, size_t ib, size_t ic,
-                                       size_t id, const double* points, size_t firstIndex,
-                                       size_t count, size_t stride, signed char* signs) noexcept
+                                       const double* d, size_t ia, size_t ib, size_t ic, size_t id,
+                                       const double* points, size_t firstIndex, size_t count,
+                                       size_t stride, signed char* signs) noexcept
 {
     qorcld_insphere_perturbed_from_index(a, b, c, d, ia, ib, ic, id, points, firstIndex, count,
                                          stride, signs);

@@ -11,7 +11,8 @@
 namespace {
 
 bool WriteAll(const std::string& path, const std::string& header,
-              void (*write)(std::FILE*, std::mt19937_64&, unsigned long long), unsigned long long count)
+              void (*write)(std::FILE*, std::mt19937_64&, unsigned long long),
+              unsigned long long count)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
@@ -21,7 +22,10 @@ bool WriteAll(const std::string& path, const std::string& header,
     return std::fclose(file) == 0;
 }
 
-double Unit(std::mt19937_64& random) { return std::uniform_real_distribution<double>(0.0, 1.0)(random); }
+double Unit(std::mt19937_64& random)
+{
+    return std::uniform_real_distribution<double>(0.0, 1.0)(random);
+}
 
 void Binary(std::FILE* file, std::mt19937_64& random, unsigned long long count)
 {
@@ -32,7 +36,8 @@ void Binary(std::FILE* file, std::mt19937_64& random, unsigned long long count)
 }
 
 // With perUnit > 0, each coordinate is a whole number of 1 / perUnit.
-void Text(std::FILE* file, double scale, double perUnit, std::mt19937_64& random, unsigned long long count)
+void Text(std::FILE* file, double scale, double perUnit, std::mt19937_64& random,
+          unsigned long long count)
 {
     for (unsigned long long i = 0; i < count; ++i) {
         char line[96];
@@ -69,11 +74,11 @@ int main(int argc, char** argv)
     const unsigned long long count = std::strtoull(argv[1], nullptr, 10);
     const std::string directory = argv[2];
     const std::string plyHeader = "ply\nformat binary_little_endian 1.0\nelement vertex "
-                                  + std::to_string(count)
-                                  + "\nproperty double x\nproperty double y\nproperty double z\nend_header\n";
+        + std::to_string(count)
+        + "\nproperty double x\nproperty double y\nproperty double z\nend_header\n";
     const bool written = WriteAll(directory + "/points.ply", plyHeader, Binary, count)
-                         && WriteAll(directory + "/points.xyz", "", ShortestDecimals, count)
-                         && WriteAll(directory + "/millimetres.xyz", "", Millimetres, count);
+        && WriteAll(directory + "/points.xyz", "", ShortestDecimals, count)
+        && WriteAll(directory + "/millimetres.xyz", "", Millimetres, count);
     if (!written) std::perror(directory.c_str());
     return written ? 0 : 1;
 }

@@ -15,8 +15,7 @@
 /* Reports one failed check: what was checked, on which case, the value (a
  * double's bits, a sign, a direction or a version) obtained and the one
  * expected. */
-typedef void (*CApiReport)(const char* check, const char* name, uint64_t got,
-                           uint64_t expected);
+typedef void (*CApiReport)(const char* check, const char* name, uint64_t got, uint64_t expected);
 
 static uint64_t CApiBits(double x)
 {
@@ -47,7 +46,10 @@ struct CApiPredicate {
                            size_t count, size_t stride, signed char* signs);
 };
 
-static double CApiOrient2D(const double (*p)[3]) { return qorcld_orient2d(p[0], p[1], p[2]); }
+static double CApiOrient2D(const double (*p)[3])
+{
+    return qorcld_orient2d(p[0], p[1], p[2]);
+}
 static double CApiOrient3D(const double (*p)[3])
 {
     return qorcld_orient3d(p[0], p[1], p[2], p[3]);
@@ -82,7 +84,10 @@ static void CApiInSphereBatch(const double (*f)[3], const double* points, size_t
     qorcld_insphere_batch(f[0], f[1], f[2], f[3], points, count, stride, results);
 }
 
-static int CApiOrient2DSign(const double (*p)[3]) { return qorcld_orient2d_sign(p[0], p[1], p[2]); }
+static int CApiOrient2DSign(const double (*p)[3])
+{
+    return qorcld_orient2d_sign(p[0], p[1], p[2]);
+}
 static int CApiOrient3DSign(const double (*p)[3])
 {
     return qorcld_orient3d_sign(p[0], p[1], p[2], p[3]);
@@ -134,10 +139,9 @@ static int CApiInSpherePerturbed(const double (*p)[3], const size_t* i)
     return qorcld_insphere_perturbed(p[0], p[1], p[2], p[3], p[4], i[0], i[1], i[2], i[3], i[4]);
 }
 
-static void CApiOrient2DPerturbedBatch(const double (*f)[3], const size_t* fi,
-                                       const double* points, const size_t* indices,
-                                       size_t firstIndex, size_t count, size_t stride,
-                                       signed char* signs)
+static void CApiOrient2DPerturbedBatch(const double (*f)[3], const size_t* fi, const double* points,
+                                       const size_t* indices, size_t firstIndex, size_t count,
+                                       size_t stride, signed char* signs)
 {
     if (indices)
         qorcld_orient2d_perturbed_batch(f[0], f[1], fi[0], fi[1], points, indices, count, stride,
@@ -146,10 +150,9 @@ static void CApiOrient2DPerturbedBatch(const double (*f)[3], const size_t* fi,
         qorcld_orient2d_perturbed_from_index(f[0], f[1], fi[0], fi[1], points, firstIndex, count,
                                              stride, signs);
 }
-static void CApiOrient3DPerturbedBatch(const double (*f)[3], const size_t* fi,
-                                       const double* points, const size_t* indices,
-                                       size_t firstIndex, size_t count, size_t stride,
-                                       signed char* signs)
+static void CApiOrient3DPerturbedBatch(const double (*f)[3], const size_t* fi, const double* points,
+                                       const size_t* indices, size_t firstIndex, size_t count,
+                                       size_t stride, signed char* signs)
 {
     if (indices)
         qorcld_orient3d_perturbed_batch(f[0], f[1], f[2], fi[0], fi[1], fi[2], points, indices,
@@ -158,10 +161,9 @@ static void CApiOrient3DPerturbedBatch(const double (*f)[3], const size_t* fi,
         qorcld_orient3d_perturbed_from_index(f[0], f[1], f[2], fi[0], fi[1], fi[2], points,
                                              firstIndex, count, stride, signs);
 }
-static void CApiInCirclePerturbedBatch(const double (*f)[3], const size_t* fi,
-                                       const double* points, const size_t* indices,
-                                       size_t firstIndex, size_t count, size_t stride,
-                                       signed char* signs)
+static void CApiInCirclePerturbedBatch(const double (*f)[3], const size_t* fi, const double* points,
+                                       const size_t* indices, size_t firstIndex, size_t count,
+                                       size_t stride, signed char* signs)
 {
     if (indices)
         qorcld_incircle_perturbed_batch(f[0], f[1], f[2], fi[0], fi[1], fi[2], points, indices,
@@ -170,14 +172,13 @@ static void CApiInCirclePerturbedBatch(const double (*f)[3], const size_t* fi,
         qorcld_incircle_perturbed_from_index(f[0], f[1], f[2], fi[0], fi[1], fi[2], points,
                                              firstIndex, count, stride, signs);
 }
-static void CApiInSpherePerturbedBatch(const double (*f)[3], const size_t* fi,
-                                       const double* points, const size_t* indices,
-                                       size_t firstIndex, size_t count, size_t stride,
-                                       signed char* signs)
+static void CApiInSpherePerturbedBatch(const double (*f)[3], const size_t* fi, const double* points,
+                                       const size_t* indices, size_t firstIndex, size_t count,
+                                       size_t stride, signed char* signs)
 {
     if (indices)
-        qorcld_insphere_perturbed_batch(f[0], f[1], f[2], f[3], fi[0], fi[1], fi[2], fi[3],
-                                        points, indices, count, stride, signs);
+        qorcld_insphere_perturbed_batch(f[0], f[1], f[2], f[3], fi[0], fi[1], fi[2], fi[3], points,
+                                        indices, count, stride, signs);
     else
         qorcld_insphere_perturbed_from_index(f[0], f[1], f[2], f[3], fi[0], fi[1], fi[2], fi[3],
                                              points, firstIndex, count, stride, signs);
@@ -265,20 +266,20 @@ enum { kCApiMaxStride = 4 };
 /* Points of a table's cases laid out for a batch, each stride doubles after
  * the one before, NaN in the padding: count of them, the first at first and
  * each caseBytes (the size of the table's element) after the one before. */
-static void CApiLayOut(const struct CApiPredicate* predicate, const double* first,
-                       size_t caseBytes, size_t count, size_t stride, double* points)
+static void CApiLayOut(const struct CApiPredicate* predicate, const double* first, size_t caseBytes,
+                       size_t count, size_t stride, double* points)
 {
     size_t i, d;
     for (i = 0; i < count; ++i) {
         const double* point = (const double*)((const char*)first + i * caseBytes);
         for (d = 0; d < stride; ++d)
-            points[i * stride + d] = d < (size_t)predicate->dimension ? point[d] : __builtin_nan("");
+            points[i * stride + d] =
+                d < (size_t)predicate->dimension ? point[d] : __builtin_nan("");
     }
 }
 
 /* A case's points with the last one replaced by q. */
-static void CApiWithLast(const double (*points)[3], size_t last, const double* q,
-                         double call[5][3])
+static void CApiWithLast(const double (*points)[3], size_t last, const double* q, double call[5][3])
 {
     size_t d;
     for (d = 0; d < 15; ++d) call[d / 3][d % 3] = points[d / 3][d % 3];
@@ -302,8 +303,8 @@ static int CApiCheckBatchCalls(CApiReport report)
         const size_t last = (size_t)predicate->arity - 1;
         for (pad = 0; pad < 2; ++pad) {
             const size_t stride = (size_t)predicate->dimension + pad;
-            CApiLayOut(predicate, kCApiPredicateCases[0].points[last], sizeof kCApiPredicateCases[0],
-                       CAPI_PREDICATE_CASE_COUNT, stride, points);
+            CApiLayOut(predicate, kCApiPredicateCases[0].points[last],
+                       sizeof kCApiPredicateCases[0], CAPI_PREDICATE_CASE_COUNT, stride, points);
             for (k = 0; k < CAPI_PREDICATE_CASE_COUNT; ++k) {
                 const struct CApiPredicateCase* c = &kCApiPredicateCases[k];
                 results[CAPI_PREDICATE_CASE_COUNT] = 42.0;
@@ -315,8 +316,8 @@ static int CApiCheckBatchCalls(CApiReport report)
                     int expectedSign = CApiSignOfBits(c->expected[p]);
                     if (i != k) {
                         CApiWithLast(c->points, last, kCApiPredicateCases[i].points[last], call);
-                        expected = CApiBits(predicate->single((const double (*)[3])call));
-                        expectedSign = predicate->sign((const double (*)[3])call);
+                        expected = CApiBits(predicate->single((const double(*)[3])call));
+                        expectedSign = predicate->sign((const double(*)[3])call);
                     }
                     if (CApiBits(results[i]) != expected) {
                         report(predicate->name, kCApiPredicateCases[i].name, CApiBits(results[i]),
@@ -366,8 +367,8 @@ static int CApiCheckPerturbedBatchCalls(CApiReport report)
             indices[i] = kCApiPerturbedCases[i].indices[last];
         for (pad = 0; pad < 2; ++pad) {
             const size_t stride = (size_t)predicate->dimension + pad;
-            CApiLayOut(predicate, kCApiPerturbedCases[0].points[last], sizeof kCApiPerturbedCases[0],
-                       CAPI_PERTURBED_CASE_COUNT, stride, points);
+            CApiLayOut(predicate, kCApiPerturbedCases[0].points[last],
+                       sizeof kCApiPerturbedCases[0], CAPI_PERTURBED_CASE_COUNT, stride, points);
             for (k = 0; k < CAPI_PERTURBED_CASE_COUNT; ++k) {
                 const struct CApiPerturbedCase* c = &kCApiPerturbedCases[k];
                 signs[CAPI_PERTURBED_CASE_COUNT] = inOrder[CAPI_PERTURBED_CASE_COUNT] = 42;
@@ -381,9 +382,9 @@ static int CApiCheckPerturbedBatchCalls(CApiReport report)
                     CApiWithLast(c->points, last, kCApiPerturbedCases[i].points[last], call);
                     callIndices[last] = indices[i];
                     if (i != k)
-                        expected = predicate->perturbed((const double (*)[3])call, callIndices);
+                        expected = predicate->perturbed((const double(*)[3])call, callIndices);
                     callIndices[last] = kFirstIndex + i;
-                    expectedInOrder = predicate->perturbed((const double (*)[3])call, callIndices);
+                    expectedInOrder = predicate->perturbed((const double(*)[3])call, callIndices);
                     if (signs[i] != expected || inOrder[i] != expectedInOrder) {
                         report(predicate->perturbedName, kCApiPerturbedCases[i].name,
                                CApiSignValue(signs[i] != expected ? signs[i] : inOrder[i]),
@@ -453,8 +454,7 @@ static int CApiObservedDirection(void)
 {
     const int positiveUp = CApiRoundedSum(1.0, 0x3p-54) != 1.0;
     const int negativeDown = CApiRoundedSum(-1.0, -0x3p-54) != -1.0;
-    if (positiveUp)
-        return negativeDown ? QORCLD_ROUNDING_NEAREST : QORCLD_ROUNDING_PLUS_INFINITY;
+    if (positiveUp) return negativeDown ? QORCLD_ROUNDING_NEAREST : QORCLD_ROUNDING_PLUS_INFINITY;
     return negativeDown ? QORCLD_ROUNDING_MINUS_INFINITY : QORCLD_ROUNDING_TOWARD_ZERO;
 }
 
@@ -463,8 +463,8 @@ static int CApiObservedDirection(void)
 static int CApiRoundsIn(CApiReport report, const char* step, int direction)
 {
     const int observed = CApiObservedDirection(), read = qorcld_rounding_get();
-    if (observed != direction) report("the arithmetic's direction", step, (uint64_t)observed,
-                                      (uint64_t)direction);
+    if (observed != direction)
+        report("the arithmetic's direction", step, (uint64_t)observed, (uint64_t)direction);
     if (read != direction) report("qorcld_rounding_get", step, (uint64_t)read, (uint64_t)direction);
     return (observed != direction) + (read != direction);
 }
@@ -507,8 +507,8 @@ static int CApiCheckRounding(CApiReport report)
 static int CApiCheckAll(CApiReport report)
 {
     int failures = CApiCheckSingleCalls(report) + CApiCheckBatchCalls(report)
-                   + CApiCheckPerturbedBatchCalls(report) + CApiCheckIntervals(report)
-                   + CApiCheckRounding(report);
+        + CApiCheckPerturbedBatchCalls(report) + CApiCheckIntervals(report)
+        + CApiCheckRounding(report);
     if (qorcld_version() != QORCLD_VERSION) {
         report("qorcld_version", "the headers' QORCLD_VERSION", (uint64_t)qorcld_version(),
                (uint64_t)QORCLD_VERSION);

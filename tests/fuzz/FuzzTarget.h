@@ -29,9 +29,9 @@ using predicate_testing::Generator;
 }
 
 inline const double kSpecialDoubles[] = {
-    0.0,      -0.0,     1.0,       -1.0,        0.5,      3.0,     0.1,         -0.3,
-    DBL_MAX,  -DBL_MAX, DBL_MIN,   -DBL_MIN,    0x1p-1074, -0x1p-1074, 1 + 0x1p-52, 1 - 0x1p-53,
-    INFINITY, -INFINITY, NAN,      0x1p1023,    0x1p-1022, 0x1p500,  0x1p-500,    1e300};
+    0.0,      -0.0,      1.0,     -1.0,     0.5,       3.0,        0.1,         -0.3,
+    DBL_MAX,  -DBL_MAX,  DBL_MIN, -DBL_MIN, 0x1p-1074, -0x1p-1074, 1 + 0x1p-52, 1 - 0x1p-53,
+    INFINITY, -INFINITY, NAN,     0x1p1023, 0x1p-1022, 0x1p500,    0x1p-500,    1e300};
 
 // Any double: an arbitrary bit pattern (NaN, infinities and subnormals
 // included), a small integer, a short dyadic fraction at any scale, or a
@@ -45,12 +45,14 @@ inline double AnyDouble(Generator& g)
         std::memcpy(&x, &bits, sizeof x);
         return x;
     }
-    case 1: return g.Integer(-1000, 1000);
+    case 1:
+        return g.Integer(-1000, 1000);
     case 2: {
         const double numerator = g.Integer(-(1 << 20), 1 << 20);
         return std::ldexp(numerator, g.Integer(-1100, 1050));
     }
-    default: return kSpecialDoubles[g.Index(sizeof kSpecialDoubles / sizeof *kSpecialDoubles)];
+    default:
+        return kSpecialDoubles[g.Index(sizeof kSpecialDoubles / sizeof *kSpecialDoubles)];
     }
 }
 

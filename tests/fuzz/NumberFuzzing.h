@@ -118,7 +118,7 @@ inline bool IsFiniteExpansion(const QORCldFloatRingExtension& x)
 {
     const int n = x.GetComponentCount();
     return n > 0 && AllFinite(x) && expansion::IsNonoverlapping(n, x.GetComponents())
-           && expansion::IsZeroEliminated(n, x.GetComponents());
+        && expansion::IsZeroEliminated(n, x.GetComponents());
 }
 
 // A number holding an infinite or NaN component must be that one component:
@@ -126,8 +126,8 @@ inline bool IsFiniteExpansion(const QORCldFloatRingExtension& x)
 inline void CheckStaysSmall(const QORCldFloatRingExtension& x, const char* what)
 {
     if (!AllFinite(x) && x.GetComponentCount() != 1)
-        Fail(std::string(what) + ": a non-finite number of "
-             + std::to_string(x.GetComponentCount()) + " components");
+        Fail(std::string(what) + ": a non-finite number of " + std::to_string(x.GetComponentCount())
+             + " components");
 }
 
 // A double of full significand, any sign, magnitude about 2^-300 to 2^300;

@@ -29,12 +29,18 @@ inline predicate_testing::Triangle GridCase(Generator& g)
 inline predicate_testing::Triangle Orient2DCase(Generator& g)
 {
     switch (g.Index(6)) {
-    case 0: return predicate_testing::CollinearCase(g);
-    case 1: return predicate_testing::NearLineCase(g);
-    case 2: return predicate_testing::SecondOrderCase(g);
-    case 3: return GridCase(g);
-    case 4: return predicate_testing::RandomCase<2, 3>(g);
-    default: return AnyCase<2, 3>(g);
+    case 0:
+        return predicate_testing::CollinearCase(g);
+    case 1:
+        return predicate_testing::NearLineCase(g);
+    case 2:
+        return predicate_testing::SecondOrderCase(g);
+    case 3:
+        return GridCase(g);
+    case 4:
+        return predicate_testing::RandomCase<2, 3>(g);
+    default:
+        return AnyCase<2, 3>(g);
     }
 }
 
@@ -43,10 +49,14 @@ inline predicate_testing::Triangle Orient2DCase(Generator& g)
 inline predicate_testing::Case<3, 4> Orient3DCase(Generator& g)
 {
     switch (g.Index(4)) {
-    case 0: return predicate_testing::CoplanarCase(g);
-    case 1: return predicate_testing::AxisPlaneCase(g);
-    case 2: return predicate_testing::RandomCase<3, 4>(g);
-    default: return AnyCase<3, 4>(g);
+    case 0:
+        return predicate_testing::CoplanarCase(g);
+    case 1:
+        return predicate_testing::AxisPlaneCase(g);
+    case 2:
+        return predicate_testing::RandomCase<3, 4>(g);
+    default:
+        return AnyCase<3, 4>(g);
     }
 }
 
@@ -55,10 +65,14 @@ inline predicate_testing::Case<3, 4> Orient3DCase(Generator& g)
 inline predicate_testing::Case<2, 4> InCircleCase(Generator& g)
 {
     switch (g.Index(4)) {
-    case 0: return predicate_testing::CocircularCase(g);
-    case 1: return predicate_testing::SparseTailCase(g);
-    case 2: return predicate_testing::RandomCase<2, 4>(g);
-    default: return AnyCase<2, 4>(g);
+    case 0:
+        return predicate_testing::CocircularCase(g);
+    case 1:
+        return predicate_testing::SparseTailCase(g);
+    case 2:
+        return predicate_testing::RandomCase<2, 4>(g);
+    default:
+        return AnyCase<2, 4>(g);
     }
 }
 
@@ -75,8 +89,10 @@ inline predicate_testing::Case<3, 5> InSphereCase(Generator& g)
         if (g.OneIn(2)) predicate_testing::Disturb(g, points);
         return points;
     }
-    case 1: return predicate_testing::RandomCase<3, 5>(g);
-    default: return AnyCase<3, 5>(g);
+    case 1:
+        return predicate_testing::RandomCase<3, 5>(g);
+    default:
+        return AnyCase<3, 5>(g);
     }
 }
 

@@ -97,7 +97,10 @@ inline std::string Text(double x)
     std::snprintf(text, sizeof text, "%a", x);
     return text;
 }
-inline std::string Text(int x) { return std::to_string(x); }
+inline std::string Text(int x)
+{
+    return std::to_string(x);
+}
 
 // Reports what a call gave on a case and on its permutation, beside the
 // exact signs of both.
@@ -114,14 +117,21 @@ template <std::size_t Dimension, std::size_t Count, typename Result>
 }
 
 template <std::size_t Dimension, std::size_t Count, typename Predicate, typename ExactSign>
-void CheckPredicate(const char* name, Generator& g, Case<Dimension, Count> points,
-                    ExactRange range, Predicate predicate, ExactSign exactSign)
+void CheckPredicate(const char* name, Generator& g, Case<Dimension, Count> points, ExactRange range,
+                    Predicate predicate, ExactSign exactSign)
 {
     switch (g.Index(8)) {
-    case 0: ScaleTowardAnEdge(g, points, range); break;
-    case 1: predicate_testing::Duplicate(g, points); break;
-    case 2: points[g.Index(Count)][g.Index(Dimension)] = AnyDouble(g); break;
-    default: break;
+    case 0:
+        ScaleTowardAnEdge(g, points, range);
+        break;
+    case 1:
+        predicate_testing::Duplicate(g, points);
+        break;
+    case 2:
+        points[g.Index(Count)][g.Index(Dimension)] = AnyDouble(g);
+        break;
+    default:
+        break;
     }
     int inversions;
     const Case<Dimension, Count> permuted = Permuted(g, points, inversions);

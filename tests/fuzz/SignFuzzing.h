@@ -22,23 +22,34 @@ void CarryOverTheRange(Generator& g, Case<Dimension, Count>& points)
     const int kind = g.Index(8);
     if (kind < 3 && !full_range::AllFinite(points)) return;
     switch (kind) {
-    case 0: points = predicate_testing::FullRange(g, points); break;
+    case 0:
+        points = predicate_testing::FullRange(g, points);
+        break;
     case 1: {
         Case<Dimension, Count> scaled = points;
         if (full_range::ScaleToEnd(scaled, g.OneIn(2))) points = scaled;
         break;
     }
-    case 2: full_range::ScaleEachPoint(g, points); break;
-    case 3: points = full_range::AnyFiniteCase<Dimension, Count>(g); break;
-    case 4: predicate_testing::Duplicate(g, points); break;
-    case 5: points[g.Index(Count)][g.Index(Dimension)] = AnyDouble(g); break;
-    default: break;
+    case 2:
+        full_range::ScaleEachPoint(g, points);
+        break;
+    case 3:
+        points = full_range::AnyFiniteCase<Dimension, Count>(g);
+        break;
+    case 4:
+        predicate_testing::Duplicate(g, points);
+        break;
+    case 5:
+        points[g.Index(Count)][g.Index(Dimension)] = AnyDouble(g);
+        break;
+    default:
+        break;
     }
 }
 
 template <std::size_t Dimension, std::size_t Count, typename SignForm, typename ExactSign>
-void CheckSignForm(const char* name, Generator& g, Case<Dimension, Count> points,
-                   SignForm signForm, ExactSign exactSign)
+void CheckSignForm(const char* name, Generator& g, Case<Dimension, Count> points, SignForm signForm,
+                   ExactSign exactSign)
 {
     CarryOverTheRange(g, points);
     int inversions;

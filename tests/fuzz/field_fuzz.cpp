@@ -38,7 +38,7 @@ private:
         const Ring& numerator = r.value.GetNumerator();
         const Ring& denominator = r.value.GetDenominator();
         r.exact = fuzz::IsFiniteExpansion(numerator) && fuzz::IsFiniteExpansion(denominator)
-                  && Exact(denominator) != 0;
+            && Exact(denominator) != 0;
         if (r.exact) r.expected = Exact(r.value);
     }
 
@@ -107,7 +107,9 @@ private:
         BitRange numerator, denominator;
         switch (op) {
         case 0:
-        case 1: SumRanges(a.value, b.value, safe, numerator, denominator); break;
+        case 1:
+            SumRanges(a.value, b.value, safe, numerator, denominator);
+            break;
         case 3:
             numerator = ProductRange(an, bn, safe);
             denominator = ProductRange(ad, bd, safe);
@@ -132,7 +134,7 @@ private:
             // Long finite products are quadratic; the harness keeps them short.
             const auto length = [](const Field& x) {
                 return x.GetNumerator().GetComponentCount()
-                       + x.GetDenominator().GetComponentCount();
+                    + x.GetDenominator().GetComponentCount();
             };
             if (length(a.value) * length(b.value) > 2000) return;
             bool safe = a.exact && (op == 2 || (b.exact && !(op == 4 && b.expected == 0)));
@@ -140,31 +142,56 @@ private:
             mpq_class expected = 0;
             if (safe) {
                 switch (op) {
-                case 0: expected = a.expected + b.expected; break;
-                case 1: expected = a.expected - b.expected; break;
-                case 2: expected = -a.expected; break;
-                case 3: expected = a.expected * b.expected; break;
-                default: expected = a.expected / b.expected; break;
+                case 0:
+                    expected = a.expected + b.expected;
+                    break;
+                case 1:
+                    expected = a.expected - b.expected;
+                    break;
+                case 2:
+                    expected = -a.expected;
+                    break;
+                case 3:
+                    expected = a.expected * b.expected;
+                    break;
+                default:
+                    expected = a.expected / b.expected;
+                    break;
                 }
             }
             static const char* const kNames[] = {"+", "-", "unary -", "*", "/"};
-            Catching([&] {
-                switch (op) {
-                case 0: d.value = a.value + b.value; break;
-                case 1: d.value = a.value - b.value; break;
-                case 2: d.value = -a.value; break;
-                case 3: d.value = a.value * b.value; break;
-                default: d.value = a.value / b.value; break;
-                }
-                Expect(d, safe, expected, failures, kNames[op]);
-            }, target);
+            Catching(
+                [&] {
+                    switch (op) {
+                    case 0:
+                        d.value = a.value + b.value;
+                        break;
+                    case 1:
+                        d.value = a.value - b.value;
+                        break;
+                    case 2:
+                        d.value = -a.value;
+                        break;
+                    case 3:
+                        d.value = a.value * b.value;
+                        break;
+                    default:
+                        d.value = a.value / b.value;
+                        break;
+                    }
+                    Expect(d, safe, expected, failures, kNames[op]);
+                },
+                target);
             return;
         }
         switch (op) {
-        case 5: Catching([&] {
-                d.value = a.value;
-                Track(d);
-            }, target);
+        case 5:
+            Catching(
+                [&] {
+                    d.value = a.value;
+                    Track(d);
+                },
+                target);
             break;
         case 6: {
             // Both parts times 2^k: the value stays, unless a part leaves the
@@ -178,17 +205,21 @@ private:
                 ProductRange(RangeOf(a.value.GetDenominator()), factor, safe);
             }
             const mpq_class expected = safe ? a.expected : mpq_class(0);
-            Catching([&] {
-                a.value.ShiftExponents(k);
-                fuzz::CheckStaysSmall(a.value.GetNumerator(), "ShiftExponents");
-                fuzz::CheckStaysSmall(a.value.GetDenominator(), "ShiftExponents");
-                if (safe && _Allocator.Failures() == failures && Exact(a.value) != expected)
-                    fuzz::Fail("ShiftExponents changed the value");
-                Track(a);
-            }, Index(a)); // a throw may leave one part shifted
+            Catching(
+                [&] {
+                    a.value.ShiftExponents(k);
+                    fuzz::CheckStaysSmall(a.value.GetNumerator(), "ShiftExponents");
+                    fuzz::CheckStaysSmall(a.value.GetDenominator(), "ShiftExponents");
+                    if (safe && _Allocator.Failures() == failures && Exact(a.value) != expected)
+                        fuzz::Fail("ShiftExponents changed the value");
+                    Track(a);
+                },
+                Index(a)); // a throw may leave one part shifted
             break;
         }
-        case 7: Catching([&] { Compare(a, b); }); break;
+        case 7:
+            Catching([&] { Compare(a, b); });
+            break;
         default:
             if (_G.OneIn(2)) {
                 a.value.Approximate();
@@ -202,7 +233,6 @@ private:
             break;
         }
     }
-
 };
 
 } // namespace

@@ -24,17 +24,26 @@ Bounds DecodeBounds(Generator& g)
 {
     double x = fuzz::AnyDouble(g), y = x;
     switch (g.Index(6)) {
-    case 0: y = fuzz::AnyDouble(g); break;
-    case 1: break; // a point
-    case 2: y = g.Nudge(x, 3); break;
+    case 0:
+        y = fuzz::AnyDouble(g);
+        break;
+    case 1:
+        break; // a point
+    case 2:
+        y = g.Nudge(x, 3);
+        break;
     case 3: // zero inside
         x = -std::fabs(x);
         y = std::fabs(fuzz::AnyDouble(g));
         break;
-    case 4: x = g.OneIn(2) ? 0.0 : -0.0; break; // a zero bound
-    default: // a half-line
-        if (g.OneIn(2)) y = INFINITY;
-        else x = -INFINITY;
+    case 4:
+        x = g.OneIn(2) ? 0.0 : -0.0;
+        break; // a zero bound
+    default:   // a half-line
+        if (g.OneIn(2))
+            y = INFINITY;
+        else
+            x = -INFINITY;
         break;
     }
     if (y < x && !g.OneIn(32)) std::swap(x, y);
@@ -66,12 +75,16 @@ void Check(Generator& g, Op op, const Bounds& a, const Bounds& b)
         fuzz::Fail(Describe(op, a, b) + " left the thread rounding otherwise than downward");
     if (op == Op::Add || op == Op::Subtract) {
         QORCldInterval compound = x;
-        if (op == Op::Add) compound += y;
-        else compound -= y;
+        if (op == Op::Add)
+            compound += y;
+        else
+            compound -= y;
         QORCldInterval self = x;
         const QORCldInterval& sameObject = self;
-        if (op == Op::Add) self += sameObject;
-        else self -= sameObject;
+        if (op == Op::Add)
+            self += sameObject;
+        else
+            self -= sameObject;
         if (!SameBounds(compound, result) || !SameBounds(self, Compute(op, x, x)))
             fuzz::Fail(Describe(op, a, b) + ": the compound form differs");
     }

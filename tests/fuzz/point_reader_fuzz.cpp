@@ -30,7 +30,10 @@ Outcome Read(const std::string& contents, const ReadOptions& options, std::size_
     }
 }
 
-signed char LabelOf(std::size_t i) { return static_cast<signed char>(static_cast<int>(i % 3) - 1); }
+signed char LabelOf(std::size_t i)
+{
+    return static_cast<signed char>(static_cast<int>(i % 3) - 1);
+}
 
 // The input as a labelled PLY in `encoding`: its header, and every block
 // with the labels LabelOf; empty where no such file can hold it.
@@ -41,7 +44,8 @@ std::string Labelled(const std::string& contents, ReadOptions options, PlyEncodi
     MemorySource source(contents);
     PointReader reader(source, "in", options);
     // NaN payloads of binary values have no ASCII form.
-    if (encoding == PlyEncoding::Ascii && reader.IsPly() && reader.Header().encoding != PlyEncoding::Ascii)
+    if (encoding == PlyEncoding::Ascii && reader.IsPly()
+        && reader.Header().encoding != PlyEncoding::Ascii)
         return "";
     for (const PlyElement& element : reader.Header().elements)
         for (const PlyProperty& property : element.properties)
@@ -103,10 +107,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome pieces = Read(contents, options, piece);
     if (whole.accepted != pieces.accepted || whole.message != pieces.message
         || whole.cloud.coordinates != pieces.cloud.coordinates)
-        fuzz::Fail("reading in pieces of " + std::to_string(piece) + " differs: '" + whole.message + "' / '"
-                   + pieces.message + "'");
+        fuzz::Fail("reading in pieces of " + std::to_string(piece) + " differs: '" + whole.message
+                   + "' / '" + pieces.message + "'");
     if (!whole.accepted) {
-        if (whole.message.compare(0, 2, "in") != 0) fuzz::Fail("a message without the file's name: " + whole.message);
+        if (whole.message.compare(0, 2, "in") != 0)
+            fuzz::Fail("a message without the file's name: " + whole.message);
         return 0;
     }
 
@@ -122,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (written.empty()) continue;
         const Outcome back = Read(written, binary, SIZE_MAX);
         if (!back.accepted) fuzz::Fail("the labelled PLY does not read back: " + back.message);
-        if (back.cloud.coordinates != whole.cloud.coordinates) fuzz::Fail("the labelled PLY holds other points");
+        if (back.cloud.coordinates != whole.cloud.coordinates)
+            fuzz::Fail("the labelled PLY holds other points");
         if (back.cloud.records != WithLabels(records.cloud))
             fuzz::Fail(std::string("the labelled PLY holds other records, ")
                        + (encoding == PlyEncoding::Ascii ? "ascii" : "binary"));

@@ -107,21 +107,26 @@ private:
         case 1: {
             SumRange(ra, rb, safe);
             mpq_class expected = 0;
-            if (safe) expected = op == 0 ? mpq_class(a.expected + b.expected)
-                                         : mpq_class(a.expected - b.expected);
-            Catching([&] {
-                d.value = op == 0 ? a.value + b.value : a.value - b.value;
-                Expect(d, safe, expected, failures, op == 0 ? "+" : "-");
-            }, target);
+            if (safe)
+                expected = op == 0 ? mpq_class(a.expected + b.expected)
+                                   : mpq_class(a.expected - b.expected);
+            Catching(
+                [&] {
+                    d.value = op == 0 ? a.value + b.value : a.value - b.value;
+                    Expect(d, safe, expected, failures, op == 0 ? "+" : "-");
+                },
+                target);
             break;
         }
         case 2: {
             const mpq_class expected = a.exact ? mpq_class(-a.expected) : mpq_class(0);
             const bool exact = a.exact;
-            Catching([&] {
-                d.value = -a.value;
-                Expect(d, exact, expected, failures, "unary -");
-            }, target);
+            Catching(
+                [&] {
+                    d.value = -a.value;
+                    Expect(d, exact, expected, failures, "unary -");
+                },
+                target);
             break;
         }
         case 3: {
@@ -129,26 +134,31 @@ private:
             if (a.value.GetComponentCount() * b.value.GetComponentCount() > 2000) break;
             ProductRange(ra, rb, safe);
             const mpq_class expected = safe ? mpq_class(a.expected * b.expected) : mpq_class(0);
-            Catching([&] {
-                d.value = a.value * b.value;
-                Expect(d, safe, expected, failures, "*");
-            }, target);
+            Catching(
+                [&] {
+                    d.value = a.value * b.value;
+                    Expect(d, safe, expected, failures, "*");
+                },
+                target);
             break;
         }
         case 4: {
             const fuzz::Snapshot source = fuzz::Take(a.value);
-            Catching([&] {
-                if (_G.OneIn(2)) {
-                    d.value = a.value;
-                } else {
-                    const Ring copy(a.value);
-                    d.value = copy;
-                }
-                const bool failed = _Allocator.Failures() != failures;
-                if (fuzz::Take(d.value) != source && !(failed && d.value.GetComponentCount() == 0))
-                    fuzz::Fail("a copy differs from its source");
-                Track(d);
-            }, target);
+            Catching(
+                [&] {
+                    if (_G.OneIn(2)) {
+                        d.value = a.value;
+                    } else {
+                        const Ring copy(a.value);
+                        d.value = copy;
+                    }
+                    const bool failed = _Allocator.Failures() != failures;
+                    if (fuzz::Take(d.value) != source
+                        && !(failed && d.value.GetComponentCount() == 0))
+                        fuzz::Fail("a copy differs from its source");
+                    Track(d);
+                },
+                target);
             break;
         }
         case 5: {
@@ -162,11 +172,14 @@ private:
             Track(a);
             break;
         }
-        case 6: Catching([&] { Compare(a, b); }); break;
-        default: Catching([&] { NewLeaf(d); }, target); break;
+        case 6:
+            Catching([&] { Compare(a, b); });
+            break;
+        default:
+            Catching([&] { NewLeaf(d); }, target);
+            break;
         }
     }
-
 };
 
 } // namespace

@@ -163,10 +163,10 @@ Scene IntegerObject(const Predicate& p)
     }
     std::vector<Coordinates> lattice;
     const Coordinates center = p.dimension == 2 ? Coordinates{7, -2, 0} : Coordinates{1, -2, 3};
-    const std::vector<Coordinates> offsets =
-        p.dimension == 2 ? std::vector<Coordinates>{{3, 4, 0}, {4, 3, 0}, {5, 0, 0}, {0, 5, 0}}
-                         : std::vector<Coordinates>{{1, 2, 2}, {2, 1, 2}, {2, 2, 1}, {3, 0, 0},
-                                                    {0, 3, 0}, {0, 0, 3}};
+    const std::vector<Coordinates> offsets = p.dimension == 2
+        ? std::vector<Coordinates>{{3, 4, 0}, {4, 3, 0}, {5, 0, 0}, {0, 5, 0}}
+        : std::vector<Coordinates>{{1, 2, 2}, {2, 1, 2}, {2, 2, 1},
+                                   {3, 0, 0}, {0, 3, 0}, {0, 0, 3}};
     for (const Coordinates& offset : offsets)
         for (int signs = 0; signs < 8; ++signs) {
             Coordinates point = center;
@@ -217,14 +217,17 @@ Coordinates MakePoint(Generator& g, const Scene& scene, int dimension)
     if (scene.exactOnly) return point;
     switch (g.Integer(0, 7)) {
     case 0:
-    case 1: break; // on the object
-    case 2:        // an ulp or two off it
+    case 1:
+        break; // on the object
+    case 2:    // an ulp or two off it
         for (int k = 0; k < dimension; ++k) point[k] = g.Nudge(point[k], 2);
         break;
     case 3: // on the grid of ulps around it (2^-53 apart next to 0.5)
         for (int k = 0; k < dimension; ++k) point[k] = g.Nudge(point[k], 16);
         break;
-    case 4: point = scene.fixed[g.Integer(0, static_cast<int>(scene.fixed.size()) - 1)]; break;
+    case 4:
+        point = scene.fixed[g.Integer(0, static_cast<int>(scene.fixed.size()) - 1)];
+        break;
     case 5: {
         const double special[] = {std::numeric_limits<double>::infinity(),
                                   -std::numeric_limits<double>::infinity(),
@@ -255,8 +258,8 @@ protected:
     // bounds) and holds NaN in the padding between points, against single
     // calls; results past count stay untouched.
     void ExpectSingleCalls(const Predicate& p, const QORCldExactKernel& kernel,
-                           const std::vector<double>& fixed,
-                           const std::vector<Coordinates>& points, std::size_t stride)
+                           const std::vector<double>& fixed, const std::vector<Coordinates>& points,
+                           std::size_t stride)
     {
         const std::size_t count = points.size(), dimension = p.dimension;
         std::vector<double> coordinates(count ? (count - 1) * stride + dimension : 0,
@@ -313,8 +316,8 @@ TEST_P(BatchPaths, EqualSingleCalls)
             const Scene scene = row.make(p, g);
             const std::vector<double> fixed = FixedCoordinates(p, scene);
             const std::size_t dimension = p.dimension;
-            for (std::size_t stride : {std::size_t{2}, std::size_t{3}, std::size_t{4},
-                                       std::size_t{7}}) {
+            for (std::size_t stride :
+                 {std::size_t{2}, std::size_t{3}, std::size_t{4}, std::size_t{7}}) {
                 if (stride < dimension) continue;
                 for (std::size_t count : {0, 1, 2, 3, 4, 5, 7, 9, 64, 203}) {
                     std::vector<Coordinates> points;
@@ -366,8 +369,7 @@ TEST_P(BatchPaths, DecideAsTheSingleCallsAtTheStageABound)
             for (std::uint64_t factor : {accepting, refusing}) {
                 SCOPED_TRACE(testing::Message() << "input " << input << ", factor " << std::hexfloat
                                                 << FromBits(factor));
-                ExpectSingleCalls(p, WithBoundA(p, FromBits(factor)), fixed, copies,
-                                  p.dimension);
+                ExpectSingleCalls(p, WithBoundA(p, FromBits(factor)), fixed, copies, p.dimension);
             }
         }
         EXPECT_GE(meaningful, 16);
@@ -378,9 +380,9 @@ TEST_P(BatchPaths, DecideAsTheSingleCallsAtTheStageABound)
 TEST(BatchDispatch, FastestPathIsTheWidestThatRuns)
 {
     EXPECT_TRUE(qorcld::BatchPathRuns(BatchPath::Portable));
-    const BatchPath widest = qorcld::BatchPathRuns(BatchPath::Avx2)   ? BatchPath::Avx2
-                             : qorcld::BatchPathRuns(BatchPath::Sse2) ? BatchPath::Sse2
-                                                                      : BatchPath::Portable;
+    const BatchPath widest = qorcld::BatchPathRuns(BatchPath::Avx2) ? BatchPath::Avx2
+        : qorcld::BatchPathRuns(BatchPath::Sse2)                    ? BatchPath::Sse2
+                                                                    : BatchPath::Portable;
     EXPECT_EQ(qorcld::FastestVectorPath(), qorcld::VectorPathOf(widest));
 }
 

@@ -58,8 +58,8 @@ void BatchOn(BatchPath path, const double* fixed, const double* points, std::siz
              std::size_t stride, signed char* signs)
 {
     const double* pointers[P::kPoints - 1];
-    qorcld::RunSignBatchOn<P>(qorcld::VectorPathOf(path), FixedPointers<P>(fixed, pointers),
-                              points, count, stride, signs);
+    qorcld::RunSignBatchOn<P>(qorcld::VectorPathOf(path), FixedPointers<P>(fixed, pointers), points,
+                              count, stride, signs);
 }
 
 template <class P>
@@ -185,9 +185,12 @@ Point Vary(Generator& g, const Scene& scene, int dimension)
     switch (g.Integer(0, 7)) {
     case 0: // an ulp or two off
         for (int k = 0; k < dimension; ++k)
-            for (int n = g.Integer(0, 2); n > 0; --n) q[k] = std::nextafter(q[k], g.Integer(0, 1) ? kInfinity : -kInfinity);
+            for (int n = g.Integer(0, 2); n > 0; --n)
+                q[k] = std::nextafter(q[k], g.Integer(0, 1) ? kInfinity : -kInfinity);
         break;
-    case 1: q = scene.fixed[g.Index(scene.fixed.size())]; break;
+    case 1:
+        q = scene.fixed[g.Index(scene.fixed.size())];
+        break;
     case 2: {
         const double special[] = {kInfinity, -kInfinity, kNaN, -0.0, 0x1p-1074, 0x1p1000};
         q[g.Index(dimension)] = special[g.Index(6)];
@@ -196,7 +199,8 @@ Point Vary(Generator& g, const Scene& scene, int dimension)
     case 3: // anywhere near the object
         for (int k = 0; k < dimension; ++k) q[k] += g.Uniform(-1, 1) * std::fabs(q[k]);
         break;
-    default: break; // rounded onto it
+    default:
+        break; // rounded onto it
     }
     return q;
 }
@@ -207,31 +211,44 @@ struct SceneRow {
 };
 
 const SceneRow kScenes[] = {
-    {"rounded onto a random object", [](const Predicate& p, Generator& g) { return RoundedOnto(p, g, 1); }},
-    {"rounded onto an object at 2^40", [](const Predicate& p, Generator& g) {
+    {"rounded onto a random object",
+     [](const Predicate& p, Generator& g) { return RoundedOnto(p, g, 1); }},
+    {"rounded onto an object at 2^40",
+     [](const Predicate& p, Generator& g) {
          Scene scene = RoundedOnto(p, g, 1);
-         for (Point& q : scene.fixed) for (double& x : q) x += 0x1p40;
+         for (Point& q : scene.fixed)
+             for (double& x : q) x += 0x1p40;
          const auto point = scene.point;
-         scene.point = [=](Generator& h) { Point q = point(h); for (double& x : q) x += 0x1p40; return q; };
+         scene.point = [=](Generator& h) {
+             Point q = point(h);
+             for (double& x : q) x += 0x1p40;
+             return q;
+         };
          return scene;
      }},
     {"rounded onto a degenerate object", Degenerate},
     {"small integers", Integers},
-    {"scaled to the subnormals", [](const Predicate& p, Generator& g) { return Scaled(RoundedOnto(p, g, 1), -1060); }},
-    {"scaled next to the top", [](const Predicate& p, Generator& g) { return Scaled(RoundedOnto(p, g, 1), 1020); }},
-    {"object at 2^150, points anywhere", [](const Predicate& p, Generator& g) { return Scaled(RoundedOnto(p, g, 1), 150); }},
-    {"object through the origin at 2^-120, subnormal points", [](const Predicate& p, Generator& g) {
+    {"scaled to the subnormals",
+     [](const Predicate& p, Generator& g) { return Scaled(RoundedOnto(p, g, 1), -1060); }},
+    {"scaled next to the top",
+     [](const Predicate& p, Generator& g) { return Scaled(RoundedOnto(p, g, 1), 1020); }},
+    {"object at 2^150, points anywhere",
+     [](const Predicate& p, Generator& g) { return Scaled(RoundedOnto(p, g, 1), 150); }},
+    {"object through the origin at 2^-120, subnormal points",
+     [](const Predicate& p, Generator& g) {
          Scene scene = Scaled(RoundedOnto(p, g, 1), -120);
          scene.fixed[0] = Point{};
          scene.point = [](Generator& h) {
-             return Point{h.Integer(-9, 9) * 0x1p-1070, h.Integer(-9, 9) * 0x1p-1070, h.Integer(-9, 9) * 0x1p-1070};
+             return Point{h.Integer(-9, 9) * 0x1p-1070, h.Integer(-9, 9) * 0x1p-1070,
+                          h.Integer(-9, 9) * 0x1p-1070};
          };
          return scene;
      }},
     // Points near the plane of the origin and the next two fixed points, scaled
     // down so far that the first stage's products land among the subnormals,
     // where only the underflow allowance keeps it from deciding roundoff.
-    {"object through the origin at 2^-120, points whose products underflow", [](const Predicate& p, Generator& g) {
+    {"object through the origin at 2^-120, points whose products underflow",
+     [](const Predicate& p, Generator& g) {
          Scene scene = Scaled(RoundedOnto(p, g, 1), -120);
          scene.fixed[0] = Point{};
          const Point b = scene.fixed[1], c = scene.fixed.size() > 2 ? scene.fixed[2] : Point{};
@@ -244,7 +261,8 @@ const SceneRow kScenes[] = {
          };
          return scene;
      }},
-    {"object at 1, points far out, up to where the permanent overflows", [](const Predicate& p, Generator& g) {
+    {"object at 1, points far out, up to where the permanent overflows",
+     [](const Predicate& p, Generator& g) {
          Scene scene = RoundedOnto(p, g, 1);
          const auto point = scene.point;
          scene.point = [=](Generator& h) {
@@ -256,12 +274,14 @@ const SceneRow kScenes[] = {
          return scene;
      }},
     {"any finite doubles", AnyFinite},
-    {"a fixed point at infinity", [](const Predicate& p, Generator& g) {
+    {"a fixed point at infinity",
+     [](const Predicate& p, Generator& g) {
          Scene scene = RoundedOnto(p, g, 1);
          scene.fixed[0][0] = kInfinity;
          return scene;
      }},
-    {"a fixed point NaN", [](const Predicate& p, Generator& g) {
+    {"a fixed point NaN",
+     [](const Predicate& p, Generator& g) {
          Scene scene = RoundedOnto(p, g, 1);
          scene.fixed.back()[1] = kNaN;
          return scene;
@@ -294,20 +314,25 @@ TEST_P(BatchSignPaths, EqualSingleSignCallsAndGmp)
             for (int object = 0; object < 3; ++object) {
                 const Scene scene = row.make(p, g);
                 std::vector<double> fixed;
-                for (const Point& q : scene.fixed) fixed.insert(fixed.end(), q.begin(), q.begin() + p.dimension);
+                for (const Point& q : scene.fixed)
+                    fixed.insert(fixed.end(), q.begin(), q.begin() + p.dimension);
                 bool fixedFinite = true;
                 for (const Point& q : scene.fixed) fixedFinite &= Finite(q, p.dimension);
-                for (std::size_t stride : {std::size_t(p.dimension), std::size_t{4}, std::size_t{7}})
+                for (std::size_t stride :
+                     {std::size_t(p.dimension), std::size_t{4}, std::size_t{7}})
                     for (std::size_t count : {0, 1, 3, 5, 8, 67, 131}) {
                         const std::size_t dimension = p.dimension;
-                        std::vector<double> coordinates(count ? (count - 1) * stride + dimension : 0, kNaN);
+                        std::vector<double> coordinates(
+                            count ? (count - 1) * stride + dimension : 0, kNaN);
                         std::vector<Point> points;
                         for (std::size_t i = 0; i < count; ++i) {
                             points.push_back(Vary(g, scene, p.dimension));
-                            std::copy(points[i].begin(), points[i].begin() + dimension, &coordinates[i * stride]);
+                            std::copy(points[i].begin(), points[i].begin() + dimension,
+                                      &coordinates[i * stride]);
                         }
                         std::vector<signed char> signs(count + 1, 42);
-                        p.batch(GetParam(), fixed.data(), coordinates.data(), count, stride, signs.data());
+                        p.batch(GetParam(), fixed.data(), coordinates.data(), count, stride,
+                                signs.data());
                         for (std::size_t i = 0; i < count; ++i) {
                             const double* point = &coordinates[i * stride];
                             ASSERT_EQ(signs[i], p.single(fixed.data(), point))
@@ -333,13 +358,15 @@ TEST(BatchSignThreads, ManyThreadsAtOnceGetWhatOneThreadGets)
         SCOPED_TRACE(p.name);
         const Scene scene = RoundedOnto(p, g, 1);
         std::vector<double> fixed, coordinates;
-        for (const Point& q : scene.fixed) fixed.insert(fixed.end(), q.begin(), q.begin() + p.dimension);
+        for (const Point& q : scene.fixed)
+            fixed.insert(fixed.end(), q.begin(), q.begin() + p.dimension);
         constexpr std::size_t count = 2000;
         for (std::size_t i = 0; i < count; ++i) {
             const Point q = Vary(g, scene, p.dimension);
             coordinates.insert(coordinates.end(), q.begin(), q.begin() + p.dimension);
         }
-        const BatchPath path = qorcld::BatchPathRuns(BatchPath::Avx2) ? BatchPath::Avx2 : BatchPath::Sse2;
+        const BatchPath path =
+            qorcld::BatchPathRuns(BatchPath::Avx2) ? BatchPath::Avx2 : BatchPath::Sse2;
         std::vector<std::vector<signed char>> signs(8, std::vector<signed char>(count));
         std::vector<std::thread> threads;
         for (std::vector<signed char>& each : signs)
@@ -365,17 +392,38 @@ TEST(BatchSignThreads, ManyThreadsAtOnceGetWhatOneThreadGets)
 struct ExactValue {
     mpq_class value;
 };
-ExactValue operator+(const ExactValue& a, const ExactValue& b) { return {a.value + b.value}; }
-ExactValue operator-(const ExactValue& a, const ExactValue& b) { return {a.value - b.value}; }
-ExactValue operator*(const ExactValue& a, const ExactValue& b) { return {a.value * b.value}; }
+ExactValue operator+(const ExactValue& a, const ExactValue& b)
+{
+    return {a.value + b.value};
+}
+ExactValue operator-(const ExactValue& a, const ExactValue& b)
+{
+    return {a.value - b.value};
+}
+ExactValue operator*(const ExactValue& a, const ExactValue& b)
+{
+    return {a.value * b.value};
+}
 struct ExactMagnitude {
     mpq_class value;
 };
-ExactMagnitude operator+(const ExactMagnitude& a, const ExactMagnitude& b) { return {a.value + b.value}; }
-ExactMagnitude operator-(const ExactMagnitude& a, const ExactMagnitude& b) { return {a.value + b.value}; }
-ExactMagnitude operator*(const ExactMagnitude& a, const ExactMagnitude& b) { return {a.value * b.value}; }
+ExactMagnitude operator+(const ExactMagnitude& a, const ExactMagnitude& b)
+{
+    return {a.value + b.value};
+}
+ExactMagnitude operator-(const ExactMagnitude& a, const ExactMagnitude& b)
+{
+    return {a.value + b.value};
+}
+ExactMagnitude operator*(const ExactMagnitude& a, const ExactMagnitude& b)
+{
+    return {a.value * b.value};
+}
 
-int SignOf(const mpq_class& x) { return sgn(x) > 0 ? 1 : (sgn(x) < 0 ? -1 : 0); }
+int SignOf(const mpq_class& x)
+{
+    return sgn(x) > 0 ? 1 : (sgn(x) < 0 ? -1 : 0);
+}
 
 struct Worst {
     double filter = 0, fusedFilter = 0, firstStage = 0;
@@ -394,7 +442,8 @@ void MeasureBounds(const Predicate& p, const std::vector<Point>& fixedPoints,
     const qorcld::PreparedObject<P> object = qorcld::PrepareObject<P>(fixed);
     ASSERT_TRUE(object.inRange);
     std::vector<double> flat;
-    for (const Point& q : fixedPoints) flat.insert(flat.end(), q.begin(), q.begin() + P::kDimension);
+    for (const Point& q : fixedPoints)
+        flat.insert(flat.end(), q.begin(), q.begin() + P::kDimension);
 
     std::array<ExactValue, qorcld::kFixedLeafCount<P>> leaves;
     std::array<ExactMagnitude, qorcld::kFixedLeafCount<P>> magnitudes;
@@ -432,7 +481,8 @@ void MeasureBounds(const Predicate& p, const std::vector<Point>& fixedPoints,
             coefficientPairs[i] = {object.hi[i], object.lo[i]};
         }
         const double permanentComputed = Object::Determinant(magnitude, roundedMagnitude).value;
-        EXPECT_LE(permanent, mpq_class(permanentComputed) * (1 + 0x1p-40)) << "P <= (1 + u)^(g + 100) P^";
+        EXPECT_LE(permanent, mpq_class(permanentComputed) * (1 + 0x1p-40))
+            << "P <= (1 + u)^(g + 100) P^";
         if (permanent == 0) continue;
         ++worst.points;
 
@@ -440,26 +490,33 @@ void MeasureBounds(const Predicate& p, const std::vector<Point>& fixedPoints,
         const mpq_class firstError = abs(mpq_class(firstStage) - exact);
         // The first stage's root rounds once more: its test allows u |r| on top
         // of Unrounded u P.
-        const mpq_class firstAllowed = mpq_class(Constants::kFirstRoot.Unrounded * qorcld::kUnitRoundoff) * permanent
-                                       + mpq_class(qorcld::kUnitRoundoff) * abs(mpq_class(firstStage));
+        const mpq_class firstAllowed =
+            mpq_class(Constants::kFirstRoot.Unrounded * qorcld::kUnitRoundoff) * permanent
+            + mpq_class(qorcld::kUnitRoundoff) * abs(mpq_class(firstStage));
         EXPECT_LE(firstError, firstAllowed) << "first stage";
         worst.firstStage = std::max(worst.firstStage, mpq_class(firstError / firstAllowed).get_d());
 
         const auto filterOfBound = [&](auto root, double e) {
             const mpq_class error = abs(mpq_class(root.hi) + mpq_class(root.lo) - exact);
-            const mpq_class allowed = mpq_class(e * qorcld::kUnitRoundoff * qorcld::kUnitRoundoff) * permanent;
+            const mpq_class allowed =
+                mpq_class(e * qorcld::kUnitRoundoff * qorcld::kUnitRoundoff) * permanent;
             EXPECT_LE(error, allowed) << "filter";
             return mpq_class(error / allowed).get_d();
         };
-        worst.filter = std::max(worst.filter, filterOfBound(Object::Determinant(coefficientPairs, pairs),
-                                                            qorcld::FixedObjectFilterBound<P, Products>::kRoot.E));
+        worst.filter =
+            std::max(worst.filter,
+                     filterOfBound(Object::Determinant(coefficientPairs, pairs),
+                                   qorcld::FixedObjectFilterBound<P, Products>::kRoot.E));
         if (!runtime_fma::IsCorrectlyRounded()) continue;
         using Fused = qorcld::FusedProducts;
         qorcld::Pair<Fused> fusedCoefficients[Object::kCoefficients], fusedX[P::kDimension];
-        for (int i = 0; i < Object::kCoefficients; ++i) fusedCoefficients[i] = {object.hi[i], object.lo[i]};
+        for (int i = 0; i < Object::kCoefficients; ++i)
+            fusedCoefficients[i] = {object.hi[i], object.lo[i]};
         for (int k = 0; k < P::kDimension; ++k) fusedX[k] = {pairs[k].hi, pairs[k].lo};
-        worst.fusedFilter = std::max(worst.fusedFilter, filterOfBound(Object::Determinant(fusedCoefficients, fusedX),
-                                                                      qorcld::FixedObjectFilterBound<P, Fused>::kRoot.E));
+        worst.fusedFilter =
+            std::max(worst.fusedFilter,
+                     filterOfBound(Object::Determinant(fusedCoefficients, fusedX),
+                                   qorcld::FixedObjectFilterBound<P, Fused>::kRoot.E));
     }
 }
 
@@ -476,9 +533,14 @@ void MeasureOn(const Predicate& p, const char* label)
         [](const Predicate& q, Generator& h) { return Scaled(RoundedOnto(q, h, 1), 30); },
         [](const Predicate& q, Generator& h) {
             Scene scene = RoundedOnto(q, h, 1);
-            for (Point& r : scene.fixed) for (double& x : r) x += 4096;
+            for (Point& r : scene.fixed)
+                for (double& x : r) x += 4096;
             const auto point = scene.point;
-            scene.point = [=](Generator& k) { Point r = point(k); for (double& x : r) x += 4096; return r; };
+            scene.point = [=](Generator& k) {
+                Point r = point(k);
+                for (double& x : r) x += 4096;
+                return r;
+            };
             return scene;
         },
         Degenerate,
@@ -490,20 +552,34 @@ void MeasureOn(const Predicate& p, const char* label)
             for (int i = 0; i < 50; ++i) {
                 Point q = scene.point(g);
                 if (i % 2)
-                    for (int k = 0; k < p.dimension; ++k) q[k] = std::nextafter(q[k], i % 4 == 1 ? kInfinity : -kInfinity);
+                    for (int k = 0; k < p.dimension; ++k)
+                        q[k] = std::nextafter(q[k], i % 4 == 1 ? kInfinity : -kInfinity);
                 points.push_back(q);
             }
             MeasureBounds<P>(p, scene.fixed, points, worst);
         }
     EXPECT_GT(worst.points, 5000);
-    std::printf("%s against a fixed object, %ld points: largest error %.4f of the filter's bound (fused: %.4f), "
+    std::printf("%s against a fixed object, %ld points: largest error %.4f of the filter's bound "
+                "(fused: %.4f), "
                 "%.4f of the first stage's\n",
                 label, worst.points, worst.filter, worst.fusedFilter, worst.firstStage);
 }
 
-TEST(FixedObjectBounds, Orient2DHoldOnAdversarialPoints) { MeasureOn<qorcld::Orient2DPredicate>(kPredicates[0], "Orient2D"); }
-TEST(FixedObjectBounds, Orient3DHoldOnAdversarialPoints) { MeasureOn<qorcld::Orient3DPredicate>(kPredicates[1], "Orient3D"); }
-TEST(FixedObjectBounds, InSphereHoldOnAdversarialPoints) { MeasureOn<qorcld::InSpherePredicate>(kPredicates[3], "InSphere"); }
-TEST(FixedObjectBounds, InCircleHoldOnAdversarialPoints) { MeasureOn<qorcld::InCirclePredicate>(kPredicates[2], "InCircle"); }
+TEST(FixedObjectBounds, Orient2DHoldOnAdversarialPoints)
+{
+    MeasureOn<qorcld::Orient2DPredicate>(kPredicates[0], "Orient2D");
+}
+TEST(FixedObjectBounds, Orient3DHoldOnAdversarialPoints)
+{
+    MeasureOn<qorcld::Orient3DPredicate>(kPredicates[1], "Orient3D");
+}
+TEST(FixedObjectBounds, InSphereHoldOnAdversarialPoints)
+{
+    MeasureOn<qorcld::InSpherePredicate>(kPredicates[3], "InSphere");
+}
+TEST(FixedObjectBounds, InCircleHoldOnAdversarialPoints)
+{
+    MeasureOn<qorcld::InCirclePredicate>(kPredicates[2], "InCircle");
+}
 
 } // namespace

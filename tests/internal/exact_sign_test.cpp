@@ -141,7 +141,8 @@ void CheckGenerators(std::uint64_t seed, long rounds, const char* name, First fi
 Case<3, 5> MovedCosphericalCase(Generator& g)
 {
     Case<3, 5> points;
-    while (!predicate_testing::CosphericalCase(g, points)) {}
+    while (!predicate_testing::CosphericalCase(g, points)) {
+    }
     if (!g.OneIn(4)) predicate_testing::Disturb(g, points);
     return points;
 }
@@ -223,12 +224,14 @@ struct Boundary {
     {
         switch (g.Index(3)) {
         case 0: {
-            const double top = std::ldexp(static_cast<double>(g.Integer64(1ull << 52, (1ull << 53) - 1)),
-                                          span - 53);
+            const double top = std::ldexp(
+                static_cast<double>(g.Integer64(1ull << 52, (1ull << 53) - 1)), span - 53);
             return g.OneIn(2) ? top : -top;
         }
-        case 1: return static_cast<double>(2 * g.Integer(-3, 3) + 1);
-        default: return 0.0;
+        case 1:
+            return static_cast<double>(2 * g.Integer(-3, 3) + 1);
+        default:
+            return 0.0;
         }
     }
 };
@@ -258,8 +261,9 @@ TEST(ExactSign, WidthBoundaries)
             Check(Case<2, 3>{{{B, B}, {-B, -B}, {b.Unit(), 1}}}, orient2D);
             Check(Case<3, 4>{{{B, 1, 1}, {-B, B, 1}, {1, -B, b.Unit()}, {B, 3, 1}}}, orient3D);
             Check(Case<2, 4>{{{B, 1}, {-1, B}, {-B, -1}, {b.Unit(), -B}}}, inCircle);
-            Check(Case<3, 5>{{{B, 1, 1}, {-1, B, 1}, {1, -1, -B}, {-B, 1, -1}, {1, 1, b.Unit() * B}}},
-                  inSphere);
+            Check(
+                Case<3, 5>{{{B, 1, 1}, {-1, B, 1}, {1, -1, -B}, {-B, 1, -1}, {1, 1, b.Unit() * B}}},
+                inSphere);
             Check(AnyOfSpan<2, 3>(b), orient2D);
             Check(AnyOfSpan<3, 4>(b), orient3D);
             Check(AnyOfSpan<2, 4>(b), inCircle);
@@ -287,7 +291,8 @@ bool TranslateExactly(Generator& g, Case<D, N>& points)
         int coarsest = -1074;
         for (const auto& p : points)
             if (p[axis] != 0.0) coarsest = std::max(coarsest, full_range::LowestBit(p[axis]));
-        const double step = g.OneIn(4) ? g.PowerOfTwo(-80, 80) : std::ldexp(1.0, coarsest + g.Integer(0, 8));
+        const double step =
+            g.OneIn(4) ? g.PowerOfTwo(-80, 80) : std::ldexp(1.0, coarsest + g.Integer(0, 8));
         const double offset = (g.OneIn(2) ? 1 : -1) * g.Integer(1, 1000) * step;
         for (auto& p : points) {
             double sum, roundoff;
@@ -310,9 +315,9 @@ void CheckTranslations(Generator& g, Generate generate, const char* name)
         ++translated;
         const int before = LibrarySign(points), after = LibrarySign(moved);
         if (before != after && ++disagreements <= 5)
-            ADD_FAILURE() << name << " " << predicate_testing::Describe(points) << " sign " << before
-                          << ", translated " << predicate_testing::Describe(moved) << " sign "
-                          << after;
+            ADD_FAILURE() << name << " " << predicate_testing::Describe(points) << " sign "
+                          << before << ", translated " << predicate_testing::Describe(moved)
+                          << " sign " << after;
     }
     EXPECT_EQ(disagreements, 0);
     EXPECT_GT(translated, testscale::Cases(20000) / 20);
@@ -418,7 +423,8 @@ const Case<3, 5> kWidest = {{{kLarge, -kSmall, kLarge},
                              {-kLarge, -kLarge, kSmall},
                              {kLarge, kSmall, -kSmall},
                              {-kSmall, kLarge, -kSmall}}};
-const Case<2, 4> kWidestPlane = {{{kLarge, -kSmall}, {kSmall, kLarge}, {-kLarge, -kLarge}, {kLarge, kSmall}}};
+const Case<2, 4> kWidestPlane = {
+    {{kLarge, -kSmall}, {kSmall, kLarge}, {-kLarge, -kLarge}, {kLarge, kSmall}}};
 const Case<2, 3> kWidestTriangle = {{kWidestPlane[0], kWidestPlane[1], kWidestPlane[2]}};
 const Case<3, 4> kWidestTetrahedron = {{kWidest[0], kWidest[1], kWidest[2], kWidest[3]}};
 
@@ -448,8 +454,9 @@ TEST(ExactSignStack, WidestSpansNeedNoHeapAndRunOnA64KStack)
     EXPECT_EQ(run.signs[1], OracleSign(kWidestTetrahedron));
     EXPECT_EQ(run.signs[2], OracleSign(kWidestPlane));
     EXPECT_EQ(run.signs[3], OracleSign(kWidest));
-    const std::vector<const double*> rows = {kWidest[0].data(), kWidest[1].data(), kWidest[2].data(),
-                                             kWidest[3].data(), kWidest[4].data()};
+    const std::vector<const double*> rows = {kWidest[0].data(), kWidest[1].data(),
+                                             kWidest[2].data(), kWidest[3].data(),
+                                             kWidest[4].data()};
     EXPECT_EQ(run.signs[4], oracle::LiftedMinorSign(rows, {3, 0, 1, 2, 4}, 3));
 }
 

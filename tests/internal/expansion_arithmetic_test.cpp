@@ -40,10 +40,14 @@ public:
         return components;
     }
 
-    int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(_Random); }
+    int Uniform(int low, int high)
+    {
+        return std::uniform_int_distribution<int>(low, high)(_Random);
+    }
     double Scalar()
     {
-        return std::ldexp(std::uniform_real_distribution<double>(-1.0, 1.0)(_Random), Uniform(-40, 40));
+        return std::ldexp(std::uniform_real_distribution<double>(-1.0, 1.0)(_Random),
+                          Uniform(-40, 40));
     }
 
 private:
@@ -97,8 +101,7 @@ void ExpectZeros(Zeros zeros, int count, const double* h)
 }
 
 // Checks h = expected exactly, the invariants and the capacity of one result.
-void ExpectResult(const Output& out, int count, const mpq_class& expected, Zeros zeros,
-                  bool strong)
+void ExpectResult(const Output& out, int count, const mpq_class& expected, Zeros zeros, bool strong)
 {
     const double* h = out.values.data();
     ASSERT_GE(count, 1);
@@ -137,10 +140,11 @@ TEST(ExpansionSums, ExactWithInvariantsOnRandomAndCancellingOperands)
         for (const auto& [e, f] : SumOperands(gap)) {
             const int elen = static_cast<int>(e.size()), flen = static_cast<int>(f.size());
             Output out(elen + flen);
-            const int count = (kKernel.*primitive.operation)(elen, e.data(), flen, f.data(),
-                                                             out.values.data());
-            ExpectResult(out, count, expansion::ExactValue(elen, e.data())
-                                         + expansion::ExactValue(flen, f.data()),
+            const int count =
+                (kKernel.*primitive.operation)(elen, e.data(), flen, f.data(), out.values.data());
+            ExpectResult(out, count,
+                         expansion::ExactValue(elen, e.data())
+                             + expansion::ExactValue(flen, f.data()),
                          primitive.zeros, primitive.needsStrongInputs);
             // The primitives that keep zeros return their full capacity.
             if (primitive.zeros == Zeros::Kept) {
@@ -171,14 +175,16 @@ TEST(ExpansionSums, ZeroElimAtEndMayWriteOverItsFirstOperand)
     ExpansionGenerator generator(3);
     for (int k = 0; k < 2000; ++k) {
         Expansion e = generator.Make(generator.Uniform(1, 6), 1);
-        const Expansion f = k % 2 ? generator.Make(generator.Uniform(1, 6), 1) : Expansion{-e.back()};
+        const Expansion f =
+            k % 2 ? generator.Make(generator.Uniform(1, 6), 1) : Expansion{-e.back()};
         const mpq_class expected = expansion::ExactValue(static_cast<int>(e.size()), e.data())
-                                   + expansion::ExactValue(static_cast<int>(f.size()), f.data());
+            + expansion::ExactValue(static_cast<int>(f.size()), f.data());
         const int elen = static_cast<int>(e.size());
         e.resize(e.size() + f.size());
-        const int count = kKernel.ExpansionSumZeroElimAtEnd(elen, e.data(), static_cast<int>(f.size()),
-                                                            f.data(), e.data());
-        ASSERT_EQ(expansion::ExactValue(count, e.data()), expected) << expansion::Describe(count, e.data());
+        const int count = kKernel.ExpansionSumZeroElimAtEnd(
+            elen, e.data(), static_cast<int>(f.size()), f.data(), e.data());
+        ASSERT_EQ(expansion::ExactValue(count, e.data()), expected)
+            << expansion::Describe(count, e.data());
         ASSERT_TRUE(expansion::IsNonoverlapping(count, e.data()));
         ASSERT_TRUE(expansion::IsZeroEliminated(count, e.data()));
     }
@@ -215,7 +221,8 @@ TEST(ExpansionScalarOperations, ExactWithInvariants)
             const mpq_class value = expansion::ExactValue(elen, e.data());
             Output out(primitive.isProduct ? 2 * elen : elen + primitive.extraCapacity);
             const int count = (kKernel.*primitive.operation)(elen, e.data(), b, out.values.data());
-            ExpectResult(out, count, primitive.isProduct ? mpq_class(value * b) : mpq_class(value + b),
+            ExpectResult(out, count,
+                         primitive.isProduct ? mpq_class(value * b) : mpq_class(value + b),
                          primitive.zeros, false);
             if (primitive.zeros == Zeros::Kept) {
                 EXPECT_EQ(count, out.capacity);
@@ -280,26 +287,46 @@ TEST(ExpansionSums, TableOfSmallCases)
     const SumCase cases[] = {
         {"zero plus zero", &QORCldExactKernel::FastExpansionSumZeroElim, {0.0}, {0.0}, {0.0}},
         {"x plus -x", &QORCldExactKernel::FastExpansionSumZeroElim, {3.5}, {-3.5}, {0.0}},
-        {"negative zeros", &QORCldExactKernel::FastExpansionSumZeroElim, {-0.0, 1.0}, {-0.0}, {1.0}},
-        {"small stays below", &QORCldExactKernel::FastExpansionSumZeroElim, {tiny, 1.0}, {1.0},
+        {"negative zeros",
+         &QORCldExactKernel::FastExpansionSumZeroElim,
+         {-0.0, 1.0},
+         {-0.0},
+         {1.0}},
+        {"small stays below",
+         &QORCldExactKernel::FastExpansionSumZeroElim,
+         {tiny, 1.0},
+         {1.0},
          {tiny, 2.0}},
         {"tie, f positive", &QORCldExactKernel::FastExpansionSumZeroElim, {2.0}, {2.0}, {4.0}},
         {"tie, f negative", &QORCldExactKernel::FastExpansionSumZeroElim, {2.0}, {-2.0}, {0.0}},
-        {"tie in a longer sum", &QORCldExactKernel::FastExpansionSumZeroElim, {-tiny, 2.0},
-         {tiny, -2.0}, {0.0}},
+        {"tie in a longer sum",
+         &QORCldExactKernel::FastExpansionSumZeroElim,
+         {-tiny, 2.0},
+         {tiny, -2.0},
+         {0.0}},
         {"one minus one", &QORCldExactKernel::ExpansionSumZeroElimAtEnd, {1.0}, {-1.0}, {0.0}},
-        {"tiny plus one", &QORCldExactKernel::ExpansionSumZeroElimAtEnd, {tiny}, {1.0}, {tiny, 1.0}},
-        {"minus zero dropped", &QORCldExactKernel::ExpansionSumZeroElimAtEnd, {-0.0, 1.0}, {tiny},
+        {"tiny plus one",
+         &QORCldExactKernel::ExpansionSumZeroElimAtEnd,
+         {tiny},
+         {1.0},
          {tiny, 1.0}},
-        {"linear, cancelling top", &QORCldExactKernel::LinearExpansionSumZeroElim, {tiny, 1.0},
-         {-1.0}, {tiny}},
+        {"minus zero dropped",
+         &QORCldExactKernel::ExpansionSumZeroElimAtEnd,
+         {-0.0, 1.0},
+         {tiny},
+         {tiny, 1.0}},
+        {"linear, cancelling top",
+         &QORCldExactKernel::LinearExpansionSumZeroElim,
+         {tiny, 1.0},
+         {-1.0},
+         {tiny}},
     };
     for (const SumCase& c : cases) {
         SCOPED_TRACE(c.name);
         Output out(static_cast<int>(c.e.size() + c.f.size()));
-        const int count = (kKernel.*c.operation)(static_cast<int>(c.e.size()), c.e.data(),
-                                                 static_cast<int>(c.f.size()), c.f.data(),
-                                                 out.values.data());
+        const int count =
+            (kKernel.*c.operation)(static_cast<int>(c.e.size()), c.e.data(),
+                                   static_cast<int>(c.f.size()), c.f.data(), out.values.data());
         EXPECT_EQ(Expansion(out.values.begin(), out.values.begin() + count), c.expected)
             << expansion::Describe(count, out.values.data());
     }

@@ -35,7 +35,10 @@ double InCircle(const Case4& points)
     return predicates.InCircle(p.data(), p.data() + 2, p.data() + 4, p.data() + 6);
 }
 
-double InCircle(const P2& a, const P2& b, const P2& c, const P2& d) { return InCircle({a, b, c, d}); }
+double InCircle(const P2& a, const P2& b, const P2& c, const P2& d)
+{
+    return InCircle({a, b, c, d});
+}
 
 int ExactSign(const Case4& points)
 {
@@ -66,7 +69,10 @@ double Adapt(const Case4& points, double permanent)
     const std::array<double, 8> p = RunTimeCopy(points);
     return kKernel.InCircleAdapt(p.data(), p.data() + 2, p.data() + 4, p.data() + 6, permanent);
 }
-double StageBValue(const Case4& points) { return Adapt(points, 0.0); }
+double StageBValue(const Case4& points)
+{
+    return Adapt(points, 0.0);
+}
 double StageDValue(const Case4& points)
 {
     return Adapt(points, std::numeric_limits<double>::infinity());
@@ -122,8 +128,10 @@ TEST(InCircle, PointJustOutsideNeedsTheExactStage)
 // other stages.
 TEST(InCircle, EachExitReturnsItsOwnValue)
 {
-    const Case4 stageA{P2{-0x1.ea171005fbb79p+50, 0x1.2c648p+11}, P2{-0x1.ea171005fbb3bp+50, 0x1.2e4d3ffffffffp+11},
-                       P2{-0x1.ea171005fbb7ap+50, 0x1.26ea000000001p+11}, P2{-0x1.ea171005fba5p+50, 0x1.26e9fffffffffp+11}};
+    const Case4 stageA{P2{-0x1.ea171005fbb79p+50, 0x1.2c648p+11},
+                       P2{-0x1.ea171005fbb3bp+50, 0x1.2e4d3ffffffffp+11},
+                       P2{-0x1.ea171005fbb7ap+50, 0x1.26ea000000001p+11},
+                       P2{-0x1.ea171005fba5p+50, 0x1.26e9fffffffffp+11}};
     {
         SCOPED_TRACE("stage A");
         const double result = InCircle(stageA);
@@ -136,10 +144,14 @@ TEST(InCircle, EachExitReturnsItsOwnValue)
         Case4 points;
     };
     const Exit later[3] = {
-        {"stage B", {P2{0x1.2b80000000001p-14, 0x1.0e20000000002p-13}, P2{0, 0},
-                     P2{-0x1.c28fffffffffdp-13, 0x1.02a8000000002p-12}, P2{-0x1.44e0000000002p-14, 0x1.3a47ffffffffdp-12}}},
+        {"stage B",
+         {P2{0x1.2b80000000001p-14, 0x1.0e20000000002p-13}, P2{0, 0},
+          P2{-0x1.c28fffffffffdp-13, 0x1.02a8000000002p-12},
+          P2{-0x1.44e0000000002p-14, 0x1.3a47ffffffffdp-12}}},
         {"stage C", kStageCInput},
-        {"stage D", {P2{0x1.595p+28, 0}, P2{-0x1.2e26p-90, 0x1.595p+28}, P2{-0x1.595p+28, 0}, P2{0x1.eep+27, 0x1.e2ap+27}}},
+        {"stage D",
+         {P2{0x1.595p+28, 0}, P2{-0x1.2e26p-90, 0x1.595p+28}, P2{-0x1.595p+28, 0},
+          P2{0x1.eep+27, 0x1.e2ap+27}}},
     };
     for (int own = 0; own < 3; ++own) {
         SCOPED_TRACE(later[own].name);
@@ -148,8 +160,12 @@ TEST(InCircle, EachExitReturnsItsOwnValue)
         const double result = InCircle(points);
         EXPECT_NE(result, PlainDet(points));
         for (int stage = 0; stage < 3; ++stage)
-            if (stage == own) EXPECT_EQ(result, values[stage]) << "stage " << "BCD"[stage];
-            else EXPECT_NE(result, values[stage]) << "stage " << "BCD"[stage];
+            if (stage == own)
+                EXPECT_EQ(result, values[stage]) << "stage "
+                                                 << "BCD"[stage];
+            else
+                EXPECT_NE(result, values[stage]) << "stage "
+                                                 << "BCD"[stage];
     }
     const reference::Evaluation expected = Reference(kStageCInput);
     EXPECT_TRUE(expected.exit == reference::Exit::StageC);
@@ -172,9 +188,9 @@ TEST(InCircle, StageABoundIsStrict)
     ASSERT_NE(plain, StageBValue(points));
     EXPECT_EQ(InCircle(KernelWith(&QORCldExactKernel::_InCircleErrBoundA, 1.0), points),
               StageBValue(points));
-    EXPECT_EQ(InCircle(KernelWith(&QORCldExactKernel::_InCircleErrBoundA, 0x1.fffffffffffffp-1),
-                       points),
-              plain);
+    EXPECT_EQ(
+        InCircle(KernelWith(&QORCldExactKernel::_InCircleErrBoundA, 0x1.fffffffffffffp-1), points),
+        plain);
 }
 
 // Stage C accepts a det whose magnitude equals its bound. Stage B closed,
@@ -255,8 +271,9 @@ TEST(InCircle, NonFiniteCoordinatesEndWithoutFault)
 {
     // A nearly cocircular set whose differences all round, so that the
     // finite parts reach stage D.
-    CallWithOutOfRangeCoordinates(Case4{P2{5, 0x1p-80}, P2{0x1p-90, 5}, P2{-5, 0x1p-85}, P2{0x1p-70, -5}},
-                                  [](const Case4& points) { return InCircle(points); });
+    CallWithOutOfRangeCoordinates(
+        Case4{P2{5, 0x1p-80}, P2{0x1p-90, 5}, P2{-5, 0x1p-85}, P2{0x1p-70, -5}},
+        [](const Case4& points) { return InCircle(points); });
 }
 
 TEST(InCircle, NeverAllocates)

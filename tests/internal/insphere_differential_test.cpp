@@ -58,12 +58,13 @@ TEST(InSphereDifferential, SignsAgreeWithGmpNearSpheres)
     long disagreements = 0, exactDecided = 0, zeros = 0;
     for (long n = 0; n < cases; ++n) {
         Case<3, 5> in;
-        while (!CosphericalCase(generator, in)) {}
+        while (!CosphericalCase(generator, in)) {
+        }
         if (n % 4 != 0) Disturb(generator, in);
-        const double result =
-            _PredicatesKernel.InSphere(in[0].data(), in[1].data(), in[2].data(), in[3].data(), in[4].data());
-        const int expected =
-            oracle::InSphereSign(in[0].data(), in[1].data(), in[2].data(), in[3].data(), in[4].data());
+        const double result = _PredicatesKernel.InSphere(in[0].data(), in[1].data(), in[2].data(),
+                                                         in[3].data(), in[4].data());
+        const int expected = oracle::InSphereSign(in[0].data(), in[1].data(), in[2].data(),
+                                                  in[3].data(), in[4].data());
         if (predicate_testing::Sign(result) != expected && ++disagreements <= 10) {
             ADD_FAILURE() << "case " << n << std::hexfloat << ": result " << result
                           << ", exact sign " << expected;

@@ -99,7 +99,9 @@ std::vector<KnownCase> KnownCases()
         {"e outside, a and b exchanged", Exchanged(UnitTetrahedron(10, 10, 10), 0, 1), 1, 270.0},
         {"e on the sphere", UnitTetrahedron(1, 1, 1), 0, 0.0},
         {"five points of the unit sphere",
-         {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}}}, 0, 0.0},
+         {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}}},
+         0,
+         0.0},
         {"e equal to a", WithPoint(unit, 4, 0), 0, 0.0},
         {"e equal to b", WithPoint(unit, 4, 1), 0, 0.0},
         {"e equal to c", WithPoint(unit, 4, 2), 0, 0.0},
@@ -125,10 +127,9 @@ TEST(InSphereKnownCases, SignValueAndFacade)
             EXPECT_EQ(result, *row.value);
         }
         // The facade hands back the kernel's double, whichever object is used.
-        EXPECT_TRUE(SameBits(predicates.InSphere(in.p[0], in.p[1], in.p[2], in.p[3], in.p[4]),
-                             result));
         EXPECT_TRUE(
-            SameBits(other.InSphere(in.p[0], in.p[1], in.p[2], in.p[3], in.p[4]), result));
+            SameBits(predicates.InSphere(in.p[0], in.p[1], in.p[2], in.p[3], in.p[4]), result));
+        EXPECT_TRUE(SameBits(other.InSphere(in.p[0], in.p[1], in.p[2], in.p[3], in.p[4]), result));
     }
 }
 
@@ -169,21 +170,24 @@ TEST(InSphereExits, EachStageDecidesTheInputsItCan)
            {-0x1.2852e2e44fcbcp-2, -0x1.74999dca58211p-1, -0x1.2d31d1aedbc86p+0},
            {-0x1.6c48b5c030247p-1, -0x1.ea432426a2178p-1, 0x1.703c350725f3ap-1},
            {-0x1.4804e80136f25p-1, -0x1.f5fd1729b4b6cp-1, -0x1.46e42318d61c2p+0}}},
-         &QORCldExactKernel::_InSphereErrBoundA, nan},
+         &QORCldExactKernel::_InSphereErrBoundA,
+         nan},
         {"stage B",
          {{{-0x1.1845b6362914cp-2, -0x1.8b614fb162ddcp-3, 0x1.e3e1dc8f2868p-4},
            {-0x1.8c2741ea77298p-1, -0x1.29b7a9013c77fp-1, -0x1.6f285f2a1f547p-1},
            {0x1.373396c58ffb4p-2, 0x1.082b6a8bb56aep+0, -0x1.3f28d89252eefp-1},
            {-0x1.c3665f04bac4bp-2, 0x1.7e3eb64f1ec11p-2, 0x1.313444053458ep-2},
            {-0x1.17bdd95ab5d4ep-2, -0x1.472536ba9c23p-3, 0x1.1d9c333d48d2cp-3}}},
-         &QORCldExactKernel::_InSphereErrBoundB, nan},
+         &QORCldExactKernel::_InSphereErrBoundB,
+         nan},
         {"stage C",
          {{{0x1.fffa18c696dc4p-1, 0x1.0113fabb9cf8fp-1, -0x1.8a6ed93c12d98p+0},
            {0x1.f32d6d9659afp-1, 0x1.1116769834b75p+0, 0x1.a77ba559d60dp-4},
            {0x1.e39cefdb809bap-2, 0x1.d9883f37871cep-1, -0x1.c39ffff5e5fedp+0},
            {0x1.00ca2d8e84147p-1, 0x1.b9fb5913c8f27p-1, 0x1.df984929208ccp-3},
            {0x1.2aa83c99b310cp+0, 0x1.5a57cff29aa54p+0, -0x1.5da95881d5eb8p+0}}},
-         &QORCldExactKernel::_InSphereErrBoundC, nan},
+         &QORCldExactKernel::_InSphereErrBoundC,
+         nan},
         {"exact stage, e on the 2^60 sphere", BigSphere(1, 0, -kBig),
          &QORCldExactKernel::_InSphereErrBoundC, -INFINITY},
         {"exact stage, e just outside", BigSphere(2, 0, -kBig),
@@ -233,8 +237,8 @@ TEST(InSphereBounds, StageARefusesADetEqualToItsBound)
                            {0, 0, 0}}});
     const double stageB = Adapt(_PredicatesKernel, in, 0.0);
     const double atBound = InSphere(KernelWith(&QORCldExactKernel::_InSphereErrBoundA, 1.0), in);
-    const double belowBound = InSphere(
-        KernelWith(&QORCldExactKernel::_InSphereErrBoundA, 0x1.fffffffffffffp-1), in);
+    const double belowBound =
+        InSphere(KernelWith(&QORCldExactKernel::_InSphereErrBoundA, 0x1.fffffffffffffp-1), in);
     EXPECT_TRUE(SameBits(atBound, stageB));
     EXPECT_FALSE(SameBits(belowBound, stageB));
 }
@@ -283,7 +287,8 @@ TEST(InSphereBadInput, NanOrInfiniteCoordinatesGiveNan)
     for (const double bad : {std::nan(""), double(INFINITY), -double(INFINITY)})
         for (int point = 0; point < 5; ++point)
             for (int axis = 0; axis < 3; ++axis) {
-                SCOPED_TRACE(testing::Message() << bad << " at point " << point << " axis " << axis);
+                SCOPED_TRACE(testing::Message()
+                             << bad << " at point " << point << " axis " << axis);
                 Input in = UnitTetrahedron(0.25, 0.25, 0.25);
                 in.p[point][axis] = bad;
                 in = AtRunTime(in);

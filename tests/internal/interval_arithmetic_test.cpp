@@ -45,10 +45,14 @@ struct NamedOperation {
     Operation apply;
 };
 
-const NamedOperation kAdd{"+", [](const QORCldInterval& a, const QORCldInterval& b) { return a + b; }};
-const NamedOperation kSubtract{"-", [](const QORCldInterval& a, const QORCldInterval& b) { return a - b; }};
-const NamedOperation kMultiply{"*", [](const QORCldInterval& a, const QORCldInterval& b) { return a * b; }};
-const NamedOperation kDivide{"/", [](const QORCldInterval& a, const QORCldInterval& b) { return a / b; }};
+const NamedOperation kAdd{"+",
+                          [](const QORCldInterval& a, const QORCldInterval& b) { return a + b; }};
+const NamedOperation kSubtract{
+    "-", [](const QORCldInterval& a, const QORCldInterval& b) { return a - b; }};
+const NamedOperation kMultiply{
+    "*", [](const QORCldInterval& a, const QORCldInterval& b) { return a * b; }};
+const NamedOperation kDivide{
+    "/", [](const QORCldInterval& a, const QORCldInterval& b) { return a / b; }};
 const NamedOperation kAddAssign{"+=", [](const QORCldInterval& a, const QORCldInterval& b) {
                                     QORCldInterval r = a;
                                     r += b;
@@ -59,8 +63,8 @@ const NamedOperation kSubtractAssign{"-=", [](const QORCldInterval& a, const QOR
                                          r -= b;
                                          return r;
                                      }};
-const NamedOperation kAllOperations[] = {kAdd, kSubtract, kMultiply, kDivide, kAddAssign,
-                                         kSubtractAssign};
+const NamedOperation kAllOperations[] = {kAdd,    kSubtract,  kMultiply,
+                                         kDivide, kAddAssign, kSubtractAssign};
 
 // Each test starts, and leaves the next one, rounding to nearest.
 class Interval : public ::testing::Test
@@ -103,7 +107,10 @@ const BinaryCase kBinaryCases[] = {
     // first, for each operand.
     {"inverted * positive", kMultiply, {1, -1}, {2, 3}, {3, -2}},
     {"positive * inverted", kMultiply, {2, 3}, {1, -1}, {3, -2}},
-    {"product rounded outward", kMultiply, {0.1, 0.1}, {3, 3},
+    {"product rounded outward",
+     kMultiply,
+     {0.1, 0.1},
+     {3, 3},
      {0x1.3333333333333p-2, 0x1.3333333333334p-2}},
     // Quotients, one row per cell.
     {"1 / 3 brackets a third", kDivide, {1, 1}, {3, 3}, {0.3333333333333333, 0.33333333333333337}},
@@ -124,7 +131,11 @@ const BinaryCase kBinaryCases[] = {
     {"-DBL_MAX * -1", kMultiply, {-DBL_MAX, -DBL_MAX}, {-1, -1}, {DBL_MAX, DBL_MAX}},
     {"-DBL_MAX + 1", kAdd, {-DBL_MAX, -DBL_MAX}, {1, 1}, {-DBL_MAX, -0x1.ffffffffffffep+1023}},
     {"1 - (-DBL_MAX)", kSubtract, {1, 1}, {-DBL_MAX, -DBL_MAX}, {DBL_MAX, kInf}},
-    {"-DBL_MAX / -2", kDivide, {-DBL_MAX, -DBL_MAX}, {-2, -2}, {0x1p1023 - 0x1p970, 0x1p1023 - 0x1p970}},
+    {"-DBL_MAX / -2",
+     kDivide,
+     {-DBL_MAX, -DBL_MAX},
+     {-2, -2},
+     {0x1p1023 - 0x1p970, 0x1p1023 - 0x1p970}},
     // Overflow: a bound rounded away from the finite range becomes infinite,
     // one rounded toward it the largest finite value.
     {"sum overflows upward", kAdd, {DBL_MAX, DBL_MAX}, {DBL_MAX, DBL_MAX}, {DBL_MAX, kInf}},
@@ -223,7 +234,7 @@ TEST_F(Interval, QueriesAndComparisonsLeaveTheDirectionAlone)
     const QORCldInterval a = RunTime(1, 2), b = RunTime(3, 4);
     const unsigned long long calls = rounding::PlatformCallCount();
     int sum = a.sign() + a.isPositive() + a.isNegative() + (a < b) + (a > b) + (a != b)
-              + a.do_overlap(b) + compare(a, b);
+        + a.do_overlap(b) + compare(a, b);
     EXPECT_EQ(to_double(a), 1.5);
     EXPECT_EQ(sum, 1 + 1 + 0 + 1 + 0 + 1 + 0 - 1);
     EXPECT_EQ(rounding::PlatformCallCount(), calls);
@@ -332,8 +343,7 @@ TEST_F(Interval, InconsistentResultsPrintOnceAndAreKept)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.operation.name);
         QORCldInterval result;
-        EXPECT_EQ(Printed([&] { result = row.operation.apply(inverted, row.other); }),
-                  row.printed);
+        EXPECT_EQ(Printed([&] { result = row.operation.apply(inverted, row.other); }), row.printed);
         ExpectBounds(result, row.expected.min, row.expected.max);
     }
     unsigned char overlap = 1;
@@ -353,7 +363,7 @@ TEST_F(Interval, InconsistentResultsPrintOnceAndAreKept)
 TEST_F(Interval, NaNBoundsAreHarmless)
 {
     const Bounds operands[] = {{kNaN, 1}, {1, kNaN}, {kNaN, kNaN}, {-1, kNaN}, {kNaN, -1},
-                               {1, 2},    {-2, -1}, {-1, 1},      {0, 0}};
+                               {1, 2},    {-2, -1},  {-1, 1},      {0, 0}};
     const std::string printed = Printed([&] {
         for (const Bounds& x : operands) {
             for (const Bounds& y : operands) {

@@ -43,19 +43,20 @@ bool CheckPair(const Bounds& a, const Bounds& b, std::mt19937_64& random)
 {
     for (Op op : kOps) {
         volatile double aMin = a.min, aMax = a.max, bMin = b.min, bMax = b.max;
-        const QORCldInterval result = Compute(op, QORCldInterval(aMin, aMax),
-                                              QORCldInterval(bMin, bMax));
+        const QORCldInterval result =
+            Compute(op, QORCldInterval(aMin, aMax), QORCldInterval(bMin, bMax));
         QORCldRounding::SetNearestMode();
-        const std::string mismatch = Mismatch(op, a, b, result, Members(a, random), Members(b, random));
+        const std::string mismatch =
+            Mismatch(op, a, b, result, Members(a, random), Members(b, random));
         EXPECT_EQ(mismatch, "");
         if (!mismatch.empty()) return false;
     }
     return true;
 }
 
-const double kSpecials[] = {0.0,     -0.0,     1.0,       -1.0,    DBL_MAX,  -DBL_MAX,
-                            DBL_MIN, -DBL_MIN, 0x1p-1074, -0x1p-1074, 0.1,  -3.0,
-                            1e300,   -1e-300,  1 + 0x1p-52, INFINITY, -INFINITY};
+const double kSpecials[] = {0.0,     -0.0,     1.0,         -1.0,       DBL_MAX,  -DBL_MAX,
+                            DBL_MIN, -DBL_MIN, 0x1p-1074,   -0x1p-1074, 0.1,      -3.0,
+                            1e300,   -1e-300,  1 + 0x1p-52, INFINITY,   -INFINITY};
 
 class IntervalAgainstMpfr : public ::testing::Test
 {
@@ -90,13 +91,19 @@ double RandomDouble(std::mt19937_64& random)
     const std::uint64_t bits = random();
     std::uint64_t exponent = (bits >> 52) & 0x7FF;
     switch (bits % 4) {
-    case 0: exponent = exponent % 2047; break;             // anywhere, subnormals included
-    case 1: exponent = 1023 - 30 + exponent % 61; break;   // near 1
-    case 2: exponent = (bits & 8) ? 2046 - exponent % 4 : exponent % 4; break; // extremes
-    default: return kSpecials[(bits >> 8) % (sizeof kSpecials / sizeof *kSpecials)];
+    case 0:
+        exponent = exponent % 2047;
+        break; // anywhere, subnormals included
+    case 1:
+        exponent = 1023 - 30 + exponent % 61;
+        break; // near 1
+    case 2:
+        exponent = (bits & 8) ? 2046 - exponent % 4 : exponent % 4;
+        break; // extremes
+    default:
+        return kSpecials[(bits >> 8) % (sizeof kSpecials / sizeof *kSpecials)];
     }
-    const std::uint64_t pattern =
-        (bits & 0x800FFFFFFFFFFFFFull) | (exponent << 52);
+    const std::uint64_t pattern = (bits & 0x800FFFFFFFFFFFFFull) | (exponent << 52);
     double value;
     std::memcpy(&value, &pattern, sizeof value);
     return value;

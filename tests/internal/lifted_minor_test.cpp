@@ -95,8 +95,12 @@ void Vary(Generator& g, Case<Dimension, Count>& points)
         if (full_range::ScaleToEnd(scaled, g.OneIn(2))) points = scaled;
         break;
     }
-    case 1: full_range::ScaleEachPoint(g, points); break;
-    case 2: predicate_testing::Duplicate(g, points); break;
+    case 1:
+        full_range::ScaleEachPoint(g, points);
+        break;
+    case 2:
+        predicate_testing::Duplicate(g, points);
+        break;
     case 3: {
         // Next to DBL_MAX a move may leave the finite doubles.
         Case<Dimension, Count> moved = points;
@@ -104,7 +108,8 @@ void Vary(Generator& g, Case<Dimension, Count>& points)
         if (full_range::AllFinite(moved)) points = moved;
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -127,8 +132,12 @@ TEST(LiftedMinor, SignsAgreeWithGmp)
     const long cases = testscale::Cases(1500);
     for (long n = 0; n < cases; ++n) {
         switch (n % 6) {
-        case 0: CheckEveryOrder(full_range::AnyFiniteCase<3, 5>(g), tally); break;
-        case 1: CheckEveryOrder(full_range::AnyFiniteCase<2, 4>(g), tally); break;
+        case 0:
+            CheckEveryOrder(full_range::AnyFiniteCase<3, 5>(g), tally);
+            break;
+        case 1:
+            CheckEveryOrder(full_range::AnyFiniteCase<2, 4>(g), tally);
+            break;
         case 2: {
             // Five points of a sphere: the 5 x 5 minor and every minor with
             // the 1 and the lift of four of them are zero.
@@ -175,8 +184,10 @@ TEST(LiftedMinor, SignsAgreeWithGmp)
 TEST(LiftedMinor, WidestSpans)
 {
     const double large = 0x1.fffffffffffffp1023, small = 0x1p-1074;
-    const Case<3, 5> points = {{{large, -small, large}, {small, large, -large},
-                                {-large, -large, small}, {large, small, 0},
+    const Case<3, 5> points = {{{large, -small, large},
+                                {small, large, -large},
+                                {-large, -large, small},
+                                {large, small, 0},
                                 {-small, large, -small}}};
     Tally tally;
     CheckEveryOrder(points, tally);
@@ -213,10 +224,16 @@ TEST(LiftedMinor, HandCheckedCases)
         // Lift 1 of (2^-1074, 0) and (DBL_MAX, 0): 2^-2148 - M^2.
         {"the smallest lift beside the largest", 2, {{kTiny, 0}, {max, 0}}, {C::Lift, C::One}, -1},
         // Expanded along the origin's row (0, 0, 0, 1): det[1 0 1; 0 1 1; -1 0 1] = 2.
-        {"(1,0), (0,1), (-1,0) with the origin", 2, {{1, 0}, {0, 1}, {-1, 0}, {0, 0}},
-         {C::X, C::Y, C::Lift, C::One}, 1},
-        {"four points of one circle", 2, {{1, 0}, {0, 1}, {-1, 0}, {0, -1}},
-         {C::X, C::Y, C::Lift, C::One}, 0},
+        {"(1,0), (0,1), (-1,0) with the origin",
+         2,
+         {{1, 0}, {0, 1}, {-1, 0}, {0, 0}},
+         {C::X, C::Y, C::Lift, C::One},
+         1},
+        {"four points of one circle",
+         2,
+         {{1, 0}, {0, 1}, {-1, 0}, {0, -1}},
+         {C::X, C::Y, C::Lift, C::One},
+         0},
         {"non-finite coordinates give 0", 2, {{INFINITY, 1}}, {C::Y}, 0},
     };
     for (const MinorCase& c : cases) {
@@ -238,8 +255,7 @@ TEST(LiftedMinor, HandCheckedCases)
         if (!finite) continue;
         std::vector<int> columns;
         for (LiftedColumn column : c.columns) columns.push_back(static_cast<int>(column));
-        EXPECT_EQ(oracle::LiftedMinorSign(rows, columns, c.dimension), c.expected)
-            << "the oracle";
+        EXPECT_EQ(oracle::LiftedMinorSign(rows, columns, c.dimension), c.expected) << "the oracle";
     }
 }
 

@@ -39,7 +39,7 @@ Components Of(const Ring& x)
 bool SameBits(const Components& a, const Components& b)
 {
     return a.size() == b.size()
-           && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+        && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 std::string Describe(const Components& x)
@@ -56,7 +56,8 @@ std::string Describe(const Components& x)
 ::testing::AssertionResult SameComponents(const Components& actual, const Components& expected)
 {
     if (SameBits(actual, expected)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Describe(actual) << " instead of " << Describe(expected);
+    return ::testing::AssertionFailure()
+        << Describe(actual) << " instead of " << Describe(expected);
 }
 
 // Runs check(a, b) on every ordered pair of operands, naming the pair.
@@ -74,7 +75,10 @@ void ForEachPair(const std::vector<Number>& operands, Check check)
 // --- The ring's steps, straight from its definition.
 
 // An empty operand reads as zero where a primitive reads its component 0.
-Components AsOperand(const Components& x) { return x.empty() ? Components{0.0} : x; }
+Components AsOperand(const Components& x)
+{
+    return x.empty() ? Components{0.0} : x;
+}
 
 // A result holding a non-finite component is its most significant one alone.
 Components Collapsed(Components h)
@@ -114,7 +118,8 @@ Components ReferenceProduct(const Components& a, const Components& b)
     int count = _RingKernel.ScaleExpansionZeroElim(n, a.data(), b[0], accumulator.data());
     Components partial(2 * a.size() + 1);
     for (std::size_t i = 1; i < b.size(); ++i) {
-        const int partialCount = _RingKernel.ScaleExpansionZeroElim(n, a.data(), b[i], partial.data());
+        const int partialCount =
+            _RingKernel.ScaleExpansionZeroElim(n, a.data(), b[i], partial.data());
         count = _RingKernel.ExpansionSumZeroElimAtEnd(count, accumulator.data(), partialCount,
                                                       partial.data(), accumulator.data());
     }
@@ -160,12 +165,31 @@ std::vector<Ring> RingOperands(std::mt19937_64& random)
     const Ring x = Ring(one) + Ring(0x1p-60 * one);
     const Ring y = Ring(3.0 * one) - Ring(0x1p-55 * one) + Ring(0x1p-120 * one);
     std::vector<Ring> operands = {
-        Ring(), Ring(0.0), Ring(-0.0), Ring(one), Ring(-one), x, -x, y, x * y, y * x,
-        x - Ring(one), Ring(one) - x, x + Ring(0x1p-112 * one), x * x - x * x,
-        Ring(std::nextafter(one, 2.0)) - Ring(one), Ring(DBL_MAX * one), Ring(-DBL_MAX * one),
-        Ring(1e301 * one), Ring(0x1p-1074 * one), Ring(DBL_MIN * one) * Ring(0x1p-30 * one),
-        Ring(1e-300 * one) * Ring(1e-300 * one) + Ring(1e-310 * one), Ring(kInf * one),
-        Ring(-kInf * one), Ring(kNaN * one), ManyComponents(),
+        Ring(),
+        Ring(0.0),
+        Ring(-0.0),
+        Ring(one),
+        Ring(-one),
+        x,
+        -x,
+        y,
+        x * y,
+        y * x,
+        x - Ring(one),
+        Ring(one) - x,
+        x + Ring(0x1p-112 * one),
+        x * x - x * x,
+        Ring(std::nextafter(one, 2.0)) - Ring(one),
+        Ring(DBL_MAX * one),
+        Ring(-DBL_MAX * one),
+        Ring(1e301 * one),
+        Ring(0x1p-1074 * one),
+        Ring(DBL_MIN * one) * Ring(0x1p-30 * one),
+        Ring(1e-300 * one) * Ring(1e-300 * one) + Ring(1e-310 * one),
+        Ring(kInf * one),
+        Ring(-kInf * one),
+        Ring(kNaN * one),
+        ManyComponents(),
     };
     for (int i = 0; i < 16; ++i) {
         const Ring a = Ring(RandomDouble(random, -40, 40)) + Ring(RandomDouble(random, -100, -60));
@@ -228,8 +252,8 @@ void ReferenceNormalize(Ring& numerator, Ring& denominator)
         numerator = Ring(0.0);
         denominator = Ring(1.0);
     }
-    int exponent = std::max(TruncatedExponent(numerator.GetLog2()),
-                            TruncatedExponent(denominator.GetLog2()));
+    int exponent =
+        std::max(TruncatedExponent(numerator.GetLog2()), TruncatedExponent(denominator.GetLog2()));
     if (static_cast<double>(exponent) < -1000000.0) exponent = 0;
     exponent = std::max(-1000, std::min(1000, exponent));
     if (exponent < -120 || exponent > 150) ReferenceShift(numerator, denominator, 150 - exponent);
@@ -247,8 +271,8 @@ Parts ReferenceSum(const Field& a, const Field& b, bool subtract)
     const Ring denominatorDifference = a.GetDenominator() - b.GetDenominator();
     if (denominatorDifference.GetComponentCount() == 1 && denominatorDifference.IsZero()) {
         result.denominator = a.GetDenominator();
-        result.numerator = subtract ? a.GetNumerator() - b.GetNumerator()
-                                    : a.GetNumerator() + b.GetNumerator();
+        result.numerator =
+            subtract ? a.GetNumerator() - b.GetNumerator() : a.GetNumerator() + b.GetNumerator();
     } else {
         result.denominator = a.GetDenominator() * b.GetDenominator();
         const Ring t1 = a.GetNumerator() * b.GetDenominator();
@@ -277,7 +301,10 @@ unsigned char ReferenceEqual(const Field& a, const Field& b)
     return (a.GetNumerator() * b.GetDenominator()) == (b.GetNumerator() * a.GetDenominator());
 }
 
-Field Quotient(double p, double q) { return Field(p * vOne) / Field(q * vOne); }
+Field Quotient(double p, double q)
+{
+    return Field(p * vOne) / Field(q * vOne);
+}
 
 // Quotients on and next to ties (equal values built differently, one unit in
 // the last place apart, equal denominators), beyond the normalisation range
@@ -288,16 +315,36 @@ std::vector<Field> FieldOperands(std::mt19937_64& random)
     const Field third = Quotient(1.0, 3.0);
     const Field nearThird = (Field(one) + Field(0x1p-100 * one)) / Field(3.0 * one);
     std::vector<Field> operands = {
-        Field(), third, Quotient(2.0, 6.0), nearThird, third + third, -third,
-        Quotient(1.0, -3.0), Quotient(-1.0, 3.0), Quotient(0.0, 5.0), Quotient(1.0, 0.0),
-        Quotient(-1.0, 0.0), Field(1e300 * one), Field(Field(1e300 * one)), Field(1e-300 * one),
-        Quotient(1e-300, 1e-300), Quotient(1e300, 3e300), Quotient(0x1p-1070, 3.0),
-        Field(DBL_MAX * one) * Field(3.0 * one), Field(kNaN * one), Field(kInf * one) / Field(one),
-        Quotient(0x1p200, 0x1p-200), Quotient(0x1p201, 3.0), Field(0x1p-201 * one),
-        third * nearThird, third * nearThird - Field(0x1p-110 * one),
+        Field(),
+        third,
+        Quotient(2.0, 6.0),
+        nearThird,
+        third + third,
+        -third,
+        Quotient(1.0, -3.0),
+        Quotient(-1.0, 3.0),
+        Quotient(0.0, 5.0),
+        Quotient(1.0, 0.0),
+        Quotient(-1.0, 0.0),
+        Field(1e300 * one),
+        Field(Field(1e300 * one)),
+        Field(1e-300 * one),
+        Quotient(1e-300, 1e-300),
+        Quotient(1e300, 3e300),
+        Quotient(0x1p-1070, 3.0),
+        Field(DBL_MAX * one) * Field(3.0 * one),
+        Field(kNaN * one),
+        Field(kInf * one) / Field(one),
+        Quotient(0x1p200, 0x1p-200),
+        Quotient(0x1p201, 3.0),
+        Field(0x1p-201 * one),
+        third * nearThird,
+        third * nearThird - Field(0x1p-110 * one),
         // At the edges of the normalisation range: log2 of 2^151 - ulp rounds
         // to 151.
-        Field(std::nextafter(0x1p151, 0.0) * one), Field(0x1p150 * one), Field(0x1p-121 * one),
+        Field(std::nextafter(0x1p151, 0.0) * one),
+        Field(0x1p150 * one),
+        Field(0x1p-121 * one),
         Field(0x1p-121 * one) / Field(0x1p-121 * one),
     };
     for (int i = 0; i < 12; ++i) {
@@ -344,11 +391,11 @@ TEST_F(NumberBitIdentity, FieldArithmetic)
             {"+=", accumulated, accumulatedReference},
         };
         for (const auto& result : results) {
-            EXPECT_TRUE(SameComponents(Of(result.actual.GetNumerator()),
-                                       Of(result.expected.numerator)))
+            EXPECT_TRUE(
+                SameComponents(Of(result.actual.GetNumerator()), Of(result.expected.numerator)))
                 << result.name << ", numerator";
-            EXPECT_TRUE(SameComponents(Of(result.actual.GetDenominator()),
-                                       Of(result.expected.denominator)))
+            EXPECT_TRUE(
+                SameComponents(Of(result.actual.GetDenominator()), Of(result.expected.denominator)))
                 << result.name << ", denominator";
         }
     });

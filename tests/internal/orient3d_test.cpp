@@ -31,7 +31,10 @@ double Orient3D(const Case4& points)
     return predicates.Orient3D(p.data(), p.data() + 3, p.data() + 6, p.data() + 9);
 }
 
-double Orient3D(const P3& a, const P3& b, const P3& c, const P3& d) { return Orient3D({a, b, c, d}); }
+double Orient3D(const P3& a, const P3& b, const P3& c, const P3& d)
+{
+    return Orient3D({a, b, c, d});
+}
 
 int ExactSign(const Case4& points)
 {
@@ -63,7 +66,10 @@ double Adapt(const Case4& points, double permanent)
     const std::array<double, 12> p = RunTimeCopy(points);
     return kKernel.Orient3DAdapt(p.data(), p.data() + 3, p.data() + 6, p.data() + 9, permanent);
 }
-double StageBValue(const Case4& points) { return Adapt(points, 0.0); }
+double StageBValue(const Case4& points)
+{
+    return Adapt(points, 0.0);
+}
 double StageDValue(const Case4& points)
 {
     return Adapt(points, std::numeric_limits<double>::infinity());
@@ -131,17 +137,20 @@ TEST(Orient3D, EachExitReturnsItsOwnValue)
         const char* name;
         Case4 points;
     };
-    const Exit stageA{"stage A", {P3{0x1.a07c400000001p+10, -0x1.8aaf0bb59a1e4p+35, -0x1.541a1851fb8ddp+33},
-                                  P3{0x1.e1a4c00000003p+10, -0x1.8aaf0bd3669e4p+35, -0x1.541a1872348ep+33},
-                                  P3{0x1.e237bfffffffdp+10, -0x1.8aaf0bcf92de8p+35, -0x1.541a184ac90ddp+33},
-                                  P3{0x1.d090cp+10, -0x1.8aaf0bc48e5e6p+35, -0x1.541a1825780dfp+33}}};
-    const Exit stageB{"stage B", {P3{0x1.3ff34p+1, -0x1.dfecep-50, 0}, P3{-0x1.dfecep-50, 0x1.3ff34p+1, -0x1.17f4d8p-49},
-                                  P3{0, 0, 0x1.3ff34p+1}, P3{0x1.ef05p-1, 0x1.f78aep+1, -0x1.3358ep+1}}};
+    const Exit stageA{"stage A",
+                      {P3{0x1.a07c400000001p+10, -0x1.8aaf0bb59a1e4p+35, -0x1.541a1851fb8ddp+33},
+                       P3{0x1.e1a4c00000003p+10, -0x1.8aaf0bd3669e4p+35, -0x1.541a1872348ep+33},
+                       P3{0x1.e237bfffffffdp+10, -0x1.8aaf0bcf92de8p+35, -0x1.541a184ac90ddp+33},
+                       P3{0x1.d090cp+10, -0x1.8aaf0bc48e5e6p+35, -0x1.541a1825780dfp+33}}};
+    const Exit stageB{"stage B",
+                      {P3{0x1.3ff34p+1, -0x1.dfecep-50, 0},
+                       P3{-0x1.dfecep-50, 0x1.3ff34p+1, -0x1.17f4d8p-49}, P3{0, 0, 0x1.3ff34p+1},
+                       P3{0x1.ef05p-1, 0x1.f78aep+1, -0x1.3358ep+1}}};
     const Exit stageC{"stage C", kStageCInput};
     // d's coordinates of 2^60 and more make every difference round; the
     // exact determinant rests on their tails alone.
-    const Exit stageD{"stage D", {P3{2, 3, -3}, P3{3, -3, -3}, P3{2, 3, -2},
-                                  P3{0x1p61, 0x1p60, -0x1p60}}};
+    const Exit stageD{"stage D",
+                      {P3{2, 3, -3}, P3{3, -3, -3}, P3{2, 3, -2}, P3{0x1p61, 0x1p60, -0x1p60}}};
     {
         SCOPED_TRACE(stageA.name);
         const double result = Orient3D(stageA.points);
@@ -163,8 +172,12 @@ TEST(Orient3D, EachExitReturnsItsOwnValue)
                                           reference::Exit::Exact};
         EXPECT_TRUE(Reference(exit->points).exit == exits[own]);
         for (int stage = 0; stage < 3; ++stage)
-            if (stage == own) EXPECT_EQ(result, values[stage]) << "stage " << "BCD"[stage];
-            else EXPECT_NE(result, values[stage]) << "stage " << "BCD"[stage];
+            if (stage == own)
+                EXPECT_EQ(result, values[stage]) << "stage "
+                                                 << "BCD"[stage];
+            else
+                EXPECT_NE(result, values[stage]) << "stage "
+                                                 << "BCD"[stage];
     }
     {
         SCOPED_TRACE("stage C, value");
@@ -177,8 +190,8 @@ TEST(Orient3D, EachExitReturnsItsOwnValue)
         // 2^80 or so cancel to -1 (consecutive Fibonacci numbers), far below
         // the stage B bound; the exact estimate of stage B is returned.
         SCOPED_TRACE("tail test");
-        const Case4 points{P3{1548008755920.0, 956722026041.0, 0}, P3{956722026041.0, 591286729879.0, 0},
-                           P3{0, 0, 1}, P3{0, 0, 0}};
+        const Case4 points{P3{1548008755920.0, 956722026041.0, 0},
+                           P3{956722026041.0, 591286729879.0, 0}, P3{0, 0, 1}, P3{0, 0, 0}};
         const reference::PlainDeterminant plain = Plain(points);
         EXPECT_NE(plain.det, -1.0);
         EXPECT_LT(1.0, kKernel._Orient3DErrBoundB * plain.permanent);
@@ -228,9 +241,9 @@ TEST(Orient3D, NonFiniteCoordinatesEndWithoutFault)
 {
     // A nearly coplanar set whose differences all round, so that the finite
     // parts reach stage D.
-    CallWithOutOfRangeCoordinates(
-        Case4{P3{1, 0x1p-80, 3}, P3{0x1p-90, 2, 5}, P3{7, 5, 0x1p-85}, P3{0x1p-70, 0x1p-75, 0x1p-72}},
-        [](const Case4& points) { return Orient3D(points); });
+    CallWithOutOfRangeCoordinates(Case4{P3{1, 0x1p-80, 3}, P3{0x1p-90, 2, 5}, P3{7, 5, 0x1p-85},
+                                        P3{0x1p-70, 0x1p-75, 0x1p-72}},
+                                  [](const Case4& points) { return Orient3D(points); });
 }
 
 TEST(Orient3D, NeverAllocates)

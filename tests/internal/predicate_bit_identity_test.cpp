@@ -53,8 +53,8 @@ std::vector<Point<Dimension>> LatticeSphere(long long r)
             points.push_back({static_cast<double>(q[0]), static_cast<double>(q[1])});
     } else {
         for (const lattice::Point3& q : lattice::Sphere(r))
-            points.push_back({static_cast<double>(q[0]), static_cast<double>(q[1]),
-                              static_cast<double>(q[2])});
+            points.push_back(
+                {static_cast<double>(q[0]), static_cast<double>(q[1]), static_cast<double>(q[2])});
     }
     return points;
 }
@@ -68,8 +68,8 @@ public:
     explicit Inputs(unsigned seed) : _G(seed)
     {
         const std::vector<long long> radii = Dimension == 2
-                                                 ? std::vector<long long>{5, 25, 65, 325, 1105}
-                                                 : std::vector<long long>{3, 9, 15, 25, 45};
+            ? std::vector<long long>{5, 25, 65, 325, 1105}
+            : std::vector<long long>{3, 9, 15, 25, 45};
         for (const long long r : radii) _Spheres.push_back(LatticeSphere<Dimension>(r));
     }
 
@@ -234,18 +234,23 @@ private:
     Case<Dimension, Count> Configuration()
     {
         switch (_G.Integer(0, 7)) {
-        case 0: return OnFlat(true);
-        case 1: return OnFlat(false);
+        case 0:
+            return OnFlat(true);
+        case 1:
+            return OnFlat(false);
         case 2:
-        case 3: return OnIntegerSphere();
-        case 4: return OnRoundedSphere();
+        case 3:
+            return OnIntegerSphere();
+        case 4:
+            return OnRoundedSphere();
         case 5: {
             const int range = IntegerRange();
             Case<Dimension, Count> points;
             for (P& p : points) p = RandomInteger(range);
             return points;
         }
-        case 6: return Sparse();
+        case 6:
+            return Sparse();
         default: {
             Case<Dimension, Count> points;
             for (P& p : points) p = RandomReal(1);
@@ -277,10 +282,9 @@ private:
                 for (double& x : p)
                     if (x == 0.0 && _G.OneIn(2)) x = -x;
         if (_G.OneIn(20)) { // non-finite values in one or more slots
-            const double values[] = {std::numeric_limits<double>::infinity(),
-                                     -std::numeric_limits<double>::infinity(),
-                                     std::numeric_limits<double>::quiet_NaN(),
-                                     std::numeric_limits<double>::max()};
+            const double values[] = {
+                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::max()};
             for (int n = _G.Integer(1, 3); n > 0; --n)
                 points[_G.Integer(0, Count - 1)][_G.Integer(0, Dimension - 1)] =
                     values[_G.Integer(0, 3)];
@@ -346,10 +350,15 @@ public:
         const int base = _G.Integer(-60, 60);
         for (int i = 0; i < length; ++i) {
             const int kind = _G.Integer(0, 39);
-            if (kind == 0) x[i] = std::numeric_limits<double>::infinity();
-            else if (kind == 1) x[i] = std::numeric_limits<double>::quiet_NaN();
-            else if (kind < 8) x[i] = 0.0;
-            else x[i] = std::ldexp(_G.OneIn(2) ? 1.0 : _G.Uniform(1, 2), base + _G.Integer(0, 3) + 2 * i);
+            if (kind == 0)
+                x[i] = std::numeric_limits<double>::infinity();
+            else if (kind == 1)
+                x[i] = std::numeric_limits<double>::quiet_NaN();
+            else if (kind < 8)
+                x[i] = 0.0;
+            else
+                x[i] = std::ldexp(_G.OneIn(2) ? 1.0 : _G.Uniform(1, 2),
+                                  base + _G.Integer(0, 3) + 2 * i);
             if (_G.OneIn(2)) x[i] = -x[i];
         }
         return length;
@@ -388,8 +397,7 @@ TEST(PredicateBitIdentity, Primitives)
             qorcld::FastExpansionSumZeroElim<qorcld::Skip::ByIndex>(elen, e, flen, f, h), h,
             sumCount, expected, mismatches);
         const double b[3] = {arrays.Factor(), arrays.Factor(), n % 7 == 0 ? 0.0 : arrays.Factor()};
-        const int scaleCount =
-            reference::detail::ScaleExpansionZeroElim(elen, e, b[0], expected);
+        const int scaleCount = reference::detail::ScaleExpansionZeroElim(elen, e, b[0], expected);
         ExpectSameExpansion("ScaleExpansionZeroElim by branch",
                             _PredicatesKernel.ScaleExpansionZeroElim(elen, e, b[0], h), h,
                             scaleCount, expected, mismatches);
@@ -430,14 +438,19 @@ TEST(PredicateBitIdentity, ScaledMinors)
 {
     Generator g(71);
     long mismatches = 0;
-    const double specials[] = {0.0, 0x1p500, 0x1.0000000000001p500, 0x1p-600, 0x1p-1000, 0x1p1000,
+    const double specials[] = {0.0,
+                               0x1p500,
+                               0x1.0000000000001p500,
+                               0x1p-600,
+                               0x1p-1000,
+                               0x1p1000,
                                std::numeric_limits<double>::infinity(),
                                std::numeric_limits<double>::quiet_NaN()};
     const auto pick = [&] {
         const int kind = g.Integer(0, 9);
         double x = kind < 4 ? 0.0
-                   : kind < 6 ? specials[g.Integer(0, 7)]
-                              : std::ldexp(g.Uniform(1, 2), g.Integer(-80, 80));
+            : kind < 6      ? specials[g.Integer(0, 7)]
+                            : std::ldexp(g.Uniform(1, 2), g.Integer(-80, 80));
         return g.OneIn(2) ? -x : x;
     };
     for (long n = 0; n < testscale::Cases(200000); ++n) {
@@ -449,8 +462,8 @@ TEST(PredicateBitIdentity, ScaledMinors)
         int counts[2], byBranchCounts[2];
         qorcld::ScaleMinors<qorcld::Skip::ByIndex>(reference::kSplitter, {minors[0], minors[1]}, b,
                                                    {h[0], h[1]}, counts);
-        qorcld::ScaleMinors<qorcld::Skip::ByBranch>(reference::kSplitter, {minors[0], minors[1]},
-                                                    b, {byBranch[0], byBranch[1]}, byBranchCounts);
+        qorcld::ScaleMinors<qorcld::Skip::ByBranch>(reference::kSplitter, {minors[0], minors[1]}, b,
+                                                    {byBranch[0], byBranch[1]}, byBranchCounts);
         for (int k = 0; k < 2; ++k) {
             const int expectedCount =
                 reference::detail::ScaleExpansionZeroElim(4, minors[k], b[k], expected);

@@ -43,7 +43,8 @@ struct PredicateBase {
 };
 
 template <class Predicate>
-typename Predicate::Points WithDuplicate(Generator& g, typename Predicate::Points (*make)(Generator&))
+typename Predicate::Points WithDuplicate(Generator& g,
+                                         typename Predicate::Points (*make)(Generator&))
 {
     typename Predicate::Points points = make(g);
     Duplicate(g, points);
@@ -122,7 +123,8 @@ struct InCircleUnderTest : PredicateBase<qorcld::InCirclePredicate, 2, 4> {
 Case<3, 5> Cospherical(Generator& g)
 {
     Case<3, 5> points;
-    while (!CosphericalCase(g, points)) {}
+    while (!CosphericalCase(g, points)) {
+    }
     return points;
 }
 
@@ -254,14 +256,23 @@ mpq_class Scaled(const mpq_class& x, long exponent)
 struct Magnitude {
     mpz_class value;
 };
-Magnitude operator*(const Magnitude& a, const Magnitude& b) { return {a.value * b.value}; }
-Magnitude operator+(const Magnitude& a, const Magnitude& b) { return {a.value + b.value}; }
-Magnitude operator-(const Magnitude& a, const Magnitude& b) { return {a.value + b.value}; }
+Magnitude operator*(const Magnitude& a, const Magnitude& b)
+{
+    return {a.value * b.value};
+}
+Magnitude operator+(const Magnitude& a, const Magnitude& b)
+{
+    return {a.value + b.value};
+}
+Magnitude operator-(const Magnitude& a, const Magnitude& b)
+{
+    return {a.value + b.value};
+}
 
 struct ErrorRecord {
     long cases = 0;
-    double largestOfBound = 0;  // |h + l - x| / (C P), C the filter's constant
-    double largestInUnits = 0;  // |h + l - x| / (u^2 P^)
+    double largestOfBound = 0; // |h + l - x| / (C P), C the filter's constant
+    double largestInUnits = 0; // |h + l - x| / (u^2 P^)
     std::string largestCase;
 };
 
@@ -310,8 +321,9 @@ void CheckError(const typename Predicate::Points& points, ErrorRecord& pairsReco
         const mpq_class certified = mpq_class(bound) * exactPermanent;
         ++record.cases;
         if (error > certified)
-            ADD_FAILURE() << Describe(evaluated) << ": error " << mpq_class(error / exactPermanent).get_d()
-                          << " P, bound " << bound << " P";
+            ADD_FAILURE() << Describe(evaluated) << ": error "
+                          << mpq_class(error / exactPermanent).get_d() << " P, bound " << bound
+                          << " P";
         const double ofBound = certified == 0 ? 0 : mpq_class(error / certified).get_d();
         if (ofBound > record.largestOfBound) {
             record.largestOfBound = ofBound;
@@ -356,10 +368,22 @@ void CheckErrors(long casesPerGenerator)
     EXPECT_GE(split.exact.cases, casesPerGenerator / 10) << "the exact-leaf form ran too rarely";
 }
 
-TEST(SignFilterError, Orient2DRootWithinItsBound) { CheckErrors<Orient2DUnderTest>(testscale::Cases(20000)); }
-TEST(SignFilterError, Orient3DRootWithinItsBound) { CheckErrors<Orient3DUnderTest>(testscale::Cases(15000)); }
-TEST(SignFilterError, InCircleRootWithinItsBound) { CheckErrors<InCircleUnderTest>(testscale::Cases(15000)); }
-TEST(SignFilterError, InSphereRootWithinItsBound) { CheckErrors<InSphereUnderTest>(testscale::Cases(10000)); }
+TEST(SignFilterError, Orient2DRootWithinItsBound)
+{
+    CheckErrors<Orient2DUnderTest>(testscale::Cases(20000));
+}
+TEST(SignFilterError, Orient3DRootWithinItsBound)
+{
+    CheckErrors<Orient3DUnderTest>(testscale::Cases(15000));
+}
+TEST(SignFilterError, InCircleRootWithinItsBound)
+{
+    CheckErrors<InCircleUnderTest>(testscale::Cases(15000));
+}
+TEST(SignFilterError, InSphereRootWithinItsBound)
+{
+    CheckErrors<InSphereUnderTest>(testscale::Cases(10000));
+}
 
 // ---------------------------------------------------------------------------
 // Decisions against the exact sign.
@@ -401,10 +425,11 @@ void CheckDecisionsOfEveryGenerator(long casesPerGenerator)
             CheckDecisions<Predicate>(FullRange(g, points), fullRange);
         }
         EXPECT_EQ(asDrawn.disagreements + fullRange.disagreements, 0);
-        std::printf("%s, %s: %ld calls, %.4f decided; over the full range %ld calls, %.4f decided\n",
-                    Predicate::kName, generator.name, asDrawn.calls,
-                    double(asDrawn.decided) / double(asDrawn.calls), fullRange.calls,
-                    double(fullRange.decided) / double(fullRange.calls));
+        std::printf(
+            "%s, %s: %ld calls, %.4f decided; over the full range %ld calls, %.4f decided\n",
+            Predicate::kName, generator.name, asDrawn.calls,
+            double(asDrawn.decided) / double(asDrawn.calls), fullRange.calls,
+            double(fullRange.decided) / double(fullRange.calls));
         // Points rounded onto the object sit a few ulps off it: a determinant
         // of order u P, which a bound of order u^2 P leaves decided.
         if (generator.roundedOntoTheObject) {
@@ -450,7 +475,7 @@ void CheckScaleInvariance(long casesPerGenerator)
                 for (std::size_t k = 0; k < Predicate::kDimension; ++k) {
                     scaled[i][k] = std::ldexp(points[i][k], exponent);
                     exact &= std::isfinite(scaled[i][k])
-                             && std::ldexp(scaled[i][k], -exponent) == points[i][k];
+                        && std::ldexp(scaled[i][k], -exponent) == points[i][k];
                 }
             if (!exact) continue;
             for (const Variant& variant : kVariants) {
@@ -458,7 +483,7 @@ void CheckScaleInvariance(long casesPerGenerator)
                 const int moved = FilterSign<Predicate>(scaled, variant.table);
                 ++compared;
                 const bool latticeZero = (original == 0 && moved == kUndecided)
-                                         || (original == kUndecided && moved == 0);
+                    || (original == kUndecided && moved == 0);
                 if (original != moved && !latticeZero)
                     ADD_FAILURE() << variant.name << ", " << Describe(points) << " times 2^"
                                   << exponent << ": " << original << " and " << moved;
@@ -497,10 +522,15 @@ void CheckEdgeCases(const std::vector<EdgeCase<Predicate>>& rows)
             SCOPED_TRACE(variant.name);
             const int decision = FilterSign<Predicate>(row.points, variant.table);
             switch (row.expect) {
-            case Expect::Zero: EXPECT_EQ(decision, 0); break;
-            case Expect::Undecided: EXPECT_EQ(decision, kUndecided); break;
+            case Expect::Zero:
+                EXPECT_EQ(decision, 0);
+                break;
+            case Expect::Undecided:
+                EXPECT_EQ(decision, kUndecided);
+                break;
             case Expect::ExactSign: {
-                const int sign = oracle::Sign(Predicate::Determinant(Call<Predicate>(row.points).Exact()));
+                const int sign =
+                    oracle::Sign(Predicate::Determinant(Call<Predicate>(row.points).Exact()));
                 EXPECT_NE(sign, 0) << "the row's exact sign is not zero";
                 EXPECT_EQ(decision, sign);
                 break;
@@ -517,14 +547,27 @@ TEST(SignFilterEdges, Orient2D)
     using P = Point<2>;
     CheckEdgeCases<Orient2DUnderTest>({
         {"every point the origin", {P{0, 0}, P{0, 0}, P{-0.0, 0}}, Expect::Zero},
-        {"a point twice (the permanent is zero)", {P{0.1, 0.3}, P{0.7, -2}, P{0.1, 0.3}}, Expect::Zero},
+        {"a point twice (the permanent is zero)",
+         {P{0.1, 0.3}, P{0.7, -2}, P{0.1, 0.3}},
+         Expect::Zero},
         {"on one horizontal line", {P{0.1, 5}, P{0.7, 5}, P{-3, 5}}, Expect::Zero},
         {"collinear on the integer grid", {P{1, 2}, P{4, 8}, P{-3, -6}}, Expect::Zero},
-        {"the demo's point off the diagonal", {P{0.5 + 0x1p-52, 0.5}, P{12, 12}, P{24, 24}}, Expect::ExactSign},
-        {"differences overflow", {P{kMax, kMax}, P{-kMax, 0.5 * kMax}, P{0.25 * kMax, -kMax}}, Expect::ExactSign},
-        {"subnormal coordinates", {P{3 * kTiny, 5 * kTiny}, P{-7 * kTiny, 2 * kTiny}, P{kTiny, -kTiny}}, Expect::ExactSign},
-        {"rounded onto a line at 2^-1000", {P{0x1p-1000, 0x1.5555555555555p-1001}, P{0x1.8p-999, 0x1p-999}, P{0x1p-998, 0x1.5555555555555p-999}}, Expect::ExactSign},
-        {"magnitudes 2^-1000 and 2^1000 in one call", {P{0x1p-1000, 0x1p1000}, P{0x1p1000, 0x1p-1000}, P{0, 0x1p-1000}}, Expect::Undecided},
+        {"the demo's point off the diagonal",
+         {P{0.5 + 0x1p-52, 0.5}, P{12, 12}, P{24, 24}},
+         Expect::ExactSign},
+        {"differences overflow",
+         {P{kMax, kMax}, P{-kMax, 0.5 * kMax}, P{0.25 * kMax, -kMax}},
+         Expect::ExactSign},
+        {"subnormal coordinates",
+         {P{3 * kTiny, 5 * kTiny}, P{-7 * kTiny, 2 * kTiny}, P{kTiny, -kTiny}},
+         Expect::ExactSign},
+        {"rounded onto a line at 2^-1000",
+         {P{0x1p-1000, 0x1.5555555555555p-1001}, P{0x1.8p-999, 0x1p-999},
+          P{0x1p-998, 0x1.5555555555555p-999}},
+         Expect::ExactSign},
+        {"magnitudes 2^-1000 and 2^1000 in one call",
+         {P{0x1p-1000, 0x1p1000}, P{0x1p1000, 0x1p-1000}, P{0, 0x1p-1000}},
+         Expect::Undecided},
         {"a NaN coordinate", {P{kNaN, 0}, P{1, 2}, P{3, 4}}, Expect::Undecided},
         {"an infinite coordinate", {P{0, 0}, P{1, kInf}, P{3, 4}}, Expect::Undecided},
     });
@@ -535,19 +578,32 @@ TEST(SignFilterEdges, InSphere)
     using P = Point<3>;
     CheckEdgeCases<InSphereUnderTest>({
         {"a point twice, one of them the last (the permanent is zero)",
-         {P{0.1, 0.3, 0.2}, P{0.7, -2, 1}, P{1, 1, 1}, P{-1, 0.5, 3}, P{0.7, -2, 1}}, Expect::Zero},
+         {P{0.1, 0.3, 0.2}, P{0.7, -2, 1}, P{1, 1, 1}, P{-1, 0.5, 3}, P{0.7, -2, 1}},
+         Expect::Zero},
         {"a point twice, neither the last (a zero no bound proves)",
-         {P{0.1, 0.3, 0.2}, P{0.7, -2, 1}, P{1, 1, 1}, P{0.7, -2, 1}, P{-1, 0.5, 3}}, Expect::Undecided},
-        {"corners of an integer box (cospherical)", {P{0, 0, 0}, P{3, 0, 0}, P{0, 5, 0}, P{0, 0, 7}, P{3, 5, 7}}, Expect::Zero},
-        {"an integer box's corner pushed out", {P{0, 0, 0}, P{3, 0, 0}, P{0, 5, 0}, P{0, 0, 7}, P{3, 5, 8}}, Expect::ExactSign},
-        {"the same box at 2^900, differences near overflow",
-         {P{0, 0, 0}, P{0x3p900, 0, 0}, P{0, 0x5p900, 0}, P{0, 0, 0x7p900}, P{0x3p900, 0x5p900, 0x8p900}}, Expect::ExactSign},
-        {"the same box in subnormals",
-         {P{0, 0, 0}, P{3 * kTiny, 0, 0}, P{0, 5 * kTiny, 0}, P{0, 0, 7 * kTiny}, P{3 * kTiny, 5 * kTiny, 8 * kTiny}}, Expect::ExactSign},
-        {"a sphere of radius DBL_MAX, differences overflow",
-         {P{kMax, 0, 0}, P{-kMax, 0, 0}, P{0, kMax, 0}, P{0, 0, -kMax}, P{0.5 * kMax, 0.5 * kMax, 0.5 * kMax}},
+         {P{0.1, 0.3, 0.2}, P{0.7, -2, 1}, P{1, 1, 1}, P{0.7, -2, 1}, P{-1, 0.5, 3}},
+         Expect::Undecided},
+        {"corners of an integer box (cospherical)",
+         {P{0, 0, 0}, P{3, 0, 0}, P{0, 5, 0}, P{0, 0, 7}, P{3, 5, 7}},
+         Expect::Zero},
+        {"an integer box's corner pushed out",
+         {P{0, 0, 0}, P{3, 0, 0}, P{0, 5, 0}, P{0, 0, 7}, P{3, 5, 8}},
          Expect::ExactSign},
-        {"a NaN coordinate", {P{0, 0, 0}, P{1, 0, 0}, P{0, 1, 0}, P{0, 0, kNaN}, P{1, 1, 1}}, Expect::Undecided},
+        {"the same box at 2^900, differences near overflow",
+         {P{0, 0, 0}, P{0x3p900, 0, 0}, P{0, 0x5p900, 0}, P{0, 0, 0x7p900},
+          P{0x3p900, 0x5p900, 0x8p900}},
+         Expect::ExactSign},
+        {"the same box in subnormals",
+         {P{0, 0, 0}, P{3 * kTiny, 0, 0}, P{0, 5 * kTiny, 0}, P{0, 0, 7 * kTiny},
+          P{3 * kTiny, 5 * kTiny, 8 * kTiny}},
+         Expect::ExactSign},
+        {"a sphere of radius DBL_MAX, differences overflow",
+         {P{kMax, 0, 0}, P{-kMax, 0, 0}, P{0, kMax, 0}, P{0, 0, -kMax},
+          P{0.5 * kMax, 0.5 * kMax, 0.5 * kMax}},
+         Expect::ExactSign},
+        {"a NaN coordinate",
+         {P{0, 0, 0}, P{1, 0, 0}, P{0, 1, 0}, P{0, 0, kNaN}, P{1, 1, 1}},
+         Expect::Undecided},
     });
 }
 

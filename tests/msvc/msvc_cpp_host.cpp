@@ -105,8 +105,8 @@ int CheckPerturbedForms()
         qorcld::Orient2DPerturbed(p[0], p[1], i[0], i[1], p[2], &i[2], 1, 2, &batch[0]);
         qorcld::Orient3DPerturbed(p[0], p[1], p[2], i[0], i[1], i[2], p[3], &i[3], 1, 3, &batch[1]);
         qorcld::InCirclePerturbed(p[0], p[1], p[2], i[0], i[1], i[2], p[3], &i[3], 1, 2, &batch[2]);
-        qorcld::InSpherePerturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3], p[4], &i[4], 1,
-                                  3, &batch[3]);
+        qorcld::InSpherePerturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3], p[4], &i[4], 1, 3,
+                                  &batch[3]);
         qorcld::Orient2DPerturbedFromIndex(p[0], p[1], i[0], i[1], p[2], i[2], 1, 2, &inOrder[0]);
         qorcld::Orient3DPerturbedFromIndex(p[0], p[1], p[2], i[0], i[1], i[2], p[3], i[3], 1, 3,
                                            &inOrder[1]);
@@ -117,8 +117,7 @@ int CheckPerturbedForms()
         for (int j = 0; j < 4; ++j) {
             failures += Expect(single[j] == c.expected[j], "perturbed form", c.name);
             failures += Expect(batch[j] == c.expected[j], "batch perturbed form", c.name);
-            failures += Expect(inOrder[j] == c.expected[j], "perturbed form from an index",
-                               c.name);
+            failures += Expect(inOrder[j] == c.expected[j], "perturbed form from an index", c.name);
         }
     }
     return failures;
@@ -144,7 +143,7 @@ int CheckIntervals()
                            "direction after an interval operator", c.name);
     }
     return failures
-           + Expect(qorcld_rounding_get() == QORCLD_ROUNDING_NEAREST, "guard", "restored nearest");
+        + Expect(qorcld_rounding_get() == QORCLD_ROUNDING_NEAREST, "guard", "restored nearest");
 }
 
 DWORD WINAPI RunChecks(LPVOID failures)

@@ -27,15 +27,28 @@ std::vector<double> MakePoints(std::size_t count, std::size_t dimension, std::si
         double* p = &points[i * stride];
         for (std::size_t k = 0; k < dimension; ++k) p[k] = uniform(random);
         switch (random() % 8) {
-        case 0: p[dimension - 1] = 0.0; break;             // on z = 0 (or y = 0)
-        case 1: p[dimension - 1] = 0x1p-60; break;         // just off it
-        case 2: p[1] = p[0]; break;                        // on y = x
-        case 3: p[1] = std::nextafter(p[0], 10.0); break;  // an ulp off
-        case 4: p[0] = 0.5 + 0x1p-52 * (random() % 64); p[1] = 0.5; break;
-        case 5:
-            if (random() % 4 == 0) p[random() % dimension] = std::numeric_limits<double>::infinity();
+        case 0:
+            p[dimension - 1] = 0.0;
+            break; // on z = 0 (or y = 0)
+        case 1:
+            p[dimension - 1] = 0x1p-60;
+            break; // just off it
+        case 2:
+            p[1] = p[0];
+            break; // on y = x
+        case 3:
+            p[1] = std::nextafter(p[0], 10.0);
+            break; // an ulp off
+        case 4:
+            p[0] = 0.5 + 0x1p-52 * (random() % 64);
+            p[1] = 0.5;
             break;
-        default: break;
+        case 5:
+            if (random() % 4 == 0)
+                p[random() % dimension] = std::numeric_limits<double>::infinity();
+            break;
+        default:
+            break;
         }
     }
     return points;
@@ -62,8 +75,8 @@ void ExpectBatchEqualsSingle(std::size_t dimension, Batch batch, Single single)
     for (const Layout& layout : kLayouts) {
         SCOPED_TRACE(layout.name);
         const std::size_t stride = dimension + layout.strideExtra;
-        for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{3},
-                                  std::size_t{17}, std::size_t{1000}}) {
+        for (std::size_t count :
+             {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{17}, std::size_t{1000}}) {
             const std::vector<double> points = MakePoints(count, dimension, stride, 7u + count);
             std::vector<double> results(count + 1, 42.0);
             batch(points.data(), count, stride, results.data());
@@ -126,11 +139,12 @@ TEST(ConstPredicates, AgreeWithTheNonConstMembers)
 {
     static const double a2[2] = {0.5 + 0x1p-52, 0.5}, b2[2] = {12, 12}, c2[2] = {24, 24},
                         d2[2] = {0.1, -7};
-    static const double a3[3] = {0.5 + 0x1p-52, 0.5, 0}, b3[3] = {12, 12, 0},
-                        c3[3] = {24, 24, 0}, d3[3] = {0.1, 0.3, 1}, e3[3] = {-2, 0.25, 3};
+    static const double a3[3] = {0.5 + 0x1p-52, 0.5, 0}, b3[3] = {12, 12, 0}, c3[3] = {24, 24, 0},
+                        d3[3] = {0.1, 0.3, 1}, e3[3] = {-2, 0.25, 3};
     // Mutable copies for the members that take double* const.
     double m2[8], m3[15];
-    for (int k = 0; k < 2; ++k) m2[k] = a2[k], m2[2 + k] = b2[k], m2[4 + k] = c2[k], m2[6 + k] = d2[k];
+    for (int k = 0; k < 2; ++k)
+        m2[k] = a2[k], m2[2 + k] = b2[k], m2[4 + k] = c2[k], m2[6 + k] = d2[k];
     for (int k = 0; k < 3; ++k)
         m3[k] = a3[k], m3[3 + k] = b3[k], m3[6 + k] = c3[k], m3[9 + k] = d3[k], m3[12 + k] = e3[k];
 

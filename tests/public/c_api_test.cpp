@@ -61,7 +61,7 @@ std::string PredicateRow(const CApiPredicateCase& c, const double (&results)[4])
     std::string row = "    {\"" + std::string(c.name) + "\",\n     {";
     for (int i = 0; i < 5; ++i) {
         row += std::string(i ? ",\n      " : "") + "{" + Hex(c.points[i][0]) + ", "
-               + Hex(c.points[i][1]) + ", " + Hex(c.points[i][2]) + "}";
+            + Hex(c.points[i][1]) + ", " + Hex(c.points[i][2]) + "}";
     }
     row += "},\n     {";
     for (int j = 0; j < 4; ++j) row += std::string(j ? ", " : "") + BitsLiteral(results[j]);
@@ -128,10 +128,14 @@ int ClassSign(std::size_t j, const double* const* p)
 {
     const QORCldExactPredicates predicates;
     switch (j) {
-    case 0: return predicates.Orient2DSign(p[0], p[1], p[2]);
-    case 1: return predicates.Orient3DSign(p[0], p[1], p[2], p[3]);
-    case 2: return predicates.InCircleSign(p[0], p[1], p[2], p[3]);
-    default: return predicates.InSphereSign(p[0], p[1], p[2], p[3], p[4]);
+    case 0:
+        return predicates.Orient2DSign(p[0], p[1], p[2]);
+    case 1:
+        return predicates.Orient3DSign(p[0], p[1], p[2], p[3]);
+    case 2:
+        return predicates.InCircleSign(p[0], p[1], p[2], p[3]);
+    default:
+        return predicates.InSphereSign(p[0], p[1], p[2], p[3], p[4]);
     }
 }
 
@@ -139,9 +143,12 @@ int ClassPerturbed(std::size_t j, const double* const* p, const std::size_t* i)
 {
     const QORCldExactPredicates predicates;
     switch (j) {
-    case 0: return predicates.Orient2DPerturbed(p[0], p[1], p[2], i[0], i[1], i[2]);
-    case 1: return predicates.Orient3DPerturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3]);
-    case 2: return predicates.InCirclePerturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3]);
+    case 0:
+        return predicates.Orient2DPerturbed(p[0], p[1], p[2], i[0], i[1], i[2]);
+    case 1:
+        return predicates.Orient3DPerturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3]);
+    case 2:
+        return predicates.InCirclePerturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3]);
     default:
         return predicates.InSpherePerturbed(p[0], p[1], p[2], p[3], p[4], i[0], i[1], i[2], i[3],
                                             i[4]);
@@ -151,10 +158,14 @@ int ClassPerturbed(std::size_t j, const double* const* p, const std::size_t* i)
 int OracleSign(int predicate, const double (&p)[5][3])
 {
     switch (predicate) {
-    case 0: return oracle::Orient2DSign(p[0], p[1], p[2]);
-    case 1: return oracle::Orient3DSign(p[0], p[1], p[2], p[3]);
-    case 2: return oracle::InCircleSign(p[0], p[1], p[2], p[3]);
-    default: return oracle::InSphereSign(p[0], p[1], p[2], p[3], p[4]);
+    case 0:
+        return oracle::Orient2DSign(p[0], p[1], p[2]);
+    case 1:
+        return oracle::Orient3DSign(p[0], p[1], p[2], p[3]);
+    case 2:
+        return oracle::InCircleSign(p[0], p[1], p[2], p[3]);
+    default:
+        return oracle::InSphereSign(p[0], p[1], p[2], p[3], p[4]);
     }
 }
 
@@ -205,25 +216,32 @@ TEST(CApiCases, PerturbedCasesHoldThePerturbedDeterminantsSigns)
             const std::vector<std::size_t> indices(c.indices, c.indices + shape.arity);
             if (std::set<std::size_t>(indices.begin(), indices.end()).size() < shape.arity)
                 continue;
-            EXPECT_EQ(c.expected[j], perturbed_oracle::LowestTerm(points.First(shape.arity),
-                                                                  indices, shape.dimension,
-                                                                  shape.lifted)
-                                         .sign)
+            EXPECT_EQ(c.expected[j],
+                      perturbed_oracle::LowestTerm(points.First(shape.arity), indices,
+                                                   shape.dimension, shape.lifted)
+                          .sign)
                 << "predicate " << j;
         }
         EXPECT_EQ(SignsText(c.expected), SignsText(viaClass)) << "the C++ class's signs";
     }
 }
 
-QORCldInterval ToCpp(const qorcld_interval& x) { return QORCldInterval(x.min, x.max); }
+QORCldInterval ToCpp(const qorcld_interval& x)
+{
+    return QORCldInterval(x.min, x.max);
+}
 
 QORCldInterval CppOperation(int op, const QORCldInterval& a, const QORCldInterval& b)
 {
     switch (op) {
-    case 0: return a + b;
-    case 1: return a - b;
-    case 2: return a * b;
-    default: return a / b;
+    case 0:
+        return a + b;
+    case 1:
+        return a - b;
+    case 2:
+        return a * b;
+    default:
+        return a / b;
     }
 }
 
@@ -232,11 +250,13 @@ std::string IntervalRow(const CApiIntervalCase& c, const QORCldInterval (&result
     auto bounds = [](const qorcld_interval& x) {
         return "{" + Hex(x.min) + ", " + Hex(x.max) + "}";
     };
-    std::string row = "    {\"" + std::string(c.name) + "\", " + bounds(c.a) + ", " + bounds(c.b)
-                      + ",\n     {";
+    std::string row =
+        "    {\"" + std::string(c.name) + "\", " + bounds(c.a) + ", " + bounds(c.b) + ",\n     {";
     for (int op = 0; op < 4; ++op) {
-        row += std::string(op == 0 ? "" : op == 2 ? ",\n      " : ", ") + "{"
-               + BitsLiteral(results[op].inf()) + ", " + BitsLiteral(results[op].sup()) + "}";
+        row += std::string(op == 0       ? ""
+                               : op == 2 ? ",\n      "
+                                         : ", ")
+            + "{" + BitsLiteral(results[op].inf()) + ", " + BitsLiteral(results[op].sup()) + "}";
     }
     return row + "}},";
 }
@@ -251,7 +271,7 @@ TEST(CApiIntervals, SharedCasesHoldTheCppClassesBounds)
         for (int op = 0; op < 4; ++op) {
             results[op] = CppOperation(op, ToCpp(c.a), ToCpp(c.b));
             same = same && Bits(results[op].inf()) == c.expected[op][0]
-                   && Bits(results[op].sup()) == c.expected[op][1];
+                && Bits(results[op].sup()) == c.expected[op][1];
         }
         EXPECT_TRUE(same) << "the row with the C++ class's bounds:\n" << IntervalRow(c, results);
     }
@@ -303,10 +323,9 @@ TEST(CApiPredicates, ReturnTheCppClassesDouble)
             family.make(g, points);
             const auto x = RunTimeCopy(points);
             const double *a = &x[0], *b = &x[3], *c = &x[6], *d = &x[9], *e = &x[12];
-            const double expected[4] = {predicates.Orient2D(a, b, c),
-                                        predicates.Orient3D(a, b, c, d),
-                                        predicates.InCircle(a, b, c, d),
-                                        predicates.InSphere(a, b, c, d, e)};
+            const double expected[4] = {
+                predicates.Orient2D(a, b, c), predicates.Orient3D(a, b, c, d),
+                predicates.InCircle(a, b, c, d), predicates.InSphere(a, b, c, d, e)};
             const double viaC[4] = {qorcld_orient2d(a, b, c), qorcld_orient3d(a, b, c, d),
                                     qorcld_incircle(a, b, c, d), qorcld_insphere(a, b, c, d, e)};
             const double viaLayer[4] = {qorcld::Orient2D(a, b, c), qorcld::Orient3D(a, b, c, d),
@@ -392,9 +411,9 @@ TEST(CApiPredicates, BatchesWriteTheCppClassesResults)
                     const CApiPredicateCase& source =
                         kCApiPredicateCases[i % CAPI_PREDICATE_CASE_COUNT];
                     for (std::size_t k = 0; k < form.dimension; ++k)
-                        points[i * stride + k] =
-                            i < 2 * CAPI_PREDICATE_CASE_COUNT ? source.points[i % 5][k]
-                                                              : g.Uniform(-1, 1);
+                        points[i * stride + k] = i < 2 * CAPI_PREDICATE_CASE_COUNT
+                            ? source.points[i % 5][k]
+                            : g.Uniform(-1, 1);
                 }
                 for (const CApiPredicateCase& fixedCase : kCApiPredicateCases) {
                     const double* fixed[4] = {fixedCase.points[0], fixedCase.points[1],
@@ -407,8 +426,8 @@ TEST(CApiPredicates, BatchesWriteTheCppClassesResults)
                     for (std::size_t i = 0; i <= count; ++i) {
                         ASSERT_TRUE(SameBits(viaC[i], expected[i])
                                     && SameBits(viaLayer[i], expected[i]))
-                            << fixedCase.name << ", point " << i << " of " << count
-                            << ", stride " << stride;
+                            << fixedCase.name << ", point " << i << " of " << count << ", stride "
+                            << stride;
                     }
                 }
             }
@@ -433,13 +452,12 @@ struct SignForms {
     int (*layerPerturbed)(const double* const* p, const std::size_t* i);
     void (*signBatch)(const double* const* f, const double* p, std::size_t n, std::size_t s,
                       signed char* r);
-    void (*layerSignBatch)(const double* const* f, const double* p, std::size_t n,
-                           std::size_t s, signed char* r);
+    void (*layerSignBatch)(const double* const* f, const double* p, std::size_t n, std::size_t s,
+                           signed char* r);
     void (*perturbedBatch)(const double* const* f, const std::size_t* fi, const double* p,
                            const std::size_t* i, std::size_t n, std::size_t s, signed char* r);
     void (*layerPerturbedBatch)(const double* const* f, const std::size_t* fi, const double* p,
-                                const std::size_t* i, std::size_t n, std::size_t s,
-                                signed char* r);
+                                const std::size_t* i, std::size_t n, std::size_t s, signed char* r);
     void (*fromIndex)(const double* const* f, const std::size_t* fi, const double* p,
                       std::size_t first, std::size_t n, std::size_t s, signed char* r);
     void (*layerFromIndex)(const double* const* f, const std::size_t* fi, const double* p,
@@ -449,11 +467,14 @@ struct SignForms {
 using Fixed = const double* const*;
 using Index = std::size_t;
 const SignForms kSignForms[] = {
-    {"orient2d", 2, 3,
-     [](Fixed p) { return qorcld_orient2d_sign(p[0], p[1], p[2]); },
+    {"orient2d", 2, 3, [](Fixed p) { return qorcld_orient2d_sign(p[0], p[1], p[2]); },
      [](Fixed p) { return qorcld::Orient2DSign(p[0], p[1], p[2]); },
-     [](Fixed p, const Index* i) { return qorcld_orient2d_perturbed(p[0], p[1], p[2], i[0], i[1], i[2]); },
-     [](Fixed p, const Index* i) { return qorcld::Orient2DPerturbed(p[0], p[1], p[2], i[0], i[1], i[2]); },
+     [](Fixed p, const Index* i) {
+         return qorcld_orient2d_perturbed(p[0], p[1], p[2], i[0], i[1], i[2]);
+     },
+     [](Fixed p, const Index* i) {
+         return qorcld::Orient2DPerturbed(p[0], p[1], p[2], i[0], i[1], i[2]);
+     },
      [](Fixed f, const double* p, Index n, Index s, signed char* r) {
          qorcld_orient2d_sign_batch(f[0], f[1], p, n, s, r);
      },
@@ -461,19 +482,18 @@ const SignForms kSignForms[] = {
          qorcld::Orient2DSign(f[0], f[1], p, n, s, r);
      },
      [](Fixed f, const Index* fi, const double* p, const Index* i, Index n, Index s,
-        signed char* r) { qorcld_orient2d_perturbed_batch(f[0], f[1], fi[0], fi[1], p, i, n, s, r); },
+        signed char* r) {
+         qorcld_orient2d_perturbed_batch(f[0], f[1], fi[0], fi[1], p, i, n, s, r);
+     },
      [](Fixed f, const Index* fi, const double* p, const Index* i, Index n, Index s,
         signed char* r) { qorcld::Orient2DPerturbed(f[0], f[1], fi[0], fi[1], p, i, n, s, r); },
-     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s,
-        signed char* r) {
+     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s, signed char* r) {
          qorcld_orient2d_perturbed_from_index(f[0], f[1], fi[0], fi[1], p, first, n, s, r);
      },
-     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s,
-        signed char* r) {
+     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s, signed char* r) {
          qorcld::Orient2DPerturbedFromIndex(f[0], f[1], fi[0], fi[1], p, first, n, s, r);
      }},
-    {"orient3d", 3, 4,
-     [](Fixed p) { return qorcld_orient3d_sign(p[0], p[1], p[2], p[3]); },
+    {"orient3d", 3, 4, [](Fixed p) { return qorcld_orient3d_sign(p[0], p[1], p[2], p[3]); },
      [](Fixed p) { return qorcld::Orient3DSign(p[0], p[1], p[2], p[3]); },
      [](Fixed p, const Index* i) {
          return qorcld_orient3d_perturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3]);
@@ -495,18 +515,15 @@ const SignForms kSignForms[] = {
         signed char* r) {
          qorcld::Orient3DPerturbed(f[0], f[1], f[2], fi[0], fi[1], fi[2], p, i, n, s, r);
      },
-     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s,
-        signed char* r) {
-         qorcld_orient3d_perturbed_from_index(f[0], f[1], f[2], fi[0], fi[1], fi[2], p, first, n,
-                                              s, r);
+     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s, signed char* r) {
+         qorcld_orient3d_perturbed_from_index(f[0], f[1], f[2], fi[0], fi[1], fi[2], p, first, n, s,
+                                              r);
      },
-     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s,
-        signed char* r) {
+     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s, signed char* r) {
          qorcld::Orient3DPerturbedFromIndex(f[0], f[1], f[2], fi[0], fi[1], fi[2], p, first, n, s,
                                             r);
      }},
-    {"incircle", 2, 4,
-     [](Fixed p) { return qorcld_incircle_sign(p[0], p[1], p[2], p[3]); },
+    {"incircle", 2, 4, [](Fixed p) { return qorcld_incircle_sign(p[0], p[1], p[2], p[3]); },
      [](Fixed p) { return qorcld::InCircleSign(p[0], p[1], p[2], p[3]); },
      [](Fixed p, const Index* i) {
          return qorcld_incircle_perturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3]);
@@ -528,18 +545,15 @@ const SignForms kSignForms[] = {
         signed char* r) {
          qorcld::InCirclePerturbed(f[0], f[1], f[2], fi[0], fi[1], fi[2], p, i, n, s, r);
      },
-     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s,
-        signed char* r) {
-         qorcld_incircle_perturbed_from_index(f[0], f[1], f[2], fi[0], fi[1], fi[2], p, first, n,
-                                              s, r);
+     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s, signed char* r) {
+         qorcld_incircle_perturbed_from_index(f[0], f[1], f[2], fi[0], fi[1], fi[2], p, first, n, s,
+                                              r);
      },
-     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s,
-        signed char* r) {
+     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s, signed char* r) {
          qorcld::InCirclePerturbedFromIndex(f[0], f[1], f[2], fi[0], fi[1], fi[2], p, first, n, s,
                                             r);
      }},
-    {"insphere", 3, 5,
-     [](Fixed p) { return qorcld_insphere_sign(p[0], p[1], p[2], p[3], p[4]); },
+    {"insphere", 3, 5, [](Fixed p) { return qorcld_insphere_sign(p[0], p[1], p[2], p[3], p[4]); },
      [](Fixed p) { return qorcld::InSphereSign(p[0], p[1], p[2], p[3], p[4]); },
      [](Fixed p, const Index* i) {
          return qorcld_insphere_perturbed(p[0], p[1], p[2], p[3], p[4], i[0], i[1], i[2], i[3],
@@ -565,13 +579,11 @@ const SignForms kSignForms[] = {
          qorcld::InSpherePerturbed(f[0], f[1], f[2], f[3], fi[0], fi[1], fi[2], fi[3], p, i, n, s,
                                    r);
      },
-     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s,
-        signed char* r) {
-         qorcld_insphere_perturbed_from_index(f[0], f[1], f[2], f[3], fi[0], fi[1], fi[2], fi[3],
-                                              p, first, n, s, r);
+     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s, signed char* r) {
+         qorcld_insphere_perturbed_from_index(f[0], f[1], f[2], f[3], fi[0], fi[1], fi[2], fi[3], p,
+                                              first, n, s, r);
      },
-     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s,
-        signed char* r) {
+     [](Fixed f, const Index* fi, const double* p, Index first, Index n, Index s, signed char* r) {
          qorcld::InSpherePerturbedFromIndex(f[0], f[1], f[2], f[3], fi[0], fi[1], fi[2], fi[3], p,
                                             first, n, s, r);
      }},
@@ -648,8 +660,8 @@ TEST(CApiPredicates, SignAndPerturbedBatchesWriteTheSingleCallsSigns)
                         kCApiPerturbedCases[i % CAPI_PERTURBED_CASE_COUNT];
                     for (std::size_t k = 0; k < form.dimension; ++k)
                         points[i * stride + k] = i < 5 * CAPI_PERTURBED_CASE_COUNT
-                                                     ? source.points[i / CAPI_PERTURBED_CASE_COUNT][k]
-                                                     : g.Uniform(-1, 1);
+                            ? source.points[i / CAPI_PERTURBED_CASE_COUNT][k]
+                            : g.Uniform(-1, 1);
                     indices[i] = g.Index(20);
                 }
                 const std::size_t firstIndex = g.Index(20);
@@ -667,8 +679,8 @@ TEST(CApiPredicates, SignAndPerturbedBatchesWriteTheSingleCallsSigns)
                                              indices.data(), count, stride, r[3].data());
                     form.fromIndex(fixed, fixedCase.indices, points.data(), firstIndex, count,
                                    stride, r[4].data());
-                    form.layerFromIndex(fixed, fixedCase.indices, points.data(), firstIndex,
-                                        count, stride, r[5].data());
+                    form.layerFromIndex(fixed, fixedCase.indices, points.data(), firstIndex, count,
+                                        stride, r[5].data());
                     for (std::size_t i = 0; i < count; ++i) {
                         const double* call[5] = {fixed[0], fixed[1], fixed[2], fixed[3], fixed[4]};
                         std::size_t callIndices[5];
@@ -679,7 +691,8 @@ TEST(CApiPredicates, SignAndPerturbedBatchesWriteTheSingleCallsSigns)
                         const int perturbed = ClassPerturbed(j, call, callIndices);
                         callIndices[last] = firstIndex + i;
                         const int inOrder = ClassPerturbed(j, call, callIndices);
-                        const int expected[6] = {sign, sign, perturbed, perturbed, inOrder, inOrder};
+                        const int expected[6] = {sign,      sign,    perturbed,
+                                                 perturbed, inOrder, inOrder};
                         for (int f = 0; f < 6; ++f)
                             ASSERT_EQ(r[f][i], expected[f])
                                 << "batch form " << f << ", " << fixedCase.name << ", point " << i
@@ -706,9 +719,9 @@ TEST(CApiPredicates, SignAndPerturbedBatchesWriteTheSingleCallsSigns)
 // ---------------------------------------------------------------------------
 // Intervals: the C functions and the C++ layer give the C++ class's bounds.
 
-const double kSpecialBounds[] = {0.0, -0.0, 1.0, -1.0, 0.1, -0.1, 3.0, 1e300, -1e-300,
-                                 DBL_MAX, -DBL_MAX, DBL_MIN, 0x1p-1074, -0x1p-1074,
-                                 INFINITY, -INFINITY, NAN};
+const double kSpecialBounds[] = {0.0,       -0.0,       1.0,      -1.0,      0.1,      -0.1,
+                                 3.0,       1e300,      -1e-300,  DBL_MAX,   -DBL_MAX, DBL_MIN,
+                                 0x1p-1074, -0x1p-1074, INFINITY, -INFINITY, NAN};
 
 // Every interval of two special bounds that its operations accept without
 // reporting "Min > Max": max < min does not hold.
@@ -728,10 +741,14 @@ const COperation kCOperations[4] = {qorcld_interval_add, qorcld_interval_sub, qo
 qorcld::Interval LayerOperation(int op, const qorcld::Interval& a, const qorcld::Interval& b)
 {
     switch (op) {
-    case 0: return a + b;
-    case 1: return a - b;
-    case 2: return a * b;
-    default: return a / b;
+    case 0:
+        return a + b;
+    case 1:
+        return a - b;
+    case 2:
+        return a * b;
+    default:
+        return a / b;
     }
 }
 
@@ -752,8 +769,8 @@ TEST(CApiIntervals, BoundsAreTheCppClassesOnSpecialValues)
                 qorcld_interval viaC, inPlace = a;
                 kCOperations[op](&a, &b, &viaC);
                 kCOperations[op](&inPlace, &b, &inPlace);
-                const qorcld::Interval viaLayer = LayerOperation(
-                    op, qorcld::Interval(a.min, a.max), qorcld::Interval(b.min, b.max));
+                const qorcld::Interval viaLayer = LayerOperation(op, qorcld::Interval(a.min, a.max),
+                                                                 qorcld::Interval(b.min, b.max));
                 if (!SameBounds(viaC, expected) || !SameBounds(inPlace, expected)
                     || !SameBounds(viaLayer.Bounds(), expected)) {
                     ++mismatches;
@@ -829,11 +846,11 @@ TEST(CApiIntervals, LeaveTheThreadRoundingDownward)
 // Rounding: the C functions step for step as QORCldRounding.
 
 enum class Step {
-    Read,           // qorcld_rounding_get / a guard's construction (assigned to the guard)
-    SetNearest,     // qorcld_rounding_set_nearest / QORCldRounding::SetNearestMode
-    RestoreSaved,   // qorcld_rounding_restore(saved) / the guard's ResetOriginalMode
-    IntervalSum,    // qorcld_interval_add / QORCldInterval's +
-    PlatformUp,     // the direction changed behind the library's back
+    Read,         // qorcld_rounding_get / a guard's construction (assigned to the guard)
+    SetNearest,   // qorcld_rounding_set_nearest / QORCldRounding::SetNearestMode
+    RestoreSaved, // qorcld_rounding_restore(saved) / the guard's ResetOriginalMode
+    IntervalSum,  // qorcld_interval_add / QORCldInterval's +
+    PlatformUp,   // the direction changed behind the library's back
     PlatformTowardZero,
     PlatformNearest,
 };
@@ -846,7 +863,10 @@ struct Observation {
     }
 };
 
-Observation Observe() { return {rounding::PlatformDirection(), rounding::ObservedDirection()}; }
+Observation Observe()
+{
+    return {rounding::PlatformDirection(), rounding::ObservedDirection()};
+}
 
 bool PlatformStep(Step step)
 {
@@ -860,7 +880,8 @@ bool PlatformStep(Step step)
     case Step::PlatformNearest:
         rounding::SetPlatformDirection(QORCldRounding::NearestMode);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -931,8 +952,9 @@ TEST(CApiRounding, StepsAsQORCldRounding)
           Step::RestoreSaved}},
         {"restoring what the record names does nothing",
          {Step::Read, Step::PlatformUp, Step::RestoreSaved}},
-        {"restoring twice", {Step::Read, Step::IntervalSum, Step::RestoreSaved, Step::IntervalSum,
-                             Step::RestoreSaved}},
+        {"restoring twice",
+         {Step::Read, Step::IntervalSum, Step::RestoreSaved, Step::IntervalSum,
+          Step::RestoreSaved}},
     };
     for (const auto& scenario : kScenarios) {
         SCOPED_TRACE(scenario.name);

@@ -116,7 +116,8 @@ PredicateCases MakePredicateCases(Generator& g)
         cases.orient3d.push_back(i % 2 ? CoplanarCase(g) : AxisPlaneCase(g));
         cases.incircle.push_back(i % 2 ? CocircularCase(g) : SparseTailCase(g));
         Case<3, 5> sphere;
-        while (!CosphericalCase(g, sphere)) {}
+        while (!CosphericalCase(g, sphere)) {
+        }
         Disturb(g, sphere);
         cases.insphere.push_back(sphere);
     }
@@ -144,8 +145,8 @@ FieldResult FieldWork(const NumberInput& in)
 {
     const QORCldFloatFieldExtension a(in.v[0]), b(in.v[1]), c(in.v[2]), d(in.v[3]), e(in.v[4]);
     const QORCldFloatFieldExtension q = (a / b + c / d) * e - a / (b - e);
-    return {ComponentBits(q.GetNumerator()), ComponentBits(q.GetDenominator()),
-            compare(q, a), to_double(q)};
+    return {ComponentBits(q.GetNumerator()), ComponentBits(q.GetDenominator()), compare(q, a),
+            to_double(q)};
 }
 
 // Interval arithmetic on a few intervals, with bounds stored bit for bit.
@@ -167,10 +168,18 @@ IntervalResult IntervalWork(const NumberInput& in)
 void SetDirection(int mode)
 {
     switch (mode) {
-    case QORCldRounding::NearestMode: QORCldRounding::SetNearestMode(); break;
-    case QORCldRounding::TowardZeroMode: QORCldRounding::SetTowardZeroMode(); break;
-    case QORCldRounding::MinusInfinityMode: QORCldRounding::SetMinusInfinityMode(); break;
-    default: QORCldRounding::SetPlusInfinityMode(); break;
+    case QORCldRounding::NearestMode:
+        QORCldRounding::SetNearestMode();
+        break;
+    case QORCldRounding::TowardZeroMode:
+        QORCldRounding::SetTowardZeroMode();
+        break;
+    case QORCldRounding::MinusInfinityMode:
+        QORCldRounding::SetMinusInfinityMode();
+        break;
+    default:
+        QORCldRounding::SetPlusInfinityMode();
+        break;
     }
 }
 
@@ -242,12 +251,24 @@ public:
             const int i = k % kCasesPerKind;
             const PredicateCases& cases = _Expected.predicateCases;
             switch (k % 6) {
-            case 0: PredicateStep(cases.orient2d[i], _Expected.orient2d[i]); break;
-            case 1: PredicateStep(cases.orient3d[i], _Expected.orient3d[i]); break;
-            case 2: PredicateStep(cases.incircle[i], _Expected.incircle[i]); break;
-            case 3: PredicateStep(cases.insphere[i], _Expected.insphere[i]); break;
-            case 4: NumberStep(i); break;
-            default: IntervalStep(i); break;
+            case 0:
+                PredicateStep(cases.orient2d[i], _Expected.orient2d[i]);
+                break;
+            case 1:
+                PredicateStep(cases.orient3d[i], _Expected.orient3d[i]);
+                break;
+            case 2:
+                PredicateStep(cases.incircle[i], _Expected.incircle[i]);
+                break;
+            case 3:
+                PredicateStep(cases.insphere[i], _Expected.insphere[i]);
+                break;
+            case 4:
+                NumberStep(i);
+                break;
+            default:
+                IntervalStep(i);
+                break;
             }
         }
         return steps;
@@ -325,7 +346,7 @@ TEST(ConcurrencyStress, ThreadsMixingEveryPartOfTheLibrary)
     std::vector<long long> steps(kThreads);
     const double seconds = StressSeconds();
     const auto deadline = std::chrono::steady_clock::now()
-                          + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(seconds));
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)

@@ -112,12 +112,12 @@ TEST(FieldExtensionNormalisation, RangeBoundaries)
         double numerator, denominator;
     };
     const Row rows[] = {
-        {0x1p150, 1.0, 0x1p150, 1.0},          // E = 150
-        {0x1.8p150, 1.0, 0x1.8p150, 1.0},      // log2 150.58 truncates to 150
-        {0x1p151, 1.0, 0x1p150, 0x1p-1},       // E = 151
-        {0x1p-120, 0x1p-120, 0x1p-120, 0x1p-120}, // E = -120
+        {0x1p150, 1.0, 0x1p150, 1.0},                 // E = 150
+        {0x1.8p150, 1.0, 0x1.8p150, 1.0},             // log2 150.58 truncates to 150
+        {0x1p151, 1.0, 0x1p150, 0x1p-1},              // E = 151
+        {0x1p-120, 0x1p-120, 0x1p-120, 0x1p-120},     // E = -120
         {0x1.8p-121, 0x1p-121, 0x1.8p-121, 0x1p-121}, // log2 -120.42 truncates to -120
-        {0x1p-121, 0x1p-121, 0x1p150, 0x1p150}, // E = -121
+        {0x1p-121, 0x1p-121, 0x1p150, 0x1p150},       // E = -121
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.p);
@@ -132,9 +132,9 @@ TEST(FieldExtensionNormalisation, ShiftExponentsKeepsTheValue)
         int k;
         double factor;
     };
-    const Row rows[] = {{0, 1.0}, {1, 2.0}, {-1, 0.5}, {29, 0x1p29}, {30, 0x1p30}, {31, 0x1p31},
-                        {999, 0x1p999}, {1000, 0x1p1000}, {5000, 0x1p1000}, {-5000, 0x1p-1000},
-                        {-1000, 0x1p-1000}, {-61, 0x1p-61}};
+    const Row rows[] = {{0, 1.0},         {1, 2.0},           {-1, 0.5},          {29, 0x1p29},
+                        {30, 0x1p30},     {31, 0x1p31},       {999, 0x1p999},     {1000, 0x1p1000},
+                        {5000, 0x1p1000}, {-5000, 0x1p-1000}, {-1000, 0x1p-1000}, {-61, 0x1p-61}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.k);
         Field shifted(x);
@@ -257,18 +257,45 @@ TEST(FieldExtensionRounding, OperationsRoundToNearestAfterDownward)
             {"*", [&] { return Exact(a * b) == ea * eb; }},
             {"/", [&] { return Exact(a / b) == ea / eb; }},
             {"copy", [&] { return Exact(Field(a)) == ea; }},
-            {"=", [&] { Field c; c = a; return Exact(c) == ea; }},
-            {"+=", [&] { accumulated += b; return Exact(accumulated) == ea + eb; }},
-            {"-=", [&] { accumulated -= b; return Exact(accumulated) == ea; }},
+            {"=",
+             [&] {
+                 Field c;
+                 c = a;
+                 return Exact(c) == ea;
+             }},
+            {"+=",
+             [&] {
+                 accumulated += b;
+                 return Exact(accumulated) == ea + eb;
+             }},
+            {"-=",
+             [&] {
+                 accumulated -= b;
+                 return Exact(accumulated) == ea;
+             }},
             {"==", [&] { return (a == b) == (ea == eb); }},
             {"<", [&] { return (a < b) == (ea < eb); }},
             {">", [&] { return (a > b) == (ea > eb); }},
             {"compare", [&] { return compare(a, b) == Sgn(ea - eb); }},
-            {"to_double", [&] { return to_double(a) == static_cast<double>(a.GetNumerator())
-                                                       / static_cast<double>(a.GetDenominator()); }},
+            {"to_double",
+             [&] {
+                 return to_double(a)
+                     == static_cast<double>(a.GetNumerator())
+                     / static_cast<double>(a.GetDenominator());
+             }},
             {"GetMaxExponent", [&] { return a.GetMaxExponent() > -1000; }},
-            {"ShiftExponents", [&] { Field c(a); c.ShiftExponents(-7); return Exact(c) == ea; }},
-            {"Normalize", [&] { Field c(a); c.Normalize(); return Exact(c) == ea; }},
+            {"ShiftExponents",
+             [&] {
+                 Field c(a);
+                 c.ShiftExponents(-7);
+                 return Exact(c) == ea;
+             }},
+            {"Normalize",
+             [&] {
+                 Field c(a);
+                 c.Normalize();
+                 return Exact(c) == ea;
+             }},
         };
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);
@@ -289,7 +316,8 @@ Field LongQuotient()
 {
     Field x(vOne);
     for (int i = 1; i <= 6; ++i)
-        x = x * (Field(1.0 + i * 0x1p-30 * vOne) + Field(i * 0x1p-80 * vOne)) / Quotient(3.0 * i, 7.0);
+        x = x * (Field(1.0 + i * 0x1p-30 * vOne) + Field(i * 0x1p-80 * vOne))
+            / Quotient(3.0 * i, 7.0);
     return x;
 }
 
@@ -352,15 +380,19 @@ TEST(FieldExtensionAllocator, FailedComparisonsClaimNoFalseRelation)
     const Field longer = LongQuotient();
     ASSERT_GE(longer.GetNumerator().GetComponentCount(), 16);
     const Field longerStill = longer + Field(0x1p-100 * vOne);
-    const Field third = Quotient(1.0, 3.0), twoSixths = Quotient(2.0, 6.0), half = Quotient(1.0, 2.0);
+    const Field third = Quotient(1.0, 3.0), twoSixths = Quotient(2.0, 6.0),
+                half = Quotient(1.0, 2.0);
     struct Pair {
         const char* name;
         const Field& a;
         const Field& b;
     };
-    const Pair pairs[] = {{"equal", third, twoSixths},      {"less", third, half},
-                          {"greater", half, third},         {"long, equal", longer, longer},
-                          {"long, less", longer, longerStill}, {"long, greater", longerStill, longer}};
+    const Pair pairs[] = {{"equal", third, twoSixths},
+                          {"less", third, half},
+                          {"greater", half, third},
+                          {"long, equal", longer, longer},
+                          {"long, less", longer, longerStill},
+                          {"long, greater", longerStill, longer}};
     struct Comparison {
         const char* name;
         int (*apply)(const Field&, const Field&);
@@ -424,11 +456,34 @@ TEST(FieldExtensionAllocator, ThrowingAllocatorLeaksNothing)
         {"a * b", [&] { (void)(a * b); }},
         {"a / b", [&] { (void)(a / b); }},
         {"copy of big", [&] { const Field copy(big); }},
-        {"assignment", [&] { Field target(2.0); (void)(target = a); }},
-        {"+= and -=", [&] { Field target(2.0); target += a; target -= b; }},
-        {"comparisons", [&] { (void)(a == b); (void)(a < b); (void)(a > b); (void)compare(a, b); }},
-        {"ShiftExponents", [&] { Field target(a); target.ShiftExponents(-300); }},
-        {"long parts", [&] { (void)(longer * longer + a); (void)(longer == longer * a); }},
+        {"assignment",
+         [&] {
+             Field target(2.0);
+             (void)(target = a);
+         }},
+        {"+= and -=",
+         [&] {
+             Field target(2.0);
+             target += a;
+             target -= b;
+         }},
+        {"comparisons",
+         [&] {
+             (void)(a == b);
+             (void)(a < b);
+             (void)(a > b);
+             (void)compare(a, b);
+         }},
+        {"ShiftExponents",
+         [&] {
+             Field target(a);
+             target.ShiftExponents(-300);
+         }},
+        {"long parts",
+         [&] {
+             (void)(longer * longer + a);
+             (void)(longer == longer * a);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -467,9 +522,15 @@ void ApplyRandomOperation(std::mt19937_64& random, std::vector<Tracked>& pool)
 
     Tracked result;
     switch (random() % 5) {
-    case 0: result = Tracked{a.value + b.value, a.exact + b.exact}; break;
-    case 1: result = Tracked{a.value - b.value, a.exact - b.exact}; break;
-    case 2: result = Tracked{-a.value, -a.exact}; break;
+    case 0:
+        result = Tracked{a.value + b.value, a.exact + b.exact};
+        break;
+    case 1:
+        result = Tracked{a.value - b.value, a.exact - b.exact};
+        break;
+    case 2:
+        result = Tracked{-a.value, -a.exact};
+        break;
     case 3:
         numerator = ProductRange(an, bn, safe);
         denominator = ProductRange(ad, bd, safe);
@@ -496,8 +557,10 @@ void ApplyRandomOperation(std::mt19937_64& random, std::vector<Tracked>& pool)
     const double approximation = to_double(result.value);
     // The quotient of the largest components has the exact sign, unless it
     // underflows.
-    if (approximation == 0.0) EXPECT_LT(abs(result.exact), mpq_class(std::ldexp(1.0, -1000)));
-    else EXPECT_EQ(approximation > 0.0 ? 1 : -1, Sgn(result.exact));
+    if (approximation == 0.0)
+        EXPECT_LT(abs(result.exact), mpq_class(std::ldexp(1.0, -1000)));
+    else
+        EXPECT_EQ(approximation > 0.0 ? 1 : -1, Sgn(result.exact));
     pool[random() % pool.size()] = result;
 }
 
@@ -511,8 +574,10 @@ TEST(FieldExtensionDifferential, RandomExpressionsAgainstGmp)
         for (int i = 0; i < 6; ++i) {
             const double p = RandomDouble(random, -300, 300);
             const double q = RandomDouble(random, -300, 300);
-            if (i % 2 == 0) pool.push_back(Tracked{Field(p), mpq_class(p)});
-            else pool.push_back(Tracked{Quotient(p, q), mpq_class(p) / q});
+            if (i % 2 == 0)
+                pool.push_back(Tracked{Field(p), mpq_class(p)});
+            else
+                pool.push_back(Tracked{Quotient(p, q), mpq_class(p) / q});
         }
         for (int step = 0; step < 25; ++step) {
             ApplyRandomOperation(random, pool);

@@ -22,7 +22,10 @@ double Orient2D(const Triangle& points)
     return predicates.Orient2D(p.data(), p.data() + 2, p.data() + 4);
 }
 
-double Orient2D(Point a, Point b, Point c) { return Orient2D(Triangle{a, b, c}); }
+double Orient2D(Point a, Point b, Point c)
+{
+    return Orient2D(Triangle{a, b, c});
+}
 
 // The plain formula, as stage A evaluates it.
 double NaiveOrient2D(Point a, Point b, Point c)
@@ -86,8 +89,8 @@ TEST(Orient2D, EachExitReturnsItsOwnValue)
 
     // Tail test: the differences to c = 0 are exact, the products of 2^60 or
     // so cancel to 1, which the plain formula cannot see.
-    const Point fibonacciA{1548008755920.0, 956722026041.0}, fibonacciB{956722026041.0,
-                                                                         591286729879.0};
+    const Point fibonacciA{1548008755920.0, 956722026041.0},
+        fibonacciB{956722026041.0, 591286729879.0};
     EXPECT_NE(NaiveOrient2D(fibonacciA, fibonacciB, {0, 0}), -1.0);
     EXPECT_EQ(Orient2D(fibonacciA, fibonacciB, {0, 0}), -1.0);
 
@@ -145,7 +148,9 @@ void Check(const Triangle& points, DifferentialResult& result)
 {
     CheckEveryOrdering(
         points, [](const Triangle& p) { return Orient2D(p); },
-        [](const Triangle& p) { return oracle::Orient2DSign(p[0].data(), p[1].data(), p[2].data()); },
+        [](const Triangle& p) {
+            return oracle::Orient2DSign(p[0].data(), p[1].data(), p[2].data());
+        },
         result);
 }
 
@@ -162,8 +167,10 @@ TEST(Orient2DDifferential, SignsAgreeWithExactArithmetic)
     for (const auto& grid : grids)
         for (int i = 0; i < 128; ++i)
             for (int j = 0; j < 128; ++j)
-                Check(Triangle{Point{grid.shift + 0.5 + i * grid.spacing, grid.shift + 0.5 + j * grid.spacing},
-                       Point{grid.shift + 12, grid.shift + 12}, Point{grid.shift + 24, grid.shift + 24}},
+                Check(Triangle{Point{grid.shift + 0.5 + i * grid.spacing,
+                                     grid.shift + 0.5 + j * grid.spacing},
+                               Point{grid.shift + 12, grid.shift + 12},
+                               Point{grid.shift + 24, grid.shift + 24}},
                       result);
     const long rounds = testscale::Cases(160000);
     for (long k = 0; k < rounds; ++k) {

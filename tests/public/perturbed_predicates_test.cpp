@@ -161,8 +161,11 @@ Case<D, N> DegenerateCase(Generator& g)
             for (double& x : p) x *= scale;
         break;
     }
-    case 1: full_range::ScaleToEnd(points, g.OneIn(2)); break; // exact or unchanged
-    default: break;
+    case 1:
+        full_range::ScaleToEnd(points, g.OneIn(2));
+        break; // exact or unchanged
+    default:
+        break;
     }
     return points;
 }
@@ -177,11 +180,11 @@ std::array<std::size_t, N> DistinctIndices(Generator& g)
     for (std::size_t i = 0; i < N; ++i) {
         bool distinct = false;
         while (!distinct) {
-            indices[i] = kind == 0   ? g.Index(2 * N)
-                         : kind == 1 ? kMax - g.Index(2 * N)
-                                     : static_cast<std::size_t>(g.Bits());
-            distinct = std::find(indices.begin(), indices.begin() + i, indices[i])
-                       == indices.begin() + i;
+            indices[i] = kind == 0 ? g.Index(2 * N)
+                : kind == 1        ? kMax - g.Index(2 * N)
+                                   : static_cast<std::size_t>(g.Bits());
+            distinct =
+                std::find(indices.begin(), indices.begin() + i, indices[i]) == indices.begin() + i;
         }
     }
     return indices;
@@ -206,13 +209,16 @@ void CheckEveryPermutation(const FormCase<Form>& points, const Indices<Form>& in
     const auto copy = predicate_testing::RunTimeCopy(points);
     std::vector<const double*> rows;
     for (std::size_t r = 0; r < N; ++r) rows.push_back(copy.data() + r * D);
-    const perturbed_oracle::Term exact = perturbed_oracle::LowestTerm(
-        rows, std::vector<std::size_t>(indices.begin(), indices.end()), static_cast<int>(D),
-        Form::kLifted);
+    const perturbed_oracle::Term exact =
+        perturbed_oracle::LowestTerm(rows, std::vector<std::size_t>(indices.begin(), indices.end()),
+                                     static_cast<int>(D), Form::kLifted);
     ++tally.cases;
-    if (exact.exponent == 0) ++tally.byDeterminant;
-    else if (Form::kLifted && exact.exponent < (1u << N)) ++tally.byLiftTerms;
-    else ++tally.byCoordinateTerms;
+    if (exact.exponent == 0)
+        ++tally.byDeterminant;
+    else if (Form::kLifted && exact.exponent < (1u << N))
+        ++tally.byLiftTerms;
+    else
+        ++tally.byCoordinateTerms;
     if (exact.sign == 0) {
         ADD_FAILURE() << "the oracle found no nonzero term";
         ++tally.disagreements;
@@ -237,8 +243,8 @@ void CheckEveryPermutation(const FormCase<Form>& points, const Indices<Form>& in
             std::string named;
             for (std::size_t i = 0; i < N; ++i) named += std::to_string(k[i]) + " ";
             ADD_FAILURE() << Form::Name() << " " << predicate_testing::Describe(points)
-                          << " indices in call order " << named << ": sign " << actual
-                          << ", exact " << expected << " (term 2^" << exact.exponent << ")";
+                          << " indices in call order " << named << ": sign " << actual << ", exact "
+                          << expected << " (term 2^" << exact.exponent << ")";
         }
     } while (std::next_permutation(order.begin(), order.end()));
 }
@@ -409,28 +415,37 @@ TEST(PerturbedPredicates, HandCheckedCases)
         {"an infinity gives 0", {{inf, 0}, {1, 1}, {2, 2}}, {0, 1, 2}, 0},
     });
     CheckHandCases<Orient3DForm>({
-        {"equal indices on a zero give 0", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
-         {3, 1, 3, 2}, 0},
-        {"a nonzero determinant is kept", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}},
-         {0, 0, 0, 0}, 1},
+        {"equal indices on a zero give 0",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+         {3, 1, 3, 2},
+         0},
+        {"a nonzero determinant is kept",
+         {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}},
+         {0, 0, 0, 0},
+         1},
     });
     CheckHandCases<InCircleForm>({
         {"equal indices on a zero give 0", {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, {0, 1, 2, 1}, 0},
         // Point 0's lift first: its cofactor +Orient2D(b, c, d) = +1.
         {"the unit circle", {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, {0, 1, 2, 3}, 1},
         // Point 3's lift first: its cofactor -Orient2D(a, b, c) = -1.
-        {"the unit circle, d's index first", {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, {4, 5, 6, 3},
-         -1},
+        {"the unit circle, d's index first", {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, {4, 5, 6, 3}, -1},
     });
     CheckHandCases<InSphereForm>({
         {"equal indices on a zero give 0",
-         {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}}, {0, 1, 2, 3, 0}, 0},
+         {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}},
+         {0, 1, 2, 3, 0},
+         0},
         // Point 0's lift first: its cofactor -Orient3D(b, c, d, e) = +1, as
         // det[b - e; c - e; d - e] = det[0 2 0; 0 1 1; -1 1 0] = -2.
-        {"the unit sphere", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}},
-         {0, 1, 2, 3, 4}, 1},
-        {"a NaN gives 0", {{nan, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}},
-         {0, 1, 2, 3, 4}, 0},
+        {"the unit sphere",
+         {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}},
+         {0, 1, 2, 3, 4},
+         1},
+        {"a NaN gives 0",
+         {{nan, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}},
+         {0, 1, 2, 3, 4},
+         0},
     });
 }
 
@@ -439,8 +454,7 @@ TEST(PerturbedPredicates, HandCheckedCases)
 
 template <class Form>
 int SingleSign(const std::vector<const double*>& fixed,
-               const std::vector<std::size_t>& fixedIndices, const double* point,
-               std::size_t index)
+               const std::vector<std::size_t>& fixedIndices, const double* point, std::size_t index)
 {
     const double* p[Form::kCount];
     std::size_t k[Form::kCount];
@@ -462,8 +476,8 @@ void Batch(Orient2DForm, const std::vector<const double*>& f, const std::vector<
         kPredicates.Orient2DPerturbed(f[0], f[1], i[0], i[1], points, indices, count, stride,
                                       signs);
     else
-        kPredicates.Orient2DPerturbedFromIndex(f[0], f[1], i[0], i[1], points, first, count,
-                                               stride, signs);
+        kPredicates.Orient2DPerturbedFromIndex(f[0], f[1], i[0], i[1], points, first, count, stride,
+                                               signs);
 }
 void Batch(Orient3DForm, const std::vector<const double*>& f, const std::vector<std::size_t>& i,
            const double* points, const std::size_t* indices, std::size_t first, std::size_t count,
@@ -587,13 +601,13 @@ TEST(PerturbedPredicates, ManyThreadsAtOnce)
         threads.emplace_back([&, t] {
             for (int repeat = 0; repeat < testscale::Cases(200); ++repeat) {
                 for (const Sphere& s : spheres)
-                    wrong[t] += InSphereForm::Call(pointers(s.p.data(), 5, 3).data(),
-                                                   s.indices.data())
-                                != s.sign;
+                    wrong[t] +=
+                        InSphereForm::Call(pointers(s.p.data(), 5, 3).data(), s.indices.data())
+                        != s.sign;
                 for (const Plane& q : planes)
-                    wrong[t] += Orient3DForm::Call(pointers(q.p.data(), 4, 3).data(),
-                                                   q.indices.data())
-                                != q.sign;
+                    wrong[t] +=
+                        Orient3DForm::Call(pointers(q.p.data(), 4, 3).data(), q.indices.data())
+                        != q.sign;
             }
         });
     for (std::thread& thread : threads) thread.join();

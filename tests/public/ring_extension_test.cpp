@@ -102,10 +102,10 @@ TEST(RingExtensionComparisons, EqualValuesBuiltDifferently)
 TEST(RingExtensionOperandOrder, DecidesTheComponents)
 {
     const double one = vOne;
-    const Ring x = Ring(one) + Ring(0x1p-53 * one);            // 2^-53, 1
-    const Ring y = Ring(3.0 * one) + Ring(0x1p-52 * one);      // 2^-52, 3
-    const Ring u = Ring(0x1p53 * one + 4.0) + Ring(-one);      // -1, 2^53 + 4
-    const Ring v = Ring(0x1p53 * one) + Ring(0x3p-54 * one);   // 3 * 2^-54, 2^53
+    const Ring x = Ring(one) + Ring(0x1p-53 * one);          // 2^-53, 1
+    const Ring y = Ring(3.0 * one) + Ring(0x1p-52 * one);    // 2^-52, 3
+    const Ring u = Ring(0x1p53 * one + 4.0) + Ring(-one);    // -1, 2^53 + 4
+    const Ring v = Ring(0x1p53 * one) + Ring(0x3p-54 * one); // 3 * 2^-54, 2^53
     ASSERT_EQ(Components(u), (std::vector<double>{-1.0, 0x1p53 + 4.0}));
     ASSERT_EQ(Components(v), (std::vector<double>{0x3p-54, 0x1p53}));
     struct Row {
@@ -114,9 +114,13 @@ TEST(RingExtensionOperandOrder, DecidesTheComponents)
         std::vector<double> components;
     };
     const Row rows[] = {
-        {"x + y", [&] { return x + y; }, {-0x1p-53, 0x1p-51, 4.0}},       // y + x: 3 * 2^-52, 4
-        {"u - v", [&] { return u - v; }, {0x1p-54, 1.0 - 0x1p-52, 2.0}},  // u + (-v): 2^-54, -2^-52, 3
-        {"x * y", [&] { return x * y; }, {0x1p-53 + 0x1p-105, 3.0 + 0x1p-51}}, // y * x: 3 components
+        {"x + y", [&] { return x + y; }, {-0x1p-53, 0x1p-51, 4.0}}, // y + x: 3 * 2^-52, 4
+        {"u - v",
+         [&] { return u - v; },
+         {0x1p-54, 1.0 - 0x1p-52, 2.0}}, // u + (-v): 2^-54, -2^-52, 3
+        {"x * y",
+         [&] { return x * y; },
+         {0x1p-53 + 0x1p-105, 3.0 + 0x1p-51}}, // y * x: 3 components
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -235,8 +239,10 @@ TEST(RingExtensionNonFinite, ResultsCollapseToOneComponent)
         const Ring result = row.compute();
         ASSERT_EQ(result.GetComponentCount(), 1);
         const double c = result.GetComponents()[0];
-        if (std::isnan(row.value)) EXPECT_TRUE(std::isnan(c)) << c;
-        else EXPECT_EQ(c, row.value);
+        if (std::isnan(row.value))
+            EXPECT_TRUE(std::isnan(c)) << c;
+        else
+            EXPECT_EQ(c, row.value);
     }
     Ring grown(big);
     for (int i = 0; i < 16; ++i) grown = grown * Ring(3.0 * one);
@@ -264,7 +270,7 @@ Ring ManyComponents()
 TEST(RingExtensionAllocator, ProductBuffersAndTheirRelease)
 {
     const double one = vOne, tiny = vTwoPowMinus60;
-    const Ring two = Ring(one) + Ring(tiny);                     // 2 components
+    const Ring two = Ring(one) + Ring(tiny);                       // 2 components
     const Ring three = Ring(one) + Ring(tiny) + Ring(tiny * tiny); // 3 components
     const Ring many = ManyComponents();
     ASSERT_EQ(two.GetComponentCount(), 2);
@@ -344,10 +350,20 @@ TEST(RingExtensionAllocator, CapacitiesOfEveryRequest)
         {"three * two", [&] { (void)(three * two); }, {13}},
         {"many * two", [&] { (void)(many * two); }, {4 * n + 1, 2 * n}},
         {"two * many", [&] { (void)(two * many); }, {4 * n + 1}},
-        {"three == two, three < two", [&] { (void)(three == two); (void)(three < two); }, {}},
+        {"three == two, three < two",
+         [&] {
+             (void)(three == two);
+             (void)(three < two);
+         },
+         {}},
         {"many > many", [&] { (void)(many > many); }, {2 * n + 1}},
         {"copy of three", [&] { const Ring copy(three); }, {3}},
-        {"assignment of three", [&] { Ring target; (void)(target = three); }, {3, 3}},
+        {"assignment of three",
+         [&] {
+             Ring target;
+             (void)(target = three);
+         },
+         {3, 3}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -435,8 +451,10 @@ TEST(RingExtensionAllocator, FailedComparisonsAnswerUnordered)
         const Ring& a;
         const Ring& b;
     };
-    const Pair pairs[] = {{"equal", small, small},     {"less", small, large},
-                          {"greater", large, small},   {"long, equal", longer, longer},
+    const Pair pairs[] = {{"equal", small, small},
+                          {"less", small, large},
+                          {"greater", large, small},
+                          {"long, equal", longer, longer},
                           {"long, less", longer, longerStill}};
     struct Comparison {
         const char* name;
@@ -491,8 +509,17 @@ TEST(RingExtensionAllocator, ThrowingAllocatorLeaksNothing)
         {"three * two", [&] { (void)(three * two); }},
         {"two * three * two", [&] { (void)(two * three * two); }},
         {"copy", [&] { const Ring copy(three); }},
-        {"assignment", [&] { Ring target(one); (void)(target = three); }},
-        {"comparisons", [&] { (void)(three == two); (void)(three < two); (void)(two > three); }},
+        {"assignment",
+         [&] {
+             Ring target(one);
+             (void)(target = three);
+         }},
+        {"comparisons",
+         [&] {
+             (void)(three == two);
+             (void)(three < two);
+             (void)(two > three);
+         }},
         {"many * two", [&] { (void)(many * two); }},
         {"many < many", [&] { (void)(many < many); }},
     };
@@ -624,8 +651,10 @@ TEST(RingExtensionDifferential, ExactIdentities)
     for (int trial = 0; trial < Cases(300); ++trial) {
         SCOPED_TRACE(trial);
         const Ring a = RandomLeaf(random).value, b = RandomLeaf(random).value;
-        const Ring c = Ring(RandomDouble(random, -200, 200)) + Ring(RandomDouble(random, -200, 200));
-        const Ring d = Ring(RandomDouble(random, -200, 200)) - Ring(RandomDouble(random, -200, 200));
+        const Ring c =
+            Ring(RandomDouble(random, -200, 200)) + Ring(RandomDouble(random, -200, 200));
+        const Ring d =
+            Ring(RandomDouble(random, -200, 200)) - Ring(RandomDouble(random, -200, 200));
         EXPECT_EQ((a + b) * (c + d) == a * c + a * d + b * c + b * d, 1);
         EXPECT_EQ(a * (b - c) == a * b - a * c, 1);
         EXPECT_EQ((a - b) + b == a, 1);

@@ -33,8 +33,8 @@ inline ::testing::AssertionResult IsExpansion(const QORCldFloatRingExtension& x)
     if (n == 0) return ::testing::AssertionFailure() << "empty";
     if (expansion::IsNonoverlapping(n, c) && expansion::IsZeroEliminated(n, c))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << expansion::Describe(n, c)
-                                         << " overlaps, is out of order or holds a zero";
+    return ::testing::AssertionFailure()
+        << expansion::Describe(n, c) << " overlaps, is out of order or holds a zero";
 }
 
 // A double of random sign and 53-bit significand with magnitude in

@@ -69,7 +69,8 @@ Points WithDuplicate(Generator& g, Points (*make)(Generator&))
 Case<3, 5> Cospherical(Generator& g)
 {
     Case<3, 5> points;
-    while (!predicate_testing::CosphericalCase(g, points)) {}
+    while (!predicate_testing::CosphericalCase(g, points)) {
+    }
     return points;
 }
 
@@ -218,10 +219,22 @@ void CheckSources(const Predicate<D, N>& predicate, std::uint64_t seed, long rou
     }
 }
 
-TEST(SignForms, Orient2DAgreesWithGmp) { CheckSources(kOrient2D, 1701, 6000); }
-TEST(SignForms, Orient3DAgreesWithGmp) { CheckSources(kOrient3D, 1702, 2000); }
-TEST(SignForms, InCircleAgreesWithGmp) { CheckSources(kInCircle, 1703, 2000); }
-TEST(SignForms, InSphereAgreesWithGmp) { CheckSources(kInSphere, 1704, 250); }
+TEST(SignForms, Orient2DAgreesWithGmp)
+{
+    CheckSources(kOrient2D, 1701, 6000);
+}
+TEST(SignForms, Orient3DAgreesWithGmp)
+{
+    CheckSources(kOrient3D, 1702, 2000);
+}
+TEST(SignForms, InCircleAgreesWithGmp)
+{
+    CheckSources(kInCircle, 1703, 2000);
+}
+TEST(SignForms, InSphereAgreesWithGmp)
+{
+    CheckSources(kInSphere, 1704, 250);
+}
 
 // ---------------------------------------------------------------------------
 // Edges, each with the sign it must have.
@@ -250,55 +263,91 @@ constexpr double kMax = DBL_MAX, kTiny = DBL_TRUE_MIN;
 TEST(SignForms, Orient2DEdges)
 {
     using P = Point<2>;
-    CheckEdges(kOrient2D, std::vector<Edge<2, 3>>{
-        {"every point the origin", {P{0, 0}, P{0, 0}, P{-0.0, 0}}, 0},
-        {"collinear on the integer grid", {P{1, 2}, P{4, 8}, P{-3, -6}}, 0},
-        {"the demo's point off the diagonal", {P{0.5 + 0x1p-52, 0.5}, P{12, 12}, P{24, 24}}, -1},
-        {"differences overflow", {P{kMax, kMax}, P{-kMax, 0.5 * kMax}, P{0.25 * kMax, -kMax}}, 1},
-        {"collinear at DBL_MAX, differences overflow", {P{kMax, -kMax}, P{-kMax, kMax}, P{0, 0}}, 0},
-        {"subnormal coordinates", {P{3 * kTiny, 5 * kTiny}, P{-7 * kTiny, 2 * kTiny}, P{kTiny, -kTiny}}, 1},
-        {"products below the subnormals", {P{0x1p-600, 0x1p-600}, P{0x1.8p-599, 0x1p-599}, P{0, 0}}, -1},
-        {"magnitudes 2^-1000 and 2^1000 in one call", {P{0x1p-1000, 0x1p1000}, P{0x1p1000, 0x1p-1000}, P{0, 0x1p-1000}}, -1},
-    });
+    CheckEdges(kOrient2D,
+               std::vector<Edge<2, 3>>{
+                   {"every point the origin", {P{0, 0}, P{0, 0}, P{-0.0, 0}}, 0},
+                   {"collinear on the integer grid", {P{1, 2}, P{4, 8}, P{-3, -6}}, 0},
+                   {"the demo's point off the diagonal",
+                    {P{0.5 + 0x1p-52, 0.5}, P{12, 12}, P{24, 24}},
+                    -1},
+                   {"differences overflow",
+                    {P{kMax, kMax}, P{-kMax, 0.5 * kMax}, P{0.25 * kMax, -kMax}},
+                    1},
+                   {"collinear at DBL_MAX, differences overflow",
+                    {P{kMax, -kMax}, P{-kMax, kMax}, P{0, 0}},
+                    0},
+                   {"subnormal coordinates",
+                    {P{3 * kTiny, 5 * kTiny}, P{-7 * kTiny, 2 * kTiny}, P{kTiny, -kTiny}},
+                    1},
+                   {"products below the subnormals",
+                    {P{0x1p-600, 0x1p-600}, P{0x1.8p-599, 0x1p-599}, P{0, 0}},
+                    -1},
+                   {"magnitudes 2^-1000 and 2^1000 in one call",
+                    {P{0x1p-1000, 0x1p1000}, P{0x1p1000, 0x1p-1000}, P{0, 0x1p-1000}},
+                    -1},
+               });
 }
 
 TEST(SignForms, Orient3DEdges)
 {
     using P = Point<3>;
-    CheckEdges(kOrient3D, std::vector<Edge<3, 4>>{
-        // The minor (b - d) x (c - d) in x, y underflows to zero where the
-        // z difference of a is 2^600: stage A's plain determinant is +2^-600
-        // and its bound proves nothing here, the determinant being -2^-600.
-        {"an underflowed minor times a large difference",
-         {P{1, 0, -0x1p600}, P{0x1p-600, 0x1p-600, 0}, P{0x1p-600, 0x3p-600, 1}, P{0, 0, 0}}, -1},
-        {"coplanar next to DBL_MAX", {P{kMax, 0, 0}, P{0, kMax, 0}, P{0, 0, 0}, P{-kMax, -kMax, 0}}, 0},
-        {"a subnormal tetrahedron", {P{kTiny, 0, 0}, P{0, kTiny, 0}, P{0, 0, kTiny}, P{0, 0, 0}}, 1},
-    });
+    CheckEdges(
+        kOrient3D,
+        std::vector<Edge<3, 4>>{
+            // The minor (b - d) x (c - d) in x, y underflows to zero where the
+            // z difference of a is 2^600: stage A's plain determinant is +2^-600
+            // and its bound proves nothing here, the determinant being -2^-600.
+            {"an underflowed minor times a large difference",
+             {P{1, 0, -0x1p600}, P{0x1p-600, 0x1p-600, 0}, P{0x1p-600, 0x3p-600, 1}, P{0, 0, 0}},
+             -1},
+            {"coplanar next to DBL_MAX",
+             {P{kMax, 0, 0}, P{0, kMax, 0}, P{0, 0, 0}, P{-kMax, -kMax, 0}},
+             0},
+            {"a subnormal tetrahedron",
+             {P{kTiny, 0, 0}, P{0, kTiny, 0}, P{0, 0, kTiny}, P{0, 0, 0}},
+             1},
+        });
 }
 
 TEST(SignForms, InCircleEdges)
 {
     using P = Point<2>;
-    CheckEdges(kInCircle, std::vector<Edge<2, 4>>{
-        {"a lattice circle", {P{5, 0}, P{0, 5}, P{-5, 0}, P{3, 4}}, 0},
-        {"the lattice circle at 2^1000", {P{0x5p1000, 0}, P{0, 0x5p1000}, P{-0x5p1000, 0}, P{0x3p1000, 0x4p1000}}, 0},
-        {"the lattice circle in subnormals", {P{5 * kTiny, 0}, P{0, 5 * kTiny}, P{-5 * kTiny, 0}, P{3 * kTiny, 5 * kTiny}}, -1},
-    });
+    CheckEdges(kInCircle,
+               std::vector<Edge<2, 4>>{
+                   {"a lattice circle", {P{5, 0}, P{0, 5}, P{-5, 0}, P{3, 4}}, 0},
+                   {"the lattice circle at 2^1000",
+                    {P{0x5p1000, 0}, P{0, 0x5p1000}, P{-0x5p1000, 0}, P{0x3p1000, 0x4p1000}},
+                    0},
+                   {"the lattice circle in subnormals",
+                    {P{5 * kTiny, 0}, P{0, 5 * kTiny}, P{-5 * kTiny, 0}, P{3 * kTiny, 5 * kTiny}},
+                    -1},
+               });
 }
 
 TEST(SignForms, InSphereEdges)
 {
     using P = Point<3>;
-    CheckEdges(kInSphere, std::vector<Edge<3, 5>>{
-        {"corners of an integer box", {P{0, 0, 0}, P{3, 0, 0}, P{0, 5, 0}, P{0, 0, 7}, P{3, 5, 7}}, 0},
-        {"a corner pushed out", {P{0, 0, 0}, P{3, 0, 0}, P{0, 5, 0}, P{0, 0, 7}, P{3, 5, 8}}, 1},
-        {"the box at 2^900, differences near overflow",
-         {P{0, 0, 0}, P{0x3p900, 0, 0}, P{0, 0x5p900, 0}, P{0, 0, 0x7p900}, P{0x3p900, 0x5p900, 0x8p900}}, 1},
-        {"the box in subnormals",
-         {P{0, 0, 0}, P{3 * kTiny, 0, 0}, P{0, 5 * kTiny, 0}, P{0, 0, 7 * kTiny}, P{3 * kTiny, 5 * kTiny, 8 * kTiny}}, 1},
-        {"a sphere of radius DBL_MAX",
-         {P{kMax, 0, 0}, P{-kMax, 0, 0}, P{0, kMax, 0}, P{0, 0, -kMax}, P{0.5 * kMax, 0.5 * kMax, 0.5 * kMax}}, -1},
-    });
+    CheckEdges(kInSphere,
+               std::vector<Edge<3, 5>>{
+                   {"corners of an integer box",
+                    {P{0, 0, 0}, P{3, 0, 0}, P{0, 5, 0}, P{0, 0, 7}, P{3, 5, 7}},
+                    0},
+                   {"a corner pushed out",
+                    {P{0, 0, 0}, P{3, 0, 0}, P{0, 5, 0}, P{0, 0, 7}, P{3, 5, 8}},
+                    1},
+                   {"the box at 2^900, differences near overflow",
+                    {P{0, 0, 0}, P{0x3p900, 0, 0}, P{0, 0x5p900, 0}, P{0, 0, 0x7p900},
+                     P{0x3p900, 0x5p900, 0x8p900}},
+                    1},
+                   {"the box in subnormals",
+                    {P{0, 0, 0}, P{3 * kTiny, 0, 0}, P{0, 5 * kTiny, 0}, P{0, 0, 7 * kTiny},
+                     P{3 * kTiny, 5 * kTiny, 8 * kTiny}},
+                    1},
+                   {"a sphere of radius DBL_MAX",
+                    {P{kMax, 0, 0}, P{-kMax, 0, 0}, P{0, kMax, 0}, P{0, 0, -kMax},
+                     P{0.5 * kMax, 0.5 * kMax, 0.5 * kMax}},
+                    -1},
+               });
 }
 
 // ---------------------------------------------------------------------------
@@ -379,9 +428,8 @@ TEST(SignForms, ManyThreadsAtOnce)
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             disagreements[t] = Disagreements(kOrient2D, orient2D, 3)
-                               + Disagreements(kOrient3D, orient3D, 3)
-                               + Disagreements(kInCircle, inCircle, 3)
-                               + Disagreements(kInSphere, inSphere, 3);
+                + Disagreements(kOrient3D, orient3D, 3) + Disagreements(kInCircle, inCircle, 3)
+                + Disagreements(kInSphere, inSphere, 3);
         });
     for (std::thread& thread : threads) thread.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(disagreements[t], 0) << "thread " << t;
@@ -397,7 +445,8 @@ const Case<3, 5> kWidest = {{{kLarge, -kSmall, kLarge},
                              {-kLarge, -kLarge, kSmall},
                              {kLarge, kSmall, -kSmall},
                              {-kSmall, kLarge, -kSmall}}};
-const Case<2, 4> kWidestPlane = {{{kLarge, -kSmall}, {kSmall, kLarge}, {-kLarge, -kLarge}, {kLarge, kSmall}}};
+const Case<2, 4> kWidestPlane = {
+    {{kLarge, -kSmall}, {kSmall, kLarge}, {-kLarge, -kLarge}, {kLarge, kSmall}}};
 
 struct WidestRun {
     int signs[4] = {};

@@ -14,12 +14,12 @@
 #include <new>
 
 #if defined(__clang__) && defined(__has_feature)
-#  if __has_feature(thread_sanitizer)
-#    define QORCLD_TEST_COUNT_THROUGH_SANITIZER_HOOK 1
-#  endif
+#if __has_feature(thread_sanitizer)
+#define QORCLD_TEST_COUNT_THROUGH_SANITIZER_HOOK 1
+#endif
 #endif
 #if defined(QORCLD_TEST_COUNT_THROUGH_SANITIZER_HOOK)
-#  include <sanitizer/allocator_interface.h>
+#include <sanitizer/allocator_interface.h>
 #endif
 
 namespace allocation {
@@ -27,7 +27,10 @@ namespace allocation {
 inline std::atomic<long long> calls{0};
 
 // Allocations made so far by every thread of the process.
-inline long long Count() { return calls.load(); }
+inline long long Count()
+{
+    return calls.load();
+}
 
 // Allocations made by every thread while f runs.
 template <typename Function>
@@ -40,7 +43,10 @@ long long CallsDuring(Function&& f)
 
 #if defined(QORCLD_TEST_COUNT_THROUGH_SANITIZER_HOOK)
 
-inline void OnAllocate(const volatile void*, std::size_t) { calls.fetch_add(1); }
+inline void OnAllocate(const volatile void*, std::size_t)
+{
+    calls.fetch_add(1);
+}
 inline void OnRelease(const volatile void*) {}
 inline const int hookInstalled = __sanitizer_install_malloc_and_free_hooks(OnAllocate, OnRelease);
 
@@ -59,7 +65,11 @@ inline void* Allocate(std::size_t size) noexcept
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-inline void Release(void* p) noexcept { std::free(p); }
+inline void
+Release(void* p) noexcept
+{
+    std::free(p);
+}
 
 } // namespace allocation
 
@@ -81,12 +91,30 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
     return allocation::Allocate(size);
 }
-void operator delete(void* p) noexcept { allocation::Release(p); }
-void operator delete[](void* p) noexcept { allocation::Release(p); }
-void operator delete(void* p, std::size_t) noexcept { allocation::Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { allocation::Release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { allocation::Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { allocation::Release(p); }
+void operator delete(void* p) noexcept
+{
+    allocation::Release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    allocation::Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    allocation::Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    allocation::Release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    allocation::Release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    allocation::Release(p);
+}
 
 #endif
 

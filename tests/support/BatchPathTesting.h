@@ -16,9 +16,12 @@ namespace batch_path_testing {
 inline const char* Name(qorcld::BatchPath path)
 {
     switch (path) {
-    case qorcld::BatchPath::Portable: return "Portable";
-    case qorcld::BatchPath::Sse2: return "Sse2";
-    case qorcld::BatchPath::Avx2: return "Avx2";
+    case qorcld::BatchPath::Portable:
+        return "Portable";
+    case qorcld::BatchPath::Sse2:
+        return "Sse2";
+    case qorcld::BatchPath::Avx2:
+        return "Avx2";
     }
     return "?";
 }

@@ -13,6 +13,9 @@ inline std::uint64_t Bits(double x)
     return bits;
 }
 
-inline bool SameBits(double a, double b) { return Bits(a) == Bits(b); }
+inline bool SameBits(double a, double b)
+{
+    return Bits(a) == Bits(b);
+}
 
 #endif

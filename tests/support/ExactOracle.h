@@ -33,7 +33,10 @@ inline mpz_class Determinant(const Matrix& m)
             minor.push_back(line);
         }
         const mpz_class term = m[0][column] * Determinant(minor);
-        if (column % 2 == 0) sum += term; else sum -= term;
+        if (column % 2 == 0)
+            sum += term;
+        else
+            sum -= term;
     }
     return sum;
 }
@@ -47,8 +50,8 @@ inline mpz_class Determinant4(const Matrix& m)
         return mpz_class(m[r][i] * m[r + 1][j] - m[r][j] * m[r + 1][i]);
     };
     return minor(0, 0, 1) * minor(2, 2, 3) - minor(0, 0, 2) * minor(2, 1, 3)
-           + minor(0, 0, 3) * minor(2, 1, 2) + minor(0, 1, 2) * minor(2, 0, 3)
-           - minor(0, 1, 3) * minor(2, 0, 2) + minor(0, 2, 3) * minor(2, 0, 1);
+        + minor(0, 0, 3) * minor(2, 1, 2) + minor(0, 1, 2) * minor(2, 0, 3)
+        - minor(0, 1, 3) * minor(2, 0, 2) + minor(0, 2, 3) * minor(2, 0, 1);
 }
 
 inline int Sign(const mpz_class& x)

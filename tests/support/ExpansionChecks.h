@@ -22,7 +22,10 @@ inline mpq_class ExactValue(int count, const double* components)
 }
 
 // Exponents of the highest and lowest set bits of a nonzero finite x.
-inline int HighestBit(double x) { return std::ilogb(x); }
+inline int HighestBit(double x)
+{
+    return std::ilogb(x);
+}
 
 inline int LowestBit(double x)
 {
@@ -37,7 +40,10 @@ inline int LowestBit(double x)
     return lowest;
 }
 
-inline bool IsPowerOfTwo(double x) { return LowestBit(x) == HighestBit(x); }
+inline bool IsPowerOfTwo(double x)
+{
+    return LowestBit(x) == HighestBit(x);
+}
 
 inline std::string Describe(int count, const double* components)
 {

@@ -32,11 +32,17 @@ inline double AnyFinite(Generator& g)
     const std::uint64_t sign = std::uint64_t(g.Index(2)) << 63;
     const std::uint64_t fraction = g.Bits() >> 12;
     switch (g.Index(8)) {
-    case 0: return FromBits(sign);
-    case 1: return FromBits(sign | (fraction != 0 ? fraction : 1));
-    case 2: return FromBits(sign | (std::uint64_t(2046) << 52 | ((std::uint64_t(1) << 52) - 1 - g.Index(4))));
-    case 3: return FromBits(sign | std::uint64_t(g.Integer(1, 2046)) << 52); // a power of two
-    default: return FromBits(sign | std::uint64_t(g.Integer(1, 2046)) << 52 | fraction);
+    case 0:
+        return FromBits(sign);
+    case 1:
+        return FromBits(sign | (fraction != 0 ? fraction : 1));
+    case 2:
+        return FromBits(
+            sign | (std::uint64_t(2046) << 52 | ((std::uint64_t(1) << 52) - 1 - g.Index(4))));
+    case 3:
+        return FromBits(sign | std::uint64_t(g.Integer(1, 2046)) << 52); // a power of two
+    default:
+        return FromBits(sign | std::uint64_t(g.Integer(1, 2046)) << 52 | fraction);
     }
 }
 

@@ -24,10 +24,14 @@ inline const Op kOps[] = {Op::Add, Op::Subtract, Op::Multiply, Op::Divide};
 inline const char* Name(Op op)
 {
     switch (op) {
-    case Op::Add: return "+";
-    case Op::Subtract: return "-";
-    case Op::Multiply: return "*";
-    case Op::Divide: return "/";
+    case Op::Add:
+        return "+";
+    case Op::Subtract:
+        return "-";
+    case Op::Multiply:
+        return "*";
+    case Op::Divide:
+        return "/";
     }
     return "?";
 }
@@ -35,10 +39,14 @@ inline const char* Name(Op op)
 inline int Apply(Op op, mpfr_t r, const mpfr_t x, const mpfr_t y, mpfr_rnd_t rnd)
 {
     switch (op) {
-    case Op::Add: return mpfr_add(r, x, y, rnd);
-    case Op::Subtract: return mpfr_sub(r, x, y, rnd);
-    case Op::Multiply: return mpfr_mul(r, x, y, rnd);
-    case Op::Divide: return mpfr_div(r, x, y, rnd);
+    case Op::Add:
+        return mpfr_add(r, x, y, rnd);
+    case Op::Subtract:
+        return mpfr_sub(r, x, y, rnd);
+    case Op::Multiply:
+        return mpfr_mul(r, x, y, rnd);
+    case Op::Divide:
+        return mpfr_div(r, x, y, rnd);
     }
     return 0;
 }
@@ -115,7 +123,8 @@ inline Bounds Expected(Op op, const Bounds& a, const Bounds& b)
     case Op::Divide:
         if (ContainsZero(b)) return {-DBL_MAX, DBL_MAX};
         break;
-    case Op::Multiply: break;
+    case Op::Multiply:
+        break;
     }
     Bounds result{INFINITY, -INFINITY};
     for (double x : {a.min, a.max}) {
@@ -136,8 +145,7 @@ inline Bounds Expected(Op op, const Bounds& a, const Bounds& b)
 inline std::string Describe(Op op, const Bounds& a, const Bounds& b)
 {
     char text[160];
-    std::snprintf(text, sizeof text, "[%a, %a] %s [%a, %a]", a.min, a.max, Name(op), b.min,
-                  b.max);
+    std::snprintf(text, sizeof text, "[%a, %a] %s [%a, %a]", a.min, a.max, Name(op), b.min, b.max);
     return text;
 }
 
@@ -170,10 +178,14 @@ inline std::string Mismatch(Op op, const Bounds& a, const Bounds& b, const QORCl
 inline QORCldInterval Compute(Op op, const QORCldInterval& a, const QORCldInterval& b)
 {
     switch (op) {
-    case Op::Add: return a + b;
-    case Op::Subtract: return a - b;
-    case Op::Multiply: return a * b;
-    case Op::Divide: return a / b;
+    case Op::Add:
+        return a + b;
+    case Op::Subtract:
+        return a - b;
+    case Op::Multiply:
+        return a * b;
+    case Op::Divide:
+        return a / b;
     }
     return QORCldInterval();
 }

@@ -30,7 +30,10 @@ inline mpq_class Exact(const QORCldFloatFieldExtension& x)
     return Exact(x.GetNumerator()) / Exact(x.GetDenominator());
 }
 
-inline int Sgn(const mpq_class& x) { return sgn(x) > 0 ? 1 : (sgn(x) < 0 ? -1 : 0); }
+inline int Sgn(const mpq_class& x)
+{
+    return sgn(x) > 0 ? 1 : (sgn(x) < 0 ? -1 : 0);
+}
 
 // The components bit for bit, held outside any allocator of the library's.
 inline std::vector<std::uint64_t> ComponentBits(const QORCldFloatRingExtension& x)

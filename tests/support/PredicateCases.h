@@ -26,7 +26,10 @@ using Point = std::array<double, Dimension>;
 template <std::size_t Dimension, std::size_t Count>
 using Case = std::array<Point<Dimension>, Count>;
 
-inline int Sign(double x) { return (x > 0) - (x < 0); }
+inline int Sign(double x)
+{
+    return (x > 0) - (x < 0);
+}
 
 // The coordinates of points, read back through volatile so that no call on
 // them can be folded at compile time.
@@ -584,9 +587,12 @@ void RescaleTo(Case<Dimension, Count>& points, int exponent)
 inline int AnyExponent(Generator& g)
 {
     switch (g.Integer(0, 2)) {
-    case 0: return g.Integer(-1074, -960);
-    case 1: return g.Integer(900, 1023);
-    default: return g.Integer(-1074, 1023);
+    case 0:
+        return g.Integer(-1074, -960);
+    case 1:
+        return g.Integer(900, 1023);
+    default:
+        return g.Integer(-1074, 1023);
     }
 }
 

@@ -31,7 +31,8 @@ inline bool Check()
         const double fused = std::fma(a, b, c);
         const mpq_class exact = mpq_class(a) * mpq_class(b) + mpq_class(c);
         const mpq_class error = abs(exact - mpq_class(fused));
-        for (const double neighbour : {std::nextafter(fused, -INFINITY), std::nextafter(fused, INFINITY)})
+        for (const double neighbour :
+             {std::nextafter(fused, -INFINITY), std::nextafter(fused, INFINITY)})
             if (std::isfinite(neighbour) && abs(exact - mpq_class(neighbour)) < error) return false;
     }
     return true;

@@ -18,14 +18,14 @@ inline bool RunOnStack(std::size_t bytes, const std::function<void()>& work)
     if (pthread_attr_init(&attributes) != 0) return false;
     pthread_t thread;
     const bool made = pthread_attr_setstacksize(&attributes, bytes) == 0
-                      && pthread_create(
-                             &thread, &attributes,
-                             [](void* argument) -> void* {
-                                 (*static_cast<const std::function<void()>*>(argument))();
-                                 return nullptr;
-                             },
-                             const_cast<std::function<void()>*>(&work))
-                             == 0;
+        && pthread_create(
+               &thread, &attributes,
+               [](void* argument) -> void* {
+                   (*static_cast<const std::function<void()>*>(argument))();
+                   return nullptr;
+               },
+               const_cast<std::function<void()>*>(&work))
+            == 0;
     pthread_attr_destroy(&attributes);
     return made && pthread_join(thread, nullptr) == 0;
 }

@@ -9,16 +9,16 @@
 #include <cstdlib>
 
 #if defined(__has_feature)
-#  if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer) \
-      || __has_feature(thread_sanitizer)
-#    define QORCLD_TEST_REDUCED 1
-#  endif
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)                \
+    || __has_feature(thread_sanitizer)
+#define QORCLD_TEST_REDUCED 1
+#endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#  define QORCLD_TEST_REDUCED 1
+#define QORCLD_TEST_REDUCED 1
 #endif
 #if defined(__GNUC__) && !defined(__OPTIMIZE__)
-#  define QORCLD_TEST_REDUCED 1
+#define QORCLD_TEST_REDUCED 1
 #endif
 
 namespace testscale {

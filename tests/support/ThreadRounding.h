@@ -5,9 +5,9 @@
 #define QORCLD_TEST_THREAD_ROUNDING_H
 
 #if defined(_WIN32)
-#  include <float.h>
+#include <float.h>
 #else
-#  include <cfenv>
+#include <cfenv>
 #endif
 
 #include "QORCldRounding.h"

@@ -105,8 +105,10 @@ void ExpectRoundsAsMpfrAndStrtod(const std::string& text)
     SCOPED_TRACE(text);
     Real value;
     NumberRead read;
-    if constexpr (std::is_same_v<Real, float>) read = ReadFloat(text.data(), text.data() + text.size(), value);
-    else read = ReadDouble(text.data(), text.data() + text.size(), value);
+    if constexpr (std::is_same_v<Real, float>)
+        read = ReadFloat(text.data(), text.data() + text.size(), value);
+    else
+        read = ReadDouble(text.data(), text.data() + text.size(), value);
     ASSERT_NE(read.status, NumberStatus::NotANumber);
     EXPECT_EQ(read.end, text.data() + text.size());
     const Real mpfr = MpfrRounded<Real>(text);
@@ -115,32 +117,76 @@ void ExpectRoundsAsMpfrAndStrtod(const std::string& text)
     if (!kStrtodRoundsCorrectly) return;
     char* end = nullptr;
     Real strtod;
-    if constexpr (std::is_same_v<Real, float>) strtod = std::strtof(text.c_str(), &end);
-    else strtod = std::strtod(text.c_str(), &end);
+    if constexpr (std::is_same_v<Real, float>)
+        strtod = std::strtof(text.c_str(), &end);
+    else
+        strtod = std::strtod(text.c_str(), &end);
     EXPECT_EQ(Bits(value), Bits(strtod)) << std::hexfloat << value << " against " << strtod;
 }
 
 const char* const kHardDecimals[] = {
     // Subnormals, and the edges of their range.
-    "4.9406564584124654e-324", "2.4703282292062328e-324", "2.4703282292062327e-324",
-    "2.2250738585072011e-308", "2.2250738585072012e-308", "2.2250738585072014e-308",
-    "1e-320", "-1e-320", "1e-400", "-0", "0e999999999",
+    "4.9406564584124654e-324",
+    "2.4703282292062328e-324",
+    "2.4703282292062327e-324",
+    "2.2250738585072011e-308",
+    "2.2250738585072012e-308",
+    "2.2250738585072014e-308",
+    "1e-320",
+    "-1e-320",
+    "1e-400",
+    "-0",
+    "0e999999999",
     // The largest finite values, and what rounds past them.
-    "1.7976931348623157e308", "1.7976931348623158e308", "1.7976931348623159e308", "1e309",
+    "1.7976931348623157e308",
+    "1.7976931348623158e308",
+    "1.7976931348623159e308",
+    "1e309",
     "179769313486231580793728971405301e276",
     // Ties to even on integers beyond 2^53, and decimals that are hard to round.
-    "9007199254740993", "9007199254740995", "9007199254740993.0000000000000000000000000001",
-    "0.1", "0.3", "1e23", "8.98846567431158e307", "5e-20", "67e+14", "985e+15", "7693e-42",
-    "55895e-16", "996622e-44", "7038531e-32", "60419369e-46", "702990899e-20",
-    "6930161142e-48", "25933168707e+13", "596428896559e+20", "3.0517578125e-05",
+    "9007199254740993",
+    "9007199254740995",
+    "9007199254740993.0000000000000000000000000001",
+    "0.1",
+    "0.3",
+    "1e23",
+    "8.98846567431158e307",
+    "5e-20",
+    "67e+14",
+    "985e+15",
+    "7693e-42",
+    "55895e-16",
+    "996622e-44",
+    "7038531e-32",
+    "60419369e-46",
+    "702990899e-20",
+    "6930161142e-48",
+    "25933168707e+13",
+    "596428896559e+20",
+    "3.0517578125e-05",
     "1.00000000000000011102230246251565404236316680908203125",
     "1.00000000000000011102230246251565404236316680908203124999999999999999999",
     "1.00000000000000011102230246251565404236316680908203125000000000000000001",
-    "123456789012345678901234567890", ".5", "-.25e1", "+7", "1.", "0.000000000000000000000001e24",
+    "123456789012345678901234567890",
+    ".5",
+    "-.25e1",
+    "+7",
+    "1.",
+    "0.000000000000000000000001e24",
     // Hexadecimal: ties in long significands, subnormals, overflow.
-    "0x1.0000000000001p0", "0x1.00000000000008p0", "0x1.000000000000080001p0",
-    "0x1.00000000000018p0", "0x1p-1074", "0x1p-1075", "0x1.0000000001p-1075", "0X1.8P+3",
-    "0x.8p1", "-0x1.fffffffffffffp1023", "0x1.fffffffffffff8p1023", "0x1p1024", "0x123456789abcdefp-30",
+    "0x1.0000000000001p0",
+    "0x1.00000000000008p0",
+    "0x1.000000000000080001p0",
+    "0x1.00000000000018p0",
+    "0x1p-1074",
+    "0x1p-1075",
+    "0x1.0000000001p-1075",
+    "0X1.8P+3",
+    "0x.8p1",
+    "-0x1.fffffffffffffp1023",
+    "0x1.fffffffffffff8p1023",
+    "0x1p1024",
+    "0x123456789abcdefp-30",
 };
 
 TEST(NumberText, HardDecimalsRoundAsMpfrAndStrtod)
@@ -150,8 +196,17 @@ TEST(NumberText, HardDecimalsRoundAsMpfrAndStrtod)
 
 TEST(NumberText, DecimalsAtAndNextToMidpointsOfDoubles)
 {
-    std::vector<double> xs = {1.0, 0.1, 3.0, 0x1p-1074, 0x1p-1022, 0x1.fffffffffffffp-1023,
-                              0x1.ffffffffffffep1023, 0x1p52, 0x1p53, 1e-300, 1e300};
+    std::vector<double> xs = {1.0,
+                              0.1,
+                              3.0,
+                              0x1p-1074,
+                              0x1p-1022,
+                              0x1.fffffffffffffp-1023,
+                              0x1.ffffffffffffep1023,
+                              0x1p52,
+                              0x1p53,
+                              1e-300,
+                              1e300};
     std::mt19937_64 random(22);
     for (int i = 0; i < 200; ++i) {
         const std::uint64_t bits = random() & ~(std::uint64_t{1} << 63);
@@ -185,7 +240,8 @@ TEST(NumberText, FloatsRoundOnceToBinary32)
 
     // Rounded to double first, this decimal would be the midpoint 1 + 2^-24,
     // whose tie goes to 1; it lies above the midpoint, so it rounds up.
-    const std::string aboveTie = ExactDecimal(mpq_class(1) + mpq_class(1, 1 << 24)) + std::string(40, '0') + "1";
+    const std::string aboveTie =
+        ExactDecimal(mpq_class(1) + mpq_class(1, 1 << 24)) + std::string(40, '0') + "1";
     float value;
     ReadFloat(aboveTie.data(), aboveTie.data() + aboveTie.size(), value);
     EXPECT_EQ(value, 1.0f + 0x1p-23f);
@@ -199,15 +255,15 @@ TEST(NumberText, WhereANumberEnds)
         std::size_t length; // read; 0 when no number starts there
         NumberStatus status;
     } rows[] = {
-        {"1e", 1, NumberStatus::Ok},        {"1e+", 1, NumberStatus::Ok},
-        {"1.5x", 3, NumberStatus::Ok},      {"0x", 1, NumberStatus::Ok},
-        {"0xg", 1, NumberStatus::Ok},       {"inf", 3, NumberStatus::Ok},
-        {"-Infinity", 9, NumberStatus::Ok}, {"nan", 3, NumberStatus::Ok},
-        {"1,2", 1, NumberStatus::Ok},       {"1e999", 5, NumberStatus::Overflow},
+        {"1e", 1, NumberStatus::Ok},           {"1e+", 1, NumberStatus::Ok},
+        {"1.5x", 3, NumberStatus::Ok},         {"0x", 1, NumberStatus::Ok},
+        {"0xg", 1, NumberStatus::Ok},          {"inf", 3, NumberStatus::Ok},
+        {"-Infinity", 9, NumberStatus::Ok},    {"nan", 3, NumberStatus::Ok},
+        {"1,2", 1, NumberStatus::Ok},          {"1e999", 5, NumberStatus::Overflow},
         {"-1e999", 6, NumberStatus::Overflow}, {"", 0, NumberStatus::NotANumber},
-        {".", 0, NumberStatus::NotANumber}, {"--1", 0, NumberStatus::NotANumber},
-        {"+-1", 0, NumberStatus::NotANumber}, {"-", 0, NumberStatus::NotANumber},
-        {"e5", 0, NumberStatus::NotANumber}, {" 1", 0, NumberStatus::NotANumber},
+        {".", 0, NumberStatus::NotANumber},    {"--1", 0, NumberStatus::NotANumber},
+        {"+-1", 0, NumberStatus::NotANumber},  {"-", 0, NumberStatus::NotANumber},
+        {"e5", 0, NumberStatus::NotANumber},   {" 1", 0, NumberStatus::NotANumber},
         {"#1", 0, NumberStatus::NotANumber},
     };
     for (const auto& row : rows) {

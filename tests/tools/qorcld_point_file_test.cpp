@@ -47,11 +47,10 @@ std::string BinaryPly()
                          "element face 1\r\nproperty list uchar int vertex_indices\r\n"
                          "element vertex 2\r\nproperty float x\r\nproperty uchar red\r\n"
                          "property double y\r\nproperty float z\r\nend_header\r\n";
-    std::string face = LittleEndian(3, 1) + LittleEndian(0, 4) + LittleEndian(1, 4)
-                       + LittleEndian(0xffffffff, 4);
+    std::string face =
+        LittleEndian(3, 1) + LittleEndian(0, 4) + LittleEndian(1, 4) + LittleEndian(0xffffffff, 4);
     std::string vertices = Float(0.5f) + LittleEndian(200, 1) + Double(0.1) + Float(-2.0f)
-                           + Float(1e30f) + LittleEndian(0, 1) + Double(-0x1p-1000)
-                           + Float(3.0f);
+        + Float(1e30f) + LittleEndian(0, 1) + Double(-0x1p-1000) + Float(3.0f);
     return header + face + vertices;
 }
 
@@ -88,8 +87,12 @@ TEST(PointFile, ReadsEveryAcceptedForm)
 {
     const GoodCase rows[] = {
         {"xyz with blanks, commas, comments and CRLF",
-         "# x y z\n1 2 3\r\n\n  4,5,6  \n7\t8 , 9 10 11\n", 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {"xyz exactly with hexadecimal floats", "0x1.0000000000001p-1 -0x1p-1074 0x1p+1023\n", 3,
+         "# x y z\n1 2 3\r\n\n  4,5,6  \n7\t8 , 9 10 11\n",
+         3,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"xyz exactly with hexadecimal floats",
+         "0x1.0000000000001p-1 -0x1p-1074 0x1p+1023\n",
+         3,
          {0x1.0000000000001p-1, -0x1p-1074, 0x1p+1023}},
         {"xyz with two fields in the plane", "1 2\n3 4 5\n", 2, {1, 2, 0, 3, 4, 5}},
         {"xyz without a final line end", "1 2 3", 3, {1, 2, 3}},
@@ -99,32 +102,51 @@ TEST(PointFile, ReadsEveryAcceptedForm)
          "property double z\nproperty list uchar int extra\nproperty uchar red\n"
          "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
          "1 2 3 2 7 8 255\n0.1 -0.5 1e-300 0 0\n3 0 1 2\n",
-         3, {1, 2, 3, 0.1, -0.5, 1e-300}},
+         3,
+         {1, 2, 3, 0.1, -0.5, 1e-300}},
         {"ascii ply without z in the plane",
          "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
          "end_header\n1.5 2.5\n",
-         2, {1.5, 2.5, 0}},
-        {"binary ply of float and double coordinates", BinaryPly(), 3,
+         2,
+         {1.5, 2.5, 0}},
+        {"binary ply of float and double coordinates",
+         BinaryPly(),
+         3,
          {0.5, 0.1, -2.0, static_cast<double>(1e30f), -0x1p-1000, 3.0}},
-        {"xyz with comments after the fields", "30 40 # a comment\n1,2#3\n", 2, {30, 40, 0, 1, 2, 0}},
+        {"xyz with comments after the fields",
+         "30 40 # a comment\n1,2#3\n",
+         2,
+         {30, 40, 0, 1, 2, 0}},
         {"xyz of negative numbers and signs", "-.5 +1e-3 -0x1p-3\n", 3, {-0.5, 1e-3, -0.125}},
-        {"xyz after a byte-order mark", "\xef\xbb\xbf" "1 2 3\n", 3, {1, 2, 3}},
+        {"xyz after a byte-order mark",
+         "\xef\xbb\xbf"
+         "1 2 3\n",
+         3,
+         {1, 2, 3}},
         {"xyz with a comma between blanks", "1 , 2 ,3\n", 3, {1, 2, 3}},
-        {"xyz of digits that round", "0.1000000000000000055511151231257827021181583404541015625 0 0\n",
-         3, {0.1, 0, 0}},
+        {"xyz of digits that round",
+         "0.1000000000000000055511151231257827021181583404541015625 0 0\n",
+         3,
+         {0.1, 0, 0}},
         // The last line, longer than all before it, moves onto them in the buffer.
         {"ascii ply without a final line end",
          "ply\nformat ascii 1.0\nelement vertex 1\nproperty double x\nproperty double y\n"
-         "property double z\nend_header\n1." + std::string(200, '0') + " 2 3",
-         3, {1, 2, 3}},
+         "property double z\nend_header\n1."
+             + std::string(200, '0') + " 2 3",
+         3,
+         {1, 2, 3}},
         {"ply after a byte-order mark",
-         "\xef\xbb\xbf" "ply\nformat ascii 1.0\nelement vertex 1\nproperty double x\nproperty double y\n"
+         "\xef\xbb\xbf"
+         "ply\nformat ascii 1.0\nelement vertex 1\nproperty double x\nproperty double y\n"
          "property double z\nend_header\n1 2 3\n",
-         3, {1, 2, 3}},
+         3,
+         {1, 2, 3}},
         {"ascii ply: float coordinates rounded to binary32, blank lines between records",
          "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
-         "property float z\nelement empty 3\nend_header\n0.1 0.2 1e-50\n\n  \n-0 0x1p-149 3.4028235e38\n",
-         3, {0.1f, 0.2f, 0, -0.0, 0x1p-149f, 3.4028235e38f}},
+         "property float z\nelement empty 3\nend_header\n0.1 0.2 1e-50\n\n  \n-0 0x1p-149 "
+         "3.4028235e38\n",
+         3,
+         {0.1f, 0.2f, 0, -0.0, 0x1p-149f, 3.4028235e38f}},
     };
     for (const GoodCase& row : rows) {
         SCOPED_TRACE(row.name);
@@ -177,8 +199,9 @@ TEST(PointFile, RejectsBadInputSayingWhere)
          "most 64 bits"},
         {"negative count", PlyHeader("element vertex -1\n"),
          "in:3: element count '-1' is not a non-negative integer of at most 64 bits"},
-        {"absurd vertex count", PlyHeader("element vertex 9223372036854775807\nproperty double "
-                                          "x\nproperty double y\nproperty double z\n"),
+        {"absurd vertex count",
+         PlyHeader("element vertex 9223372036854775807\nproperty double "
+                   "x\nproperty double y\nproperty double z\n"),
          "in: byte 136: the file ends inside vertex 0 of 9223372036854775807: a record takes 24 "
          "bytes, 0 are left"},
         {"absurd count of another element",
@@ -195,8 +218,7 @@ TEST(PointFile, RejectsBadInputSayingWhere)
         {"NaN in binary", PlyHeader(kDoubleVertex) + Double(1) + Double(nan) + Double(3),
          "in: byte 126: vertex 0 of 1: coordinate y = nan is not finite; points with NaN or "
          "infinite coordinates are not classified"},
-        {"text in ascii ply",
-         "ply\nformat ascii 1.0\n" + kDoubleVertex + "end_header\n1 2 three\n",
+        {"text in ascii ply", "ply\nformat ascii 1.0\n" + kDoubleVertex + "end_header\n1 2 three\n",
          "in:8: vertex 0 of 1: property 'z': 'three' is not a number"},
         {"ascii ply ends early", "ply\nformat ascii 1.0\n" + kDoubleVertex + "end_header\n",
          "in:8: the file ends before vertex 0 of 1"},
@@ -204,20 +226,28 @@ TEST(PointFile, RejectsBadInputSayingWhere)
         {"empty field between commas", "1,,2\n", "in:1: field 2 is empty"},
         {"comma at the end", "1 2 3\n1,2,\n", "in:2: field 3 is empty"},
         {"comma at the start", ",1,2\n", "in:1: field 1 is empty"},
-        {"binary data as xyz", "LASF\x01\x02 0 0\n", "in:1: field 1 'LASF\\x01\\x02' is not a number"},
+        {"binary data as xyz", "LASF\x01\x02 0 0\n",
+         "in:1: field 1 'LASF\\x01\\x02' is not a number"},
         {"gzip", "\x1f\x8b\x08\x00rest",
          "in: byte 0: the file is compressed with gzip: decompress it first, or pipe it in (gzip "
          "-dc FILE | qorcld classify ... -)"},
         {"zstd", "\x28\xb5\x2f\xfdrest",
          "in: byte 0: the file is compressed with zstd: decompress it first, or pipe it in (zstd "
          "-dc FILE | qorcld classify ... -)"},
-        {"xz after a byte-order mark", "\xef\xbb\xbf\xfd" "7zXZ\x00rest",
+        {"xz after a byte-order mark",
+         "\xef\xbb\xbf\xfd"
+         "7zXZ\x00rest",
          "in: byte 0: the file is compressed with xz: decompress it first, or pipe it in (xz -dc "
          "FILE | qorcld classify ... -)"},
-        {"xz", "\xfd" "7zXZ\x00rest",
+        {"xz",
+         "\xfd"
+         "7zXZ\x00rest",
          "in: byte 0: the file is compressed with xz: decompress it first, or pipe it in (xz -dc "
          "FILE | qorcld classify ... -)"},
-        {"utf-16", "\xff\xfe" "1\x00", "in: byte 0: the file is UTF-16 text: convert it to UTF-8 or ASCII"},
+        {"utf-16",
+         "\xff\xfe"
+         "1\x00",
+         "in: byte 0: the file is UTF-16 text: convert it to UTF-8 or ASCII"},
         {"ascii ply line with a value too many",
          "ply\nformat ascii 1.0\n" + kDoubleVertex + "end_header\n1 2 3 4\n",
          "in:8: vertex 0 of 1: extra value '4' after the record's last property"},
@@ -226,8 +256,9 @@ TEST(PointFile, RejectsBadInputSayingWhere)
          "property double z\nend_header\n1 2\n3 4 5\n",
          "in:8: vertex 0 of 2: the line ends before property 'z'"},
         {"ascii ply list shorter than its length",
-         "ply\nformat ascii 1.0\n" + kDoubleVertex + "element face 1\nproperty list uchar int i\n"
-         "end_header\n1 2 3\n3 0 0\n",
+         "ply\nformat ascii 1.0\n" + kDoubleVertex
+             + "element face 1\nproperty list uchar int i\n"
+               "end_header\n1 2 3\n3 0 0\n",
          "in:11: face 0 of 1: the line ends inside list 'i'"},
         {"ascii ply float beyond binary32",
          "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
@@ -240,29 +271,39 @@ TEST(PointFile, RejectsBadInputSayingWhere)
          "ply\nformat ascii 1.0\n" + kDoubleVertex + "property int n\nend_header\n1 2 3 1.5\n",
          "in:9: vertex 0 of 1: property 'n': '1.5' is not an integer"},
         {"ascii ply negative list length",
-         "ply\nformat ascii 1.0\n" + kDoubleVertex + "element face 1\nproperty list char int i\n"
-         "end_header\n1 2 3\n-1\n",
+         "ply\nformat ascii 1.0\n" + kDoubleVertex
+             + "element face 1\nproperty list char int i\n"
+               "end_header\n1 2 3\n-1\n",
          "in:11: face 0 of 1: list 'i' has a negative length, -1"},
         {"binary negative list length",
          PlyHeader(kDoubleVertex + "element face 1\nproperty list char int i\n") + Double(1)
              + Double(2) + Double(3) + LittleEndian(0xff, 1),
-         "in: byte " + std::to_string(PlyHeader(kDoubleVertex + "element face 1\nproperty list char int i\n").size() + 24)
+         "in: byte "
+             + std::to_string(
+                 PlyHeader(kDoubleVertex + "element face 1\nproperty list char int i\n").size()
+                 + 24)
              + ": face 0 of 1: list 'i' has a negative length, -1"},
         {"ascii ply with more lines than vertices",
          "ply\nformat ascii 1.0\n" + kDoubleVertex + "end_header\n1 2 3\n4 5 6\n",
          "in:9: data after the 1 vertex the header announces (--ignore-extra-data reads the file "
          "without it)"},
-        {"binary ply with more bytes than vertices", PlyHeader(kDoubleVertex) + Double(1) + Double(2)
-             + Double(3) + Double(4),
-         "in: byte 142: data after the 1 vertex the header announces (--ignore-extra-data reads the "
+        {"binary ply with more bytes than vertices",
+         PlyHeader(kDoubleVertex) + Double(1) + Double(2) + Double(3) + Double(4),
+         "in: byte 142: data after the 1 vertex the header announces (--ignore-extra-data reads "
+         "the "
          "file without it)"},
         {"binary ply with data after its faces",
          PlyHeader(kDoubleVertex + "element face 1\nproperty list uchar int i\n") + Double(1)
              + Double(2) + Double(3) + LittleEndian(0, 1) + "x",
-         "in: byte " + std::to_string(PlyHeader(kDoubleVertex + "element face 1\nproperty list uchar int i\n").size() + 25)
-             + ": data after the 1 record of element 'face' the header announces (--ignore-extra-data reads "
+         "in: byte "
+             + std::to_string(
+                 PlyHeader(kDoubleVertex + "element face 1\nproperty list uchar int i\n").size()
+                 + 25)
+             + ": data after the 1 record of element 'face' the header announces "
+               "(--ignore-extra-data reads "
                "the file without it)"},
-        {"second vertex element", PlyHeader(kDoubleVertex + kDoubleVertex), "in:7: a second element 'vertex'"},
+        {"second vertex element", PlyHeader(kDoubleVertex + kDoubleVertex),
+         "in:7: a second element 'vertex'"},
         {"coordinate twice", PlyHeader(kDoubleVertex + "property float x\n"),
          "in:3: the vertex element has two properties 'x'"},
     };
@@ -303,7 +344,8 @@ TEST(PointFile, FilesThatCannotBeRead)
         std::string path;
         std::string message;
     } rows[] = {
-        {"/nonexistent/points.xyz", "/nonexistent/points.xyz: cannot open the file: No such file or directory"},
+        {"/nonexistent/points.xyz",
+         "/nonexistent/points.xyz: cannot open the file: No such file or directory"},
         {directory, directory + ": is a directory, not a file of points"},
     };
     for (const auto& row : rows) {
@@ -351,7 +393,7 @@ TEST(PointFile, AsciiFloatsReadAsTheBinaryEncodingStoresThem)
                               "1.0000000596046447753906250000000000000001 0.1 -1e-46\n";
     const std::string binary = "ply\nformat binary_little_endian 1.0\nelement vertex 1\n"
                                "property float x\nproperty float y\nproperty float z\nend_header\n"
-                               + Float(1 + 0x1p-23f) + Float(0.1f) + Float(-0.0f);
+        + Float(1 + 0x1p-23f) + Float(0.1f) + Float(-0.0f);
     const PointCloud fromAscii = ReadEveryWay(ascii, Options(3));
     EXPECT_EQ(fromAscii.coordinates, ReadEveryWay(binary, Options(3)).coordinates);
     EXPECT_EQ(fromAscii.coordinates[0], 1 + 0x1p-23);
@@ -364,15 +406,15 @@ TEST(PointFile, RecordsKeptInEitherEncoding)
     const std::string header = "element vertex 2\nproperty float x\nproperty uchar red\n"
                                "property double y\nproperty float z\nproperty list uchar short n\n"
                                "element face 1\nproperty list uchar int vertex_indices\n";
-    const std::string ascii = "ply\nformat ascii 1.0\ncomment kept\n" + header + "end_header\n"
-                              "0.5 200 0.1 -2 2 -7 32767\n1e+30 0 -9.332636185032189e-302 3 0\n"
-                              "3 0 1 -2147483648\n";
+    const std::string ascii = "ply\nformat ascii 1.0\ncomment kept\n" + header
+        + "end_header\n"
+          "0.5 200 0.1 -2 2 -7 32767\n1e+30 0 -9.332636185032189e-302 3 0\n"
+          "3 0 1 -2147483648\n";
     const std::string vertices = Float(0.5f) + LittleEndian(200, 1) + Double(0.1) + Float(-2.0f)
-                                 + LittleEndian(2, 1) + LittleEndian(0xfff9, 2) + LittleEndian(32767, 2)
-                                 + Float(1e30f) + LittleEndian(0, 1) + Double(-0x1p-1000) + Float(3.0f)
-                                 + LittleEndian(0, 1);
-    const std::string face = LittleEndian(3, 1) + LittleEndian(0, 4) + LittleEndian(1, 4)
-                             + LittleEndian(0x80000000, 4);
+        + LittleEndian(2, 1) + LittleEndian(0xfff9, 2) + LittleEndian(32767, 2) + Float(1e30f)
+        + LittleEndian(0, 1) + Double(-0x1p-1000) + Float(3.0f) + LittleEndian(0, 1);
+    const std::string face =
+        LittleEndian(3, 1) + LittleEndian(0, 4) + LittleEndian(1, 4) + LittleEndian(0x80000000, 4);
     ReadOptions options = Options(3);
     options.keepRecords = true;
 
@@ -381,17 +423,22 @@ TEST(PointFile, RecordsKeptInEitherEncoding)
     EXPECT_EQ(toBinary.records, vertices + face);
     EXPECT_EQ(toBinary.recordEnds, (std::vector<std::size_t>{22, 40}));
 
-    const std::string binary = "ply\nformat binary_little_endian 1.0\n" + header + "end_header\n" + vertices + face;
+    const std::string binary =
+        "ply\nformat binary_little_endian 1.0\n" + header + "end_header\n" + vertices + face;
     options.recordEncoding = PlyEncoding::Ascii;
     const PointCloud toAscii = ReadEveryWay(binary, options);
-    EXPECT_EQ(toAscii.records, "0.5 200 0.1 -2 2 -7 32767" "1e+30 0 -9.332636185032189e-302 3 0"
-                               "3 0 1 -2147483648\n");
+    EXPECT_EQ(toAscii.records,
+              "0.5 200 0.1 -2 2 -7 32767"
+              "1e+30 0 -9.332636185032189e-302 3 0"
+              "3 0 1 -2147483648\n");
     EXPECT_EQ(toAscii.coordinates, toBinary.coordinates);
 
     options.recordEncoding.reset(); // the input's own: its bytes unchanged
     EXPECT_EQ(ReadEveryWay(binary, options).records, vertices + face);
-    EXPECT_EQ(ReadEveryWay(ascii, options).records, "0.5 200 0.1 -2 2 -7 32767" "1e+30 0 -9.332636185032189e-302 3 0"
-                                                    "3 0 1 -2147483648\n");
+    EXPECT_EQ(ReadEveryWay(ascii, options).records,
+              "0.5 200 0.1 -2 2 -7 32767"
+              "1e+30 0 -9.332636185032189e-302 3 0"
+              "3 0 1 -2147483648\n");
 }
 
 // A labelled PLY of XYZ points reads back: the points, then each label.
@@ -425,12 +472,14 @@ TEST(PointFile, LabelledPlyReadsBack)
         sink.text.replace(writer.CountOffset(), LabelledPlyWriter::CountField(2).size(),
                           LabelledPlyWriter::CountField(2));
         const PointCloud cloud = ReadEveryWay(sink.text, Options(3));
-        EXPECT_EQ(cloud.coordinates, (std::vector<double>{0.1, -0x1p-1074, 3, 4, 5, 0x1.fffffffffffffp+1023}));
+        EXPECT_EQ(cloud.coordinates,
+                  (std::vector<double>{0.1, -0x1p-1074, 3, 4, 5, 0x1.fffffffffffffp+1023}));
         if (encoding == PlyEncoding::BinaryLittleEndian) {
             EXPECT_EQ(sink.text[sink.text.size() - 26], -1);
             EXPECT_EQ(sink.text.back(), 1);
         } else {
-            EXPECT_NE(sink.text.find("0.1 -5e-324 3 -1\n4 5 1.7976931348623157e+308 1\n"), std::string::npos)
+            EXPECT_NE(sink.text.find("0.1 -5e-324 3 -1\n4 5 1.7976931348623157e+308 1\n"),
+                      std::string::npos)
                 << sink.text;
         }
     }

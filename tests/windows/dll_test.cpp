@@ -35,8 +35,8 @@ TEST(WindowsDll, VersionResourceCarriesTheProjectVersion)
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(resource.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
     const std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "."
-                                + std::to_string(LOWORD(fixed->dwFileVersionMS)) + "."
-                                + std::to_string(HIWORD(fixed->dwFileVersionLS));
+        + std::to_string(LOWORD(fixed->dwFileVersionMS)) + "."
+        + std::to_string(HIWORD(fixed->dwFileVersionLS));
     EXPECT_EQ(numbers, QORCLD_PROJECT_VERSION);
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
 

@@ -23,8 +23,10 @@ struct SingleCommand {
 
 const SingleCommand kSingleCommands[] = {
     {Predicate::Orient2D, "A B C", "I,J,K", "Orientation of a, b, c in the plane (points x,y)."},
-    {Predicate::Orient3D, "A B C D", "I,J,K,L", "Side of d against the plane through a, b, c (points x,y,z)."},
-    {Predicate::InCircle, "A B C D", "I,J,K,L", "Side of d against the circle through a, b, c (points x,y)."},
+    {Predicate::Orient3D, "A B C D", "I,J,K,L",
+     "Side of d against the plane through a, b, c (points x,y,z)."},
+    {Predicate::InCircle, "A B C D", "I,J,K,L",
+     "Side of d against the circle through a, b, c (points x,y)."},
     {Predicate::InSphere, "A B C D E", "I,J,K,L,M",
      "Side of e against the sphere through a, b, c, d (points x,y,z)."},
 };
@@ -52,8 +54,8 @@ bool ReadIndex(const std::string& text, std::size_t& index)
 
 // `count` indices separated by commas into `indices`, or the mistake; `per`
 // says whose they are ("point", "point of --line").
-std::optional<std::string> ReadIndices(const std::string& text, std::size_t count, const std::string& per,
-                                       std::vector<std::size_t>& indices)
+std::optional<std::string> ReadIndices(const std::string& text, std::size_t count,
+                                       const std::string& per, std::vector<std::size_t>& indices)
 {
     std::size_t start = 0;
     for (;;) {
@@ -61,14 +63,14 @@ std::optional<std::string> ReadIndices(const std::string& text, std::size_t coun
         std::size_t index = 0;
         if (!ReadIndex(text.substr(start, comma - start), index))
             return "--indices takes whole numbers from 0 to " + std::to_string(SIZE_MAX)
-                   + " separated by commas, not " + Quoted(text);
+                + " separated by commas, not " + Quoted(text);
         indices.push_back(index);
         if (comma == text.size()) break;
         start = comma + 1;
     }
     if (indices.size() != count)
         return "--indices takes " + std::to_string(count) + " indices, one per " + per + ", not "
-               + std::to_string(indices.size());
+            + std::to_string(indices.size());
     return std::nullopt;
 }
 
@@ -77,9 +79,12 @@ std::optional<std::string> ReadIndices(const std::string& text, std::size_t coun
 bool OptionValue(const std::vector<std::string>& arguments, std::size_t& i, std::string& value)
 {
     const std::size_t equals = arguments[i].find('=');
-    if (equals != std::string::npos) value = arguments[i].substr(equals + 1);
-    else if (i + 1 < arguments.size()) value = arguments[++i];
-    else return false;
+    if (equals != std::string::npos)
+        value = arguments[i].substr(equals + 1);
+    else if (i + 1 < arguments.size())
+        value = arguments[++i];
+    else
+        return false;
     return true;
 }
 
@@ -96,35 +101,39 @@ const char* const kExitStatus =
 
 std::string GeneralHelp()
 {
-    return std::string("qorcld: exact geometric predicates from the command line.\n\n"
-                       "Usage:\n"
-                       "  qorcld orient2d A B C        orientation of a, b, c in the plane\n"
-                       "  qorcld orient3d A B C D      side of d against the plane through a, b, c\n"
-                       "  qorcld incircle A B C D      side of d against the circle through a, b, c\n"
-                       "  qorcld insphere A B C D E    side of e against the sphere through a, b, c, d\n"
-                       "      [--indices I,J,...]      also the sign with ties broken by the points' indices\n"
-                       "  qorcld classify SHAPE FILE   every point of FILE against a fixed line, circle,\n"
-                       "                               plane or sphere\n"
-                       "  qorcld doctor                what the predicates run with here, and a self-test\n"
-                       "  qorcld COMMAND --help        a command's own help\n"
-                       "  qorcld --version\n\n")
-           + kPoints + "\n" + kExitStatus;
+    return std::string(
+               "qorcld: exact geometric predicates from the command line.\n\n"
+               "Usage:\n"
+               "  qorcld orient2d A B C        orientation of a, b, c in the plane\n"
+               "  qorcld orient3d A B C D      side of d against the plane through a, b, c\n"
+               "  qorcld incircle A B C D      side of d against the circle through a, b, c\n"
+               "  qorcld insphere A B C D E    side of e against the sphere through a, b, c, d\n"
+               "      [--indices I,J,...]      also the sign with ties broken by the points' "
+               "indices\n"
+               "  qorcld classify SHAPE FILE   every point of FILE against a fixed line, circle,\n"
+               "                               plane or sphere\n"
+               "  qorcld doctor                what the predicates run with here, and a self-test\n"
+               "  qorcld COMMAND --help        a command's own help\n"
+               "  qorcld --version\n\n")
+        + kPoints + "\n" + kExitStatus;
 }
 
 std::string SingleHelp(const SingleCommand& command)
 {
     return std::string("Usage: qorcld ") + Info(command.predicate).command + " " + command.points
-           + " [--indices " + command.indices + "]\n\n" + command.help
-           + "\nPrints the points as read, the exact sign and what it means, the value the\n"
-             "double-returning predicate returns, the exact determinant and the stage that\n"
-             "decided that value.\n\n"
-             "Options:\n"
-             "  --indices " + command.indices + "\n"
-             "                      the points' indices (whole numbers, one per point): also print\n"
-             "                      the sign with ties broken by a symbolic perturbation of the\n"
-             "                      points that depends on their indices; it is 0 only when two\n"
-             "                      indices are equal\n\n"
-           + kPoints + "\n" + kExitStatus;
+        + " [--indices " + command.indices + "]\n\n" + command.help
+        + "\nPrints the points as read, the exact sign and what it means, the value the\n"
+          "double-returning predicate returns, the exact determinant and the stage that\n"
+          "decided that value.\n\n"
+          "Options:\n"
+          "  --indices "
+        + command.indices
+        + "\n"
+          "                      the points' indices (whole numbers, one per point): also print\n"
+          "                      the sign with ties broken by a symbolic perturbation of the\n"
+          "                      points that depends on their indices; it is 0 only when two\n"
+          "                      indices are equal\n\n"
+        + kPoints + "\n" + kExitStatus;
 }
 
 std::string ClassifyHelp()
@@ -136,8 +145,10 @@ std::string ClassifyHelp()
                "fields separated by blanks or commas, '#' comments) or PLY, ASCII or binary\n"
                "little-endian, with float or double vertex coordinates.\n\n"
                "SHAPE, exactly one of:\n"
-               "  --line A B          orient2d(A, B, point): +1 left of the line from A to B, -1 right\n"
-               "  --plane A B C       orient3d(A, B, C, point): +1 below the plane, -1 above (above:\n"
+               "  --line A B          orient2d(A, B, point): +1 left of the line from A to B, -1 "
+               "right\n"
+               "  --plane A B C       orient3d(A, B, C, point): +1 below the plane, -1 above "
+               "(above:\n"
                "                      where A, B, C appear counterclockwise)\n"
                "  --circle A B C      +1 inside the circle through A, B, C, -1 outside\n"
                "  --sphere A B C D    +1 inside the sphere through A, B, C, D, -1 outside\n"
@@ -151,14 +162,19 @@ std::string ClassifyHelp()
                "                      write a PLY in this encoding (default: the input's; binary\n"
                "                      for XYZ input)\n"
                "  --label-name NAME   the PLY property of the labels (default: label)\n"
-               "  --raw-sign          circle and sphere: the predicate's sign, whose meaning turns\n"
+               "  --raw-sign          circle and sphere: the predicate's sign, whose meaning "
+               "turns\n"
                "                      with the orientation of the given points\n"
                "  --indices I,J[,K[,L]]\n"
-               "                      the indices of the shape's points: ties broken by a symbolic\n"
-               "                      perturbation of the points that depends on their indices, so\n"
-               "                      that a point gets 0 only when it has one of these indices and\n"
+               "                      the indices of the shape's points: ties broken by a "
+               "symbolic\n"
+               "                      perturbation of the points that depends on their indices, "
+               "so\n"
+               "                      that a point gets 0 only when it has one of these indices "
+               "and\n"
                "                      lies on the shape\n"
-               "  --first-index N     with --indices, the index of the file's first point (default\n"
+               "  --first-index N     with --indices, the index of the file's first point "
+               "(default\n"
                "                      0); the others follow in the file's order\n"
                "  --ignore-extra-data data after the last element a PLY header announces: a\n"
                "                      warning, not an error\n"
@@ -166,7 +182,7 @@ std::string ClassifyHelp()
                "  --threads N         threads that parse XYZ text (default: the processor's, at\n"
                "                      most 4)\n"
                "  -q, --quiet         no progress bar, warning or summary\n\n")
-           + kPoints + "\n" + kExitStatus;
+        + kPoints + "\n" + kExitStatus;
 }
 
 std::string DoctorHelp()
@@ -174,13 +190,15 @@ std::string DoctorHelp()
     return "Usage: qorcld doctor\n\n"
            "Prints the library's version, the batch path this processor runs, the rounding\n"
            "direction, whether flush-to-zero or denormals-are-zero are set, and runs a self-test\n"
-           "of hard cases against exact determinants. Exit status 0 when all is sound, 1 otherwise.\n";
+           "of hard cases against exact determinants. Exit status 0 when all is sound, 1 "
+           "otherwise.\n";
 }
 
 bool StartsWithWord(const std::string& text, std::size_t at, const char* word)
 {
     for (std::size_t i = 0; word[i]; ++i)
-        if (at + i >= text.size() || std::tolower(static_cast<unsigned char>(text[at + i])) != word[i])
+        if (at + i >= text.size()
+            || std::tolower(static_cast<unsigned char>(text[at + i])) != word[i])
             return false;
     return true;
 }
@@ -191,8 +209,8 @@ bool IsOption(const std::string& argument)
 {
     if (argument.size() < 2 || argument[0] != '-') return false;
     const char next = argument[1];
-    return !(std::isdigit(static_cast<unsigned char>(next)) || next == '.' || StartsWithWord(argument, 1, "inf")
-             || StartsWithWord(argument, 1, "nan"));
+    return !(std::isdigit(static_cast<unsigned char>(next)) || next == '.'
+             || StartsWithWord(argument, 1, "inf") || StartsWithWord(argument, 1, "nan"));
 }
 
 Invocation Mistake(const std::string& text)
@@ -210,7 +228,10 @@ Invocation Help(const std::string& text)
     return invocation;
 }
 
-bool IsHelp(const std::string& argument) { return argument == "-h" || argument == "--help"; }
+bool IsHelp(const std::string& argument)
+{
+    return argument == "-h" || argument == "--help";
+}
 
 Invocation ParseSingleCase(const SingleCommand& command, const std::vector<std::string>& arguments)
 {
@@ -221,23 +242,28 @@ Invocation ParseSingleCase(const SingleCommand& command, const std::vector<std::
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const std::string name = argument.substr(0, argument.find('='));
-        if (options && argument == "--") options = false;
-        else if (options && IsHelp(argument)) return Help(SingleHelp(command));
+        if (options && argument == "--")
+            options = false;
+        else if (options && IsHelp(argument))
+            return Help(SingleHelp(command));
         else if (options && name == "--indices") {
             if (indices) return Mistake("--indices is given twice" + hint);
             indices = true;
             std::string text;
-            if (!OptionValue(arguments, i, text)) return Mistake(std::string("--indices needs ") + command.indices + hint);
-            if (const std::optional<std::string> mistake =
-                    ReadIndices(text, static_cast<std::size_t>(info.pointCount), "point", invocation.indices))
+            if (!OptionValue(arguments, i, text))
+                return Mistake(std::string("--indices needs ") + command.indices + hint);
+            if (const std::optional<std::string> mistake = ReadIndices(
+                    text, static_cast<std::size_t>(info.pointCount), "point", invocation.indices))
                 return Mistake(*mistake + hint);
         } else if (options && IsOption(argument))
             return Mistake("unknown option " + Quoted(argument) + " of " + info.command + hint);
-        else invocation.points.push_back(argument);
+        else
+            invocation.points.push_back(argument);
     }
     if (invocation.points.size() != static_cast<std::size_t>(info.pointCount))
-        return Mistake(std::string(info.command) + " takes " + std::to_string(info.pointCount) + " points, "
-                       + command.points + ", not " + std::to_string(invocation.points.size()) + hint);
+        return Mistake(std::string(info.command) + " takes " + std::to_string(info.pointCount)
+                       + " points, " + command.points + ", not "
+                       + std::to_string(invocation.points.size()) + hint);
     invocation.action = Invocation::Action::SingleCase;
     invocation.predicate = command.predicate;
     return invocation;
@@ -278,12 +304,15 @@ Invocation ParseClassify(const std::vector<std::string>& arguments)
         for (const ShapeOption& candidate : kShapes)
             if (name == candidate.name) shapeOption = &candidate;
         if (shapeOption) {
-            if (shape) return Mistake("give only one of --line, --circle, --plane and --sphere" + hint);
+            if (shape)
+                return Mistake("give only one of --line, --circle, --plane and --sphere" + hint);
             shape = shapeOption;
-            const std::size_t count = static_cast<std::size_t>(Info(shape->predicate).pointCount - 1);
+            const std::size_t count =
+                static_cast<std::size_t>(Info(shape->predicate).pointCount - 1);
             if (inlineValue || i + count >= arguments.size())
-                return Mistake(std::string(shape->name) + " takes " + std::to_string(count) + " points, "
-                               + shape->points + ", each an argument of its own" + hint);
+                return Mistake(std::string(shape->name) + " takes " + std::to_string(count)
+                               + " points, " + shape->points + ", each an argument of its own"
+                               + hint);
             classify.shape.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                                   arguments.begin() + static_cast<std::ptrdiff_t>(i + count) + 1);
             i += count;
@@ -292,21 +321,26 @@ Invocation ParseClassify(const std::vector<std::string>& arguments)
         } else if (canonical == "--format") {
             std::string format;
             if (!value(format)) return Mistake("--format needs ascii or binary" + hint);
-            if (format == "ascii") classify.format = PlyEncoding::Ascii;
+            if (format == "ascii")
+                classify.format = PlyEncoding::Ascii;
             else if (format == "binary" || format == "binary_little_endian")
                 classify.format = PlyEncoding::BinaryLittleEndian;
-            else return Mistake("--format is ascii or binary, not " + Quoted(format) + hint);
+            else
+                return Mistake("--format is ascii or binary, not " + Quoted(format) + hint);
         } else if (canonical == "--label-name") {
             if (!value(classify.labelName)) return Mistake("--label-name needs a name" + hint);
             bool word = !classify.labelName.empty();
-            for (const char c : classify.labelName) word = word && std::isgraph(static_cast<unsigned char>(c));
+            for (const char c : classify.labelName)
+                word = word && std::isgraph(static_cast<unsigned char>(c));
             if (!word) return Mistake("--label-name needs a name without blanks" + hint);
         } else if (canonical == "--indices") {
-            if (!value(indices.emplace())) return Mistake("--indices needs the shape's indices, I,J[,K[,L]]" + hint);
+            if (!value(indices.emplace()))
+                return Mistake("--indices needs the shape's indices, I,J[,K[,L]]" + hint);
         } else if (canonical == "--first-index") {
             std::string index;
             if (!value(index) || !ReadIndex(index, classify.firstIndex))
-                return Mistake("--first-index takes a whole number from 0 to " + std::to_string(SIZE_MAX)
+                return Mistake("--first-index takes a whole number from 0 to "
+                               + std::to_string(SIZE_MAX)
                                + (index.empty() ? std::string() : ", not " + Quoted(index)) + hint);
             firstIndex = true;
         } else if (canonical == "--threads") {
@@ -314,33 +348,37 @@ Invocation ParseClassify(const std::vector<std::string>& arguments)
             if (!value(count)) return Mistake("--threads needs a count" + hint);
             std::int64_t threads = 0;
             const NumberRead read = ReadInteger(count.data(), count.data() + count.size(), threads);
-            if (read.status != NumberStatus::Ok || read.end != count.data() + count.size() || threads < 1
-                || threads > 64)
+            if (read.status != NumberStatus::Ok || read.end != count.data() + count.size()
+                || threads < 1 || threads > 64)
                 return Mistake("--threads takes a count from 1 to 64, not " + Quoted(count) + hint);
             classify.threads = static_cast<unsigned>(threads);
         } else if (canonical == "--raw-sign" || canonical == "--ignore-extra-data"
                    || canonical == "--progress" || canonical == "--quiet") {
             if (inlineValue) return Mistake(canonical + " takes no value" + hint);
-            bool& flag = canonical == "--raw-sign"            ? classify.rawSign
-                         : canonical == "--ignore-extra-data" ? classify.ignoreExtraData
-                         : canonical == "--progress"          ? classify.progress
-                                                              : classify.quiet;
+            bool& flag = canonical == "--raw-sign"   ? classify.rawSign
+                : canonical == "--ignore-extra-data" ? classify.ignoreExtraData
+                : canonical == "--progress"          ? classify.progress
+                                                     : classify.quiet;
             flag = true;
         } else {
             return Mistake("unknown option " + Quoted(argument) + " of classify" + hint);
         }
     }
     if (!shape)
-        return Mistake("classify needs a shape: --line A B, --circle A B C, --plane A B C or --sphere "
-                       "A B C D"
-                       + hint);
-    if (files.empty()) return Mistake("classify needs the file to read ('-' for standard input)" + hint);
-    if (files.size() > 1) return Mistake("classify reads one file: " + Quoted(files[1]) + " is one too many" + hint);
-    if (classify.progress && classify.quiet) return Mistake("give only one of --progress and --quiet" + hint);
+        return Mistake(
+            "classify needs a shape: --line A B, --circle A B C, --plane A B C or --sphere "
+            "A B C D"
+            + hint);
+    if (files.empty())
+        return Mistake("classify needs the file to read ('-' for standard input)" + hint);
+    if (files.size() > 1)
+        return Mistake("classify reads one file: " + Quoted(files[1]) + " is one too many" + hint);
+    if (classify.progress && classify.quiet)
+        return Mistake("give only one of --progress and --quiet" + hint);
     if (indices) {
         const std::size_t count = static_cast<std::size_t>(Info(shape->predicate).pointCount - 1);
-        if (const std::optional<std::string> mistake =
-                ReadIndices(*indices, count, std::string("point of ") + shape->name, classify.indices))
+        if (const std::optional<std::string> mistake = ReadIndices(
+                *indices, count, std::string("point of ") + shape->name, classify.indices))
             return Mistake(*mistake + hint);
     } else if (firstIndex) {
         return Mistake("--first-index numbers the points for --indices, which is not given" + hint);
@@ -355,8 +393,8 @@ Invocation ParseClassify(const std::vector<std::string>& arguments)
 
 Invocation ParseArguments(const std::vector<std::string>& arguments)
 {
-    const std::string commands =
-        "the commands are orient2d, orient3d, incircle, insphere, classify and doctor (qorcld --help)";
+    const std::string commands = "the commands are orient2d, orient3d, incircle, insphere, "
+                                 "classify and doctor (qorcld --help)";
     if (arguments.empty()) return Mistake("a command is needed: " + commands);
     const std::string& command = arguments[0];
     if (IsHelp(command) || command == "help") return Help(GeneralHelp());
@@ -370,7 +408,8 @@ Invocation ParseArguments(const std::vector<std::string>& arguments)
     if (command == "classify") return ParseClassify(arguments);
     if (command == "doctor") {
         if (arguments.size() > 1 && IsHelp(arguments[1])) return Help(DoctorHelp());
-        if (arguments.size() > 1) return Mistake("doctor takes no arguments (qorcld doctor --help)");
+        if (arguments.size() > 1)
+            return Mistake("doctor takes no arguments (qorcld doctor --help)");
         Invocation invocation;
         invocation.action = Invocation::Action::Doctor;
         return invocation;

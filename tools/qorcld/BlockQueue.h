@@ -20,7 +20,8 @@ class BlockQueue : public BlockSink
 {
 public:
     // What Exchange throws once the classifying side has stopped.
-    struct Stopped {};
+    struct Stopped {
+    };
 
     explicit BlockQueue(std::size_t blocks);
 

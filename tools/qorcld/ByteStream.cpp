@@ -99,9 +99,10 @@ bool ByteStream::NextLine(Line& line, const std::string& name)
             if (Refill()) continue;
             if (Available() == 0) return false;
             if (!_Ended)
-                throw InputError(name + ":" + std::to_string(_Line + 1) + ": the line is longer than "
-                                 + std::to_string(_Buffer.size()) + " bytes");
-            begin = Data(); // Refill moved the bytes to the buffer's front
+                throw InputError(name + ":" + std::to_string(_Line + 1)
+                                 + ": the line is longer than " + std::to_string(_Buffer.size())
+                                 + " bytes");
+            begin = Data();            // Refill moved the bytes to the buffer's front
             end = begin + Available(); // the last line, without its '\n'
         }
         Consume(static_cast<std::size_t>(end - begin) + (end < begin + Available() ? 1 : 0));

@@ -87,9 +87,9 @@ public:
 private:
     ByteSource& _Source;
     Buffer<char> _Buffer;
-    std::size_t _Position = 0;        // first byte not consumed
-    std::size_t _End = 0;             // end of the bytes read
-    std::uint64_t _BufferOffset = 0;  // input offset of _Buffer[0]
+    std::size_t _Position = 0;       // first byte not consumed
+    std::size_t _End = 0;            // end of the bytes read
+    std::uint64_t _BufferOffset = 0; // input offset of _Buffer[0]
     std::uint64_t _Line = 0;
     bool _Ended = false;
 };

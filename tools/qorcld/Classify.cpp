@@ -64,14 +64,17 @@ public:
     {
         const int dimension = Info(_Predicate).dimension;
         for (std::size_t i = 0; i < options.shape.size(); ++i) {
-            _Points[i] = ParsePoint(std::string("point ") + static_cast<char>('a' + i), options.shape[i], dimension);
+            _Points[i] = ParsePoint(std::string("point ") + static_cast<char>('a' + i),
+                                    options.shape[i], dimension);
             _Fixed[i] = _Points[i].data();
         }
         const double* const* p = _Fixed;
         int orientation = 1;
         bool degenerate = false;
         switch (_Predicate) {
-        case Predicate::Orient2D: degenerate = p[0][0] == p[1][0] && p[0][1] == p[1][1]; break;
+        case Predicate::Orient2D:
+            degenerate = p[0][0] == p[1][0] && p[0][1] == p[1][1];
+            break;
         case Predicate::Orient3D: {
             // Collinear exactly when the three projections onto the
             // coordinate planes are.
@@ -79,15 +82,20 @@ public:
             for (int k = 0; k < 3; ++k) {
                 std::array<double, 2> projected[3];
                 for (int i = 0; i < 3; ++i) projected[i] = {p[i][k], p[i][(k + 1) % 3]};
-                const double* q[3] = {projected[0].data(), projected[1].data(), projected[2].data()};
+                const double* q[3] = {projected[0].data(), projected[1].data(),
+                                      projected[2].data()};
                 degenerate = degenerate && Sign(Predicate::Orient2D, q) == 0;
             }
             break;
         }
         // A nonzero orientation is also the perturbed one: the perturbation
         // is infinitesimal.
-        case Predicate::InCircle: orientation = Sign(Predicate::Orient2D, p); break;
-        case Predicate::InSphere: orientation = Sign(Predicate::Orient3D, p); break;
+        case Predicate::InCircle:
+            orientation = Sign(Predicate::Orient2D, p);
+            break;
+        case Predicate::InSphere:
+            orientation = Sign(Predicate::Orient3D, p);
+            break;
         }
         if (degenerate || orientation == 0)
             throw InputError(std::string("the points of ") + Shape(_Predicate).option + " "
@@ -97,16 +105,19 @@ public:
         for (std::size_t i = 0; i < _Indices.size(); ++i)
             for (std::size_t j = 0; j < i; ++j)
                 if (_Indices[i] == _Indices[j])
-                    throw InputError(std::string("--indices gives two points of ") + Shape(_Predicate).option
-                                     + " the same index, " + std::to_string(_Indices[i]));
-        _InsideOutside = (_Predicate == Predicate::InCircle || _Predicate == Predicate::InSphere) && !options.rawSign;
+                    throw InputError(std::string("--indices gives two points of ")
+                                     + Shape(_Predicate).option + " the same index, "
+                                     + std::to_string(_Indices[i]));
+        _InsideOutside = (_Predicate == Predicate::InCircle || _Predicate == Predicate::InSphere)
+            && !options.rawSign;
         _Factor = _InsideOutside ? orientation : 1;
     }
 
     // The labels of `count` points of stride 3, the first of them at
     // `position` in the input: one batch call for the signs. Throws
     // InputError when a point's index would pass SIZE_MAX.
-    void Label(const double* points, std::size_t count, std::uint64_t position, signed char* labels) const
+    void Label(const double* points, std::size_t count, std::uint64_t position,
+               signed char* labels) const
     {
         if (_Indices.empty()) {
             BatchSigns(_Predicate, _Fixed, points, count, labels);
@@ -121,7 +132,8 @@ public:
                                 _FirstIndex + static_cast<std::size_t>(position), count, labels);
         }
         if (_Factor < 0)
-            for (std::size_t i = 0; i < count; ++i) labels[i] = static_cast<signed char>(-labels[i]);
+            for (std::size_t i = 0; i < count; ++i)
+                labels[i] = static_cast<signed char>(-labels[i]);
     }
 
     const char* const* LabelNames() const
@@ -137,14 +149,17 @@ public:
         for (const std::string& argument : options.shape) command += " " + argument;
         if (!_Indices.empty()) {
             command += " --indices ";
-            for (std::size_t i = 0; i < _Indices.size(); ++i) command += (i ? "," : "") + std::to_string(_Indices[i]);
+            for (std::size_t i = 0; i < _Indices.size(); ++i)
+                command += (i ? "," : "") + std::to_string(_Indices[i]);
             command += " --first-index " + std::to_string(_FirstIndex);
         }
         return options.labelName + ": "
-               + (_InsideOutside || _Predicate == Predicate::Orient2D || _Predicate == Predicate::Orient3D
-                      ? Shape(_Predicate).meaning
-                      : "the sign of the predicate")
-               + (_Indices.empty() ? "" : ", ties broken by the points' indices") + " (" + command + ")";
+            + (_InsideOutside || _Predicate == Predicate::Orient2D
+                       || _Predicate == Predicate::Orient3D
+                   ? Shape(_Predicate).meaning
+                   : "the sign of the predicate")
+            + (_Indices.empty() ? "" : ", ties broken by the points' indices") + " (" + command
+            + ")";
     }
 
 private:
@@ -196,7 +211,8 @@ private:
 
 unsigned Threads(const ClassifyOptions& options)
 {
-    return options.threads > 0 ? options.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    return options.threads > 0 ? options.threads
+                               : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 }
 
 ReadOptions ReadingFor(const ClassifyOptions& options, bool ply)
@@ -211,13 +227,14 @@ ReadOptions ReadingFor(const ClassifyOptions& options, bool ply)
 }
 
 // Refuses a label property that the vertices have already.
-void CheckLabelIsNew(const PointReader& reader, const std::string& inputName, const std::string& labelName)
+void CheckLabelIsNew(const PointReader& reader, const std::string& inputName,
+                     const std::string& labelName)
 {
     for (const PlyElement& element : reader.Header().elements)
         for (const PlyProperty& property : element.properties)
             if (element.name == "vertex" && property.name == labelName)
-                throw InputError(inputName + ": the vertex element already has a property '" + labelName
-                                 + "': name the new one with --label-name");
+                throw InputError(inputName + ": the vertex element already has a property '"
+                                 + labelName + "': name the new one with --label-name");
 }
 
 Progress::Mode ProgressMode(const ClassifyOptions& options, bool terminal)
@@ -246,8 +263,9 @@ int RunClassify(const ClassifyOptions& options, std::ostream& err)
         output = std::make_unique<OutputFile>(options.output);
         const bool countLater = ply && !reader.IsPly();
         if (countLater && !output->IsRegularFile())
-            throw OutputError(output->Name() + ": a PLY of XYZ points needs a file to write to, "
-                                               "since its vertex count is written last");
+            throw OutputError(output->Name()
+                              + ": a PLY of XYZ points needs a file to write to, "
+                                "since its vertex count is written last");
         std::optional<LabelledPlyWriter> plyWriter;
         if (ply)
             plyWriter.emplace(*output, reader.Header(), reader.RecordEncoding(), options.labelName,
@@ -264,15 +282,19 @@ int RunClassify(const ClassifyOptions& options, std::ostream& err)
             while (PointBlock* block = queue.Next()) {
                 // Each thread labels a part of the block, the parts' bounds
                 // whole groups of the batch forms' lanes.
-                const std::size_t part = ((block->count + labelling.Size() - 1) / labelling.Size() + 63) / 64 * 64;
+                const std::size_t part =
+                    ((block->count + labelling.Size() - 1) / labelling.Size() + 63) / 64 * 64;
                 labelling.Run([&](unsigned i) {
                     const std::size_t begin = std::min(block->count, i * part);
                     const std::size_t count = std::min(block->count - begin, part);
-                    shape.Label(block->coordinates.data() + 3 * begin, count, points + begin, labels.data() + begin);
+                    shape.Label(block->coordinates.data() + 3 * begin, count, points + begin,
+                                labels.data() + begin);
                 });
                 for (std::size_t i = 0; i < block->count; ++i) ++counts[labels[i] + 1];
-                if (plyWriter) plyWriter->Write(*block, labels.data());
-                else WriteLabelLines(*output, labels.data(), block->count);
+                if (plyWriter)
+                    plyWriter->Write(*block, labels.data());
+                else
+                    WriteLabelLines(*output, labels.data(), block->count);
                 points += block->count;
                 bytesRead = block->inputOffset;
                 queue.Recycle(block);
@@ -280,12 +302,14 @@ int RunClassify(const ClassifyOptions& options, std::ostream& err)
             }
         }
         if (const std::exception_ptr error = queue.Error()) std::rethrow_exception(error);
-        if (countLater) output->Overwrite(plyWriter->CountOffset(), LabelledPlyWriter::CountField(points));
+        if (countLater)
+            output->Overwrite(plyWriter->CountOffset(), LabelledPlyWriter::CountField(points));
         output->Close();
 
         progress->Finish(points, bytesRead);
         if (!options.quiet) {
-            for (const std::string& warning : reader.Warnings()) err << "qorcld: warning: " << warning << "\n";
+            for (const std::string& warning : reader.Warnings())
+                err << "qorcld: warning: " << warning << "\n";
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             err << Summary(counts, shape.LabelNames(), seconds) << "\n";
         }

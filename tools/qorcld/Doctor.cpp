@@ -19,7 +19,7 @@ namespace {
 std::string Version()
 {
     return std::to_string(QORCLD_VERSION_MAJOR) + "." + std::to_string(QORCLD_VERSION_MINOR) + "."
-           + std::to_string(QORCLD_VERSION_PATCH);
+        + std::to_string(QORCLD_VERSION_PATCH);
 }
 
 // The path the batch forms run on here, as the library chose it at load.
@@ -36,11 +36,16 @@ const char* BatchPathName()
 const char* RoundingName(int direction)
 {
     switch (direction) {
-    case FE_TONEAREST: return "to nearest";
-    case FE_UPWARD: return "upward";
-    case FE_DOWNWARD: return "downward";
-    case FE_TOWARDZERO: return "toward zero";
-    default: return "unknown";
+    case FE_TONEAREST:
+        return "to nearest";
+    case FE_UPWARD:
+        return "upward";
+    case FE_DOWNWARD:
+        return "downward";
+    case FE_TOWARDZERO:
+        return "toward zero";
+    default:
+        return "unknown";
     }
 }
 
@@ -73,33 +78,83 @@ struct HardCase {
 // last ones lie beyond the double-returning forms' range; only the sign forms
 // are exact there.
 const HardCase kHardCases[] = {
-    {"orient2d, 2^-52 off the line y = x", Predicate::Orient2D,
-     {{0.5 + 0x1p-52, 0.5}, {12, 12}, {24, 24}}, -1, true},
-    {"orient2d, 2^-52 off the other way", Predicate::Orient2D,
-     {{0.5, 0.5 + 0x1p-52}, {12, 12}, {24, 24}}, 1, true},
-    {"orient2d, collinear with a far point", Predicate::Orient2D, {{1, 0}, {0, 1}, {0x1p53, 1 - 0x1p53}}, 0, true},
-    {"orient2d, next to a line through far points", Predicate::Orient2D,
-     {{1, 0}, {0, 1 - 0x1p-53}, {kBig, -kBig}}, 1, true},
-    {"orient3d, 2^-52 off a plane", Predicate::Orient3D,
-     {{0.5 + 0x1p-52, 0.5, 0}, {12, 12, 0}, {24, 24, 0}, {0.1, 0.3, 1}}, 1, true},
-    {"orient3d, coplanar with a far point", Predicate::Orient3D,
-     {{1, 0, 1}, {0, 1, 1}, {0, 0, 0}, {0x1p52, 0x1p52 - 1, 0x1p53 - 1}}, 0, true},
-    {"orient3d, far from three close points", Predicate::Orient3D,
-     {{2, 3, -3}, {3, -3, -3}, {2, 3, -2}, {0x1p61, 0x1p60, -0x1p60}}, 1, true},
+    {"orient2d, 2^-52 off the line y = x",
+     Predicate::Orient2D,
+     {{0.5 + 0x1p-52, 0.5}, {12, 12}, {24, 24}},
+     -1,
+     true},
+    {"orient2d, 2^-52 off the other way",
+     Predicate::Orient2D,
+     {{0.5, 0.5 + 0x1p-52}, {12, 12}, {24, 24}},
+     1,
+     true},
+    {"orient2d, collinear with a far point",
+     Predicate::Orient2D,
+     {{1, 0}, {0, 1}, {0x1p53, 1 - 0x1p53}},
+     0,
+     true},
+    {"orient2d, next to a line through far points",
+     Predicate::Orient2D,
+     {{1, 0}, {0, 1 - 0x1p-53}, {kBig, -kBig}},
+     1,
+     true},
+    {"orient3d, 2^-52 off a plane",
+     Predicate::Orient3D,
+     {{0.5 + 0x1p-52, 0.5, 0}, {12, 12, 0}, {24, 24, 0}, {0.1, 0.3, 1}},
+     1,
+     true},
+    {"orient3d, coplanar with a far point",
+     Predicate::Orient3D,
+     {{1, 0, 1}, {0, 1, 1}, {0, 0, 0}, {0x1p52, 0x1p52 - 1, 0x1p53 - 1}},
+     0,
+     true},
+    {"orient3d, far from three close points",
+     Predicate::Orient3D,
+     {{2, 3, -3}, {3, -3, -3}, {2, 3, -2}, {0x1p61, 0x1p60, -0x1p60}},
+     1,
+     true},
     {"incircle, cocircular", Predicate::InCircle, {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, 0, true},
-    {"incircle, just outside", Predicate::InCircle, {{1, 0}, {0, 1}, {-1, 0}, {0, -1 - 0x1p-52}}, -1, true},
-    {"incircle, just inside", Predicate::InCircle, {{1, 0}, {0, 1}, {-1, 0}, {0, -1 + 0x1p-53}}, 1, true},
-    {"insphere, on a sphere of radius 2^60", Predicate::InSphere,
-     {{kBig, 1, 0}, {1, kBig, 0}, {0, 1, kBig}, {-kBig, 0, 1}, {1, 0, -kBig}}, 0, true},
-    {"insphere, next to a sphere of radius 2^60", Predicate::InSphere,
-     {{kBig, 1, 0}, {1, kBig, 0}, {0, 1, kBig}, {-kBig, 0, 1}, {2, 0, -kBig}}, -1, true},
-    {"orient2d, collinear, differences overflow", Predicate::Orient2D, {{1e308, 0}, {0, 0}, {-1e308, 0}}, 0, false},
-    {"orient2d, products underflow", Predicate::Orient2D, {{0x1p-600, 0}, {0, 0}, {0, 0x1p-600}}, -1, false},
-    {"insphere, products overflow", Predicate::InSphere,
-     {{1e200, 0, 0}, {0, 1e200, 0}, {0, 0, 1e200}, {0, 0, 0}, {1e199, 1e199, 1e199}}, 1, false},
+    {"incircle, just outside",
+     Predicate::InCircle,
+     {{1, 0}, {0, 1}, {-1, 0}, {0, -1 - 0x1p-52}},
+     -1,
+     true},
+    {"incircle, just inside",
+     Predicate::InCircle,
+     {{1, 0}, {0, 1}, {-1, 0}, {0, -1 + 0x1p-53}},
+     1,
+     true},
+    {"insphere, on a sphere of radius 2^60",
+     Predicate::InSphere,
+     {{kBig, 1, 0}, {1, kBig, 0}, {0, 1, kBig}, {-kBig, 0, 1}, {1, 0, -kBig}},
+     0,
+     true},
+    {"insphere, next to a sphere of radius 2^60",
+     Predicate::InSphere,
+     {{kBig, 1, 0}, {1, kBig, 0}, {0, 1, kBig}, {-kBig, 0, 1}, {2, 0, -kBig}},
+     -1,
+     true},
+    {"orient2d, collinear, differences overflow",
+     Predicate::Orient2D,
+     {{1e308, 0}, {0, 0}, {-1e308, 0}},
+     0,
+     false},
+    {"orient2d, products underflow",
+     Predicate::Orient2D,
+     {{0x1p-600, 0}, {0, 0}, {0, 0x1p-600}},
+     -1,
+     false},
+    {"insphere, products overflow",
+     Predicate::InSphere,
+     {{1e200, 0, 0}, {0, 1e200, 0}, {0, 0, 1e200}, {0, 0, 0}, {1e199, 1e199, 1e199}},
+     1,
+     false},
 };
 
-bool Same(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+bool Same(double x, double y)
+{
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
 
 // The case's last point nine times in one batch call, filling whole groups
 // of lanes and a remainder: each value must be the single call's, bit for
@@ -122,7 +177,8 @@ bool BatchAgrees(const HardCase& hardCase, const double* const* p, double value,
 
 std::string VersionText()
 {
-    return "qorcld " + Version() + "\nQORCloudExactPredicates " + Version() + " (linked into qorcld)\n";
+    return "qorcld " + Version() + "\nQORCloudExactPredicates " + Version()
+        + " (linked into qorcld)\n";
 }
 
 int RunDoctor(std::ostream& out)
@@ -139,12 +195,19 @@ int RunDoctor(std::ostream& out)
     out << VersionText();
     report("batch path:", BatchPathName());
     const int direction = std::fegetround();
-    if (direction == FE_TONEAREST) report("rounding direction:", RoundingName(direction));
-    else fail("rounding direction:", std::string(RoundingName(direction)) + ": the predicates need to nearest");
-    if (FlushesToZero()) fail("flush-to-zero:", "on: intervals and exact numbers lose subnormal results");
-    else report("flush-to-zero:", "off");
-    if (SubnormalsReadAsZero()) fail("denormals-are-zero:", "on: intervals and exact numbers lose subnormal operands");
-    else report("denormals-are-zero:", "off");
+    if (direction == FE_TONEAREST)
+        report("rounding direction:", RoundingName(direction));
+    else
+        fail("rounding direction:",
+             std::string(RoundingName(direction)) + ": the predicates need to nearest");
+    if (FlushesToZero())
+        fail("flush-to-zero:", "on: intervals and exact numbers lose subnormal results");
+    else
+        report("flush-to-zero:", "off");
+    if (SubnormalsReadAsZero())
+        fail("denormals-are-zero:", "on: intervals and exact numbers lose subnormal operands");
+    else
+        report("denormals-are-zero:", "off");
 
     int failed = 0;
     for (const HardCase& hardCase : kHardCases) {
@@ -157,12 +220,15 @@ int RunDoctor(std::ostream& out)
             && exact == hardCase.sign && BatchAgrees(hardCase, p, value, sign))
             continue;
         ++failed;
-        out << "  failed: " << hardCase.name << ": value's sign " << SignOf(value) << ", sign " << sign
-            << ", exact " << exact << ", expected " << hardCase.sign << "\n";
+        out << "  failed: " << hardCase.name << ": value's sign " << SignOf(value) << ", sign "
+            << sign << ", exact " << exact << ", expected " << hardCase.sign << "\n";
     }
-    const std::string cases = std::to_string(sizeof kHardCases / sizeof *kHardCases) + " hard cases";
-    if (failed == 0) report("self-test:", cases + ", double and sign forms, single and batch: every sign exact");
-    else fail("self-test:", std::to_string(failed) + " of " + cases + " wrong");
+    const std::string cases =
+        std::to_string(sizeof kHardCases / sizeof *kHardCases) + " hard cases";
+    if (failed == 0)
+        report("self-test:", cases + ", double and sign forms, single and batch: every sign exact");
+    else
+        fail("self-test:", std::to_string(failed) + " of " + cases + " wrong");
 
     // An interval operation rounds its bounds outward: where the platform
     // ignores the rounding direction (some emulators do), 1/3 is a single
@@ -170,9 +236,11 @@ int RunDoctor(std::ostream& out)
     const QORCldInterval third = QORCldInterval(1.0) / QORCldInterval(3.0);
     QORCldRounding::SetNearestMode();
     const mpq_class exactThird(1, 3);
-    if (third.inf() < third.sup() && mpq_class(third.inf()) < exactThird && exactThird < mpq_class(third.sup()))
+    if (third.inf() < third.sup() && mpq_class(third.inf()) < exactThird
+        && exactThird < mpq_class(third.sup()))
         report("directed rounding:", "works (1/3 lies strictly inside its interval)");
-    else fail("directed rounding:", "has no effect here: interval bounds are not guaranteed");
+    else
+        fail("directed rounding:", "has no effect here: interval bounds are not guaranteed");
 
     out << (sound ? "sound\n" : "NOT SOUND\n");
     return sound ? 0 : kBadInput;

@@ -25,8 +25,10 @@ mpq_class Determinant(const Matrix& m)
             minor.push_back(entries);
         }
         const mpq_class term = m[0][column] * Determinant(minor);
-        if (column % 2 == 0) sum += term;
-        else sum -= term;
+        if (column % 2 == 0)
+            sum += term;
+        else
+            sum -= term;
     }
     return sum;
 }

@@ -33,14 +33,26 @@ enum class Kind { Regular, Directory, Device, Other };
 #if defined(_WIN32)
 using Status = struct _stati64;
 
-int OpenForReading(const char* path) { return _open(path, _O_RDONLY | _O_BINARY); }
+int OpenForReading(const char* path)
+{
+    return _open(path, _O_RDONLY | _O_BINARY);
+}
 int OpenForWriting(const char* path)
 {
     return _open(path, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
-void UseBinaryMode(int descriptor) { _setmode(descriptor, _O_BINARY); }
-bool StatusOf(int descriptor, Status& status) { return _fstati64(descriptor, &status) == 0; }
-bool StatusOf(const char* path, Status& status) { return _stati64(path, &status) == 0; }
+void UseBinaryMode(int descriptor)
+{
+    _setmode(descriptor, _O_BINARY);
+}
+bool StatusOf(int descriptor, Status& status)
+{
+    return _fstati64(descriptor, &status) == 0;
+}
+bool StatusOf(const char* path, Status& status)
+{
+    return _stati64(path, &status) == 0;
+}
 long long ReadSome(int descriptor, char* buffer, std::size_t size)
 {
     return _read(descriptor, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
@@ -53,31 +65,50 @@ bool SeekTo(int descriptor, long long offset, int origin)
 {
     return _lseeki64(descriptor, offset, origin) >= 0;
 }
-int CloseDescriptor(int descriptor) { return _close(descriptor); }
+int CloseDescriptor(int descriptor)
+{
+    return _close(descriptor);
+}
 // Windows has no inode numbers: the same file has the same full path.
 bool SameFile(const char* path, const Status&, const char* other)
 {
     char full[_MAX_PATH], otherFull[_MAX_PATH];
     return _fullpath(full, path, _MAX_PATH) && _fullpath(otherFull, other, _MAX_PATH)
-           && _stricmp(full, otherFull) == 0;
+        && _stricmp(full, otherFull) == 0;
 }
 Kind KindOf(const Status& status)
 {
     switch (status.st_mode & _S_IFMT) {
-    case _S_IFREG: return Kind::Regular;
-    case _S_IFDIR: return Kind::Directory;
-    case _S_IFCHR: return Kind::Device;
-    default: return Kind::Other;
+    case _S_IFREG:
+        return Kind::Regular;
+    case _S_IFDIR:
+        return Kind::Directory;
+    case _S_IFCHR:
+        return Kind::Device;
+    default:
+        return Kind::Other;
     }
 }
 #else
 using Status = struct stat;
 
-int OpenForReading(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
-int OpenForWriting(const char* path) { return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); }
+int OpenForReading(const char* path)
+{
+    return open(path, O_RDONLY | O_CLOEXEC);
+}
+int OpenForWriting(const char* path)
+{
+    return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
 void UseBinaryMode(int) {}
-bool StatusOf(int descriptor, Status& status) { return fstat(descriptor, &status) == 0; }
-bool StatusOf(const char* path, Status& status) { return stat(path, &status) == 0; }
+bool StatusOf(int descriptor, Status& status)
+{
+    return fstat(descriptor, &status) == 0;
+}
+bool StatusOf(const char* path, Status& status)
+{
+    return stat(path, &status) == 0;
+}
 // A call interrupted by a signal before it moved any byte is made again.
 long long ReadSome(int descriptor, char* buffer, std::size_t size)
 {
@@ -97,12 +128,15 @@ bool SeekTo(int descriptor, long long offset, int origin)
 {
     return lseek(descriptor, static_cast<off_t>(offset), origin) >= 0;
 }
-int CloseDescriptor(int descriptor) { return close(descriptor); }
+int CloseDescriptor(int descriptor)
+{
+    return close(descriptor);
+}
 bool SameFile(const char*, const Status& status, const char* other)
 {
     Status otherStatus;
     return stat(other, &otherStatus) == 0 && otherStatus.st_dev == status.st_dev
-           && otherStatus.st_ino == status.st_ino;
+        && otherStatus.st_ino == status.st_ino;
 }
 Kind KindOf(const Status& status)
 {
@@ -153,7 +187,7 @@ bool InputFile::IsAlso(const std::string& path) const
 {
     Status status;
     return !_Path.empty() && path != "-" && StatusOf(_Descriptor, status)
-           && SameFile(_Path.c_str(), status, path.c_str());
+        && SameFile(_Path.c_str(), status, path.c_str());
 }
 
 InputFile::~InputFile()
@@ -223,7 +257,8 @@ void OutputFile::Flush()
 void OutputFile::Overwrite(std::uint64_t offset, const std::string& text)
 {
     Flush();
-    if (!SeekTo(_Descriptor, static_cast<long long>(offset), SEEK_SET)) Fail("cannot write the file", errno);
+    if (!SeekTo(_Descriptor, static_cast<long long>(offset), SEEK_SET))
+        Fail("cannot write the file", errno);
     Write(text.data(), text.size());
     Flush();
     if (!SeekTo(_Descriptor, 0, SEEK_END)) Fail("cannot write the file", errno);

@@ -25,7 +25,10 @@ public:
 // themselves written \xNN, and cut after 40 characters: a binary file read
 // as text must not put raw bytes on the terminal.
 std::string Quoted(const char* begin, const char* end);
-inline std::string Quoted(const std::string& text) { return Quoted(text.data(), text.data() + text.size()); }
+inline std::string Quoted(const std::string& text)
+{
+    return Quoted(text.data(), text.data() + text.size());
+}
 
 // "1 point", "2 points".
 std::string Count(unsigned long long count, const char* singular, const char* plural);

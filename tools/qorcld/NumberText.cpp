@@ -11,7 +11,10 @@
 namespace qorcld_tool {
 namespace {
 
-bool IsDigit(char c) { return '0' <= c && c <= '9'; }
+bool IsDigit(char c)
+{
+    return '0' <= c && c <= '9';
+}
 
 bool IsHexDigit(char c)
 {
@@ -46,7 +49,8 @@ bool AtLeastOne(const char* p, const char* end, bool hex)
         const bool negative = p < end && *p == '-';
         if (p < end && (*p == '-' || *p == '+')) ++p;
         // Far beyond any place a line can hold: the sign stays right.
-        for (; p < end && IsDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), 1LL << 40);
+        for (; p < end && IsDigit(*p); ++p)
+            exponent = std::min(exponent * 10 + (*p - '0'), 1LL << 40);
         if (negative) exponent = -exponent;
     }
     return (hex ? 4 * place : place) + exponent >= 0;
@@ -62,11 +66,11 @@ NumberRead ReadReal(const char* begin, const char* last, Real& value)
     if (p == last || *p == '-' || *p == '+') return {begin, NumberStatus::NotANumber};
 
     const bool hex = last - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')
-                     && (IsHexDigit(p[2]) || p[2] == '.');
+        && (IsHexDigit(p[2]) || p[2] == '.');
     const char* digits = hex ? p + 2 : p;
     Real magnitude = 0;
-    const std::from_chars_result read =
-        std::from_chars(digits, last, magnitude, hex ? std::chars_format::hex : std::chars_format::general);
+    const std::from_chars_result read = std::from_chars(
+        digits, last, magnitude, hex ? std::chars_format::hex : std::chars_format::general);
     if (read.ec == std::errc::invalid_argument) return {begin, NumberStatus::NotANumber};
     NumberStatus status = NumberStatus::Ok;
     if (read.ec == std::errc::result_out_of_range) {
@@ -103,14 +107,24 @@ NumberRead ReadInteger(const char* begin, const char* last, std::int64_t& value)
     if (read.ec == std::errc::result_out_of_range || magnitude > limit)
         return {read.ptr, NumberStatus::Overflow};
     // Two's complement: 0 - 2^63 is the most negative value.
-    value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+    value =
+        negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     return {read.ptr, NumberStatus::Ok};
 }
 
-char* WriteShortest(char* out, double value) { return std::to_chars(out, out + 32, value).ptr; }
+char* WriteShortest(char* out, double value)
+{
+    return std::to_chars(out, out + 32, value).ptr;
+}
 
-char* WriteShortest(char* out, float value) { return std::to_chars(out, out + 32, value).ptr; }
+char* WriteShortest(char* out, float value)
+{
+    return std::to_chars(out, out + 32, value).ptr;
+}
 
-char* WriteInteger(char* out, std::int64_t value) { return std::to_chars(out, out + 32, value).ptr; }
+char* WriteInteger(char* out, std::int64_t value)
+{
+    return std::to_chars(out, out + 32, value).ptr;
+}
 
 } // namespace qorcld_tool

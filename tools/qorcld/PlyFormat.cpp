@@ -32,7 +32,10 @@ const TypeInfo kTypes[] = {
     {{"double", "float64"}, 8, 0, 0},
 };
 
-const TypeInfo& Info(ScalarType type) { return kTypes[static_cast<int>(type)]; }
+const TypeInfo& Info(ScalarType type)
+{
+    return kTypes[static_cast<int>(type)];
+}
 
 bool FindType(const std::string& name, ScalarType& type)
 {
@@ -61,9 +64,15 @@ std::uint64_t LittleEndianBits(const char* bytes, int size)
 
 } // namespace
 
-const char* TypeName(ScalarType type) { return Info(type).names[0]; }
+const char* TypeName(ScalarType type)
+{
+    return Info(type).names[0];
+}
 
-int TypeSize(ScalarType type) { return Info(type).size; }
+int TypeSize(ScalarType type)
+{
+    return Info(type).size;
+}
 
 bool StartsWithPlyLine(ByteStream& stream)
 {
@@ -71,7 +80,7 @@ bool StartsWithPlyLine(ByteStream& stream)
     const std::size_t available = stream.Available();
     const char* data = stream.Data();
     return (available >= 4 && std::memcmp(data, "ply\n", 4) == 0)
-           || (available >= 5 && std::memcmp(data, "ply\r\n", 5) == 0);
+        || (available >= 5 && std::memcmp(data, "ply\r\n", 5) == 0);
 }
 
 PlyHeader ReadPlyHeader(ByteStream& stream, const std::string& name)
@@ -82,7 +91,8 @@ PlyHeader ReadPlyHeader(ByteStream& stream, const std::string& name)
     Line line;
     for (bool first = true;; first = false) {
         const bool read = stream.NextLine(line, name);
-        const std::string where = name + ":" + std::to_string(stream.LineNumber() + (read ? 0 : 1)) + ": ";
+        const std::string where =
+            name + ":" + std::to_string(stream.LineNumber() + (read ? 0 : 1)) + ": ";
         if (!read) throw InputError(where + "the PLY header ends without \"end_header\"");
         if (stream.Offset() - start > ByteStream::kCapacity)
             throw InputError(where + "the PLY header is longer than "
@@ -99,14 +109,19 @@ PlyHeader ReadPlyHeader(ByteStream& stream, const std::string& name)
             return header;
         } else if (keyword == "format") {
             if (words.size() != 3 || words[2] != "1.0")
-                throw InputError(where + "expected \"format ascii 1.0\" or \"format "
-                                         "binary_little_endian 1.0\"");
-            if (words[1] == "ascii") header.encoding = PlyEncoding::Ascii;
-            else if (words[1] == "binary_little_endian") header.encoding = PlyEncoding::BinaryLittleEndian;
+                throw InputError(where
+                                 + "expected \"format ascii 1.0\" or \"format "
+                                   "binary_little_endian 1.0\"");
+            if (words[1] == "ascii")
+                header.encoding = PlyEncoding::Ascii;
+            else if (words[1] == "binary_little_endian")
+                header.encoding = PlyEncoding::BinaryLittleEndian;
             else if (words[1] == "binary_big_endian")
-                throw InputError(where + "binary big-endian PLY is not supported: convert the "
-                                         "file to binary_little_endian or ascii");
-            else throw InputError(where + "unknown PLY format " + Quoted(words[1]));
+                throw InputError(where
+                                 + "binary big-endian PLY is not supported: convert the "
+                                   "file to binary_little_endian or ascii");
+            else
+                throw InputError(where + "unknown PLY format " + Quoted(words[1]));
             formatSeen = true;
         } else if (keyword == "element") {
             if (words.size() != 3) throw InputError(where + "expected \"element NAME COUNT\"");
@@ -135,8 +150,9 @@ PlyHeader ReadPlyHeader(ByteStream& stream, const std::string& name)
                 property.name = words[2];
                 known = FindType(words[1], property.type);
             } else {
-                throw InputError(where + "expected \"property TYPE NAME\" or \"property list "
-                                         "COUNT_TYPE ITEM_TYPE NAME\"");
+                throw InputError(where
+                                 + "expected \"property TYPE NAME\" or \"property list "
+                                   "COUNT_TYPE ITEM_TYPE NAME\"");
             }
             if (!known) throw InputError(where + "unknown property type in " + Quoted(text));
             header.elements.back().properties.push_back(property);
@@ -162,7 +178,8 @@ std::string FormatPlyHeader(const PlyHeader& header, PlyEncoding encoding,
             inVertex = words[1] == "vertex";
             if (inVertex && countWidth > 0) {
                 std::string count = words[2];
-                count.resize(std::max<std::size_t>(count.size(), static_cast<std::size_t>(countWidth)), ' ');
+                count.resize(
+                    std::max<std::size_t>(count.size(), static_cast<std::size_t>(countWidth)), ' ');
                 text += "element vertex " + count + "\n";
                 continue;
             }
@@ -195,7 +212,9 @@ Scalar DecodeBinary(ScalarType type, const char* bytes)
         value.real = single;
         break;
     }
-    case ScalarType::Float64: std::memcpy(&value.real, &bits, sizeof value.real); break;
+    case ScalarType::Float64:
+        std::memcpy(&value.real, &bits, sizeof value.real);
+        break;
     case ScalarType::Int8:
     case ScalarType::Int16:
     case ScalarType::Int32: {
@@ -204,7 +223,9 @@ Scalar DecodeBinary(ScalarType type, const char* bytes)
         value.integer = static_cast<std::int64_t>((bits ^ signBit) - signBit);
         break;
     }
-    default: value.integer = static_cast<std::int64_t>(bits); break;
+    default:
+        value.integer = static_cast<std::int64_t>(bits);
+        break;
     }
     return value;
 }
@@ -222,15 +243,17 @@ void AppendBinary(std::string& out, ScalarType type, Scalar value)
     } else {
         bits = static_cast<std::uint64_t>(value.integer);
     }
-    for (int i = 0; i < TypeSize(type); ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xff));
+    for (int i = 0; i < TypeSize(type); ++i)
+        out.push_back(static_cast<char>((bits >> (8 * i)) & 0xff));
 }
 
 void AppendText(std::string& out, ScalarType type, Scalar value)
 {
     char text[32];
-    const char* end = type == ScalarType::Float32   ? WriteShortest(text, static_cast<float>(value.real))
-                      : type == ScalarType::Float64 ? WriteShortest(text, value.real)
-                                                    : WriteInteger(text, value.integer);
+    const char* end = type == ScalarType::Float32
+        ? WriteShortest(text, static_cast<float>(value.real))
+        : type == ScalarType::Float64 ? WriteShortest(text, value.real)
+                                      : WriteInteger(text, value.integer);
     out.append(text, static_cast<std::size_t>(end - text));
 }
 
@@ -249,8 +272,10 @@ TextValueStatus ParseTextValue(ScalarType type, const char* begin, const char* e
             && (value.integer < Info(type).min || value.integer > Info(type).max))
             read.status = NumberStatus::Overflow;
     }
-    if (read.status == NumberStatus::NotANumber || read.end != end) return TextValueStatus::NotANumber;
-    return read.status == NumberStatus::Overflow ? TextValueStatus::OutOfRange : TextValueStatus::Ok;
+    if (read.status == NumberStatus::NotANumber || read.end != end)
+        return TextValueStatus::NotANumber;
+    return read.status == NumberStatus::Overflow ? TextValueStatus::OutOfRange
+                                                 : TextValueStatus::Ok;
 }
 
 } // namespace qorcld_tool

@@ -19,7 +19,10 @@ enum class ScalarType { Int8, UInt8, Int16, UInt16, Int32, UInt32, Float32, Floa
 // The name the header gives the type ("float"), and its size in bytes.
 const char* TypeName(ScalarType type);
 int TypeSize(ScalarType type);
-inline bool IsFloat(ScalarType type) { return type == ScalarType::Float32 || type == ScalarType::Float64; }
+inline bool IsFloat(ScalarType type)
+{
+    return type == ScalarType::Float32 || type == ScalarType::Float64;
+}
 
 struct PlyProperty {
     std::string name;

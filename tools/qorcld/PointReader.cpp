@@ -18,7 +18,10 @@ constexpr const char* kNotClassified =
 // A block is handed on when its prefix or records grow past this.
 constexpr std::size_t kMostRecordBytes = std::size_t{4} << 20;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 bool IsBlankLine(const Line& line)
 {
@@ -86,10 +89,11 @@ std::string DescribeFault(const FieldsRead& read)
     switch (read.fault) {
     case FieldsRead::NotANumber:
         return "field " + std::to_string(read.count + 1) + " " + Quoted(read.token, read.tokenEnd)
-               + " is not a number";
+            + " is not a number";
     case FieldsRead::NotFinite:
         return "coordinate " + Quoted(read.token, read.tokenEnd) + kNotClassified;
-    default: return "field " + std::to_string(read.count + 1) + " is empty";
+    default:
+        return "field " + std::to_string(read.count + 1) + " is empty";
     }
 }
 
@@ -118,7 +122,8 @@ void XyzPart::Parse(const char* begin, const char* end, int dimension, bool keep
         }
         if (read.count == 0) continue;
         if (read.count < dimension) {
-            fault = "expected " + std::to_string(dimension) + " coordinates, found " + std::to_string(read.count);
+            fault = "expected " + std::to_string(dimension) + " coordinates, found "
+                + std::to_string(read.count);
             return;
         }
         coordinates.insert(coordinates.end(), point, point + 3);
@@ -154,7 +159,9 @@ struct Compression {
 const Compression kCompressions[] = {
     {"\x1f\x8b", 2, "gzip"},
     {"\x28\xb5\x2f\xfd", 4, "zstd"},
-    {"\xfd" "7zXZ", 5, "xz"},
+    {"\xfd"
+     "7zXZ",
+     5, "xz"},
     {"BZh", 3, "bzip2"},
 };
 
@@ -196,9 +203,10 @@ PointReader::PointReader(ByteSource& source, const std::string& name, const Read
         FailAtByte(0, "the file is UTF-16 text: convert it to UTF-8 or ASCII");
     for (const Compression& compression : kCompressions)
         if (startsWith(compression.magic, compression.length))
-            FailAtByte(0, std::string("the file is compressed with ") + compression.name
-                              + ": decompress it first, or pipe it in (" + compression.name
-                              + " -dc FILE | qorcld classify ... -)");
+            FailAtByte(0,
+                       std::string("the file is compressed with ") + compression.name
+                           + ": decompress it first, or pipe it in (" + compression.name
+                           + " -dc FILE | qorcld classify ... -)");
 
     _IsPly = StartsWithPlyLine(_Stream);
     if (!_IsPly) {
@@ -206,7 +214,8 @@ PointReader::PointReader(ByteSource& source, const std::string& name, const Read
         _Header.encoding = _Encoding;
         _Header.elements.push_back({"vertex", 0, {}, 0});
         for (const char* coordinate : {"x", "y", "z"})
-            _Header.elements[0].properties.push_back({coordinate, ScalarType::Float64, false, ScalarType::UInt8});
+            _Header.elements[0].properties.push_back(
+                {coordinate, ScalarType::Float64, false, ScalarType::UInt8});
         _Header.lines = {"element vertex 0", "property double x", "property double y",
                          "property double z"};
         return;
@@ -231,18 +240,22 @@ PointReader::PointReader(ByteSource& source, const std::string& name, const Read
         for (int k = 0; k < 3; ++k) {
             if (property.name != coordinateNames[k]) continue;
             if (property.isList || !IsFloat(property.type))
-                FailAtLine(vertex.line, "vertex property '" + property.name + "' is "
-                                            + (property.isList ? "a list" : TypeName(property.type))
-                                            + "; coordinates must be float or double");
-            if (seen[k]) FailAtLine(vertex.line, "the vertex element has two properties '" + property.name + "'");
+                FailAtLine(vertex.line,
+                           "vertex property '" + property.name + "' is "
+                               + (property.isList ? "a list" : TypeName(property.type))
+                               + "; coordinates must be float or double");
+            if (seen[k])
+                FailAtLine(vertex.line,
+                           "the vertex element has two properties '" + property.name + "'");
             seen[k] = true;
             _CoordinateOf[i] = k;
         }
     }
     for (int k = 0; k < 3; ++k)
         if (!seen[k] && (k < 2 || options.dimension == 3))
-            FailAtLine(vertex.line, std::string("the vertex element has no property '")
-                                        + coordinateNames[k] + "'");
+            FailAtLine(vertex.line,
+                       std::string("the vertex element has no property '") + coordinateNames[k]
+                           + "'");
 }
 
 void PointReader::FailAtByte(std::uint64_t offset, const std::string& what) const
@@ -263,8 +276,10 @@ void PointReader::ReadPoints(BlockSink& sink)
         ReadXyz();
     } else {
         for (std::size_t e = 0; e < _Header.elements.size(); ++e) {
-            if (e == _Vertex) ReadVertices(_Header.elements[e]);
-            else PassElement(_Header.elements[e]);
+            if (e == _Vertex)
+                ReadVertices(_Header.elements[e]);
+            else
+                PassElement(_Header.elements[e]);
         }
         CheckTheEnd();
     }
@@ -295,18 +310,24 @@ void PointReader::ReadXyz()
     Line lines;
     while (_Stream.NextLines(lines, _Name)) {
         // Whole lines in each part: every bound after a '\n'.
-        const std::size_t count =
-            std::min<std::size_t>(parts.size(), std::max<std::ptrdiff_t>(1, (lines.end - lines.begin) / kLeastPart));
+        const std::size_t count = std::min<std::size_t>(
+            parts.size(), std::max<std::ptrdiff_t>(1, (lines.end - lines.begin) / kLeastPart));
         bounds[0] = lines.begin;
         for (std::size_t k = 1; k < count; ++k) {
-            const char* target = std::max(bounds[k - 1], lines.begin + (lines.end - lines.begin) * static_cast<std::ptrdiff_t>(k) / static_cast<std::ptrdiff_t>(count));
-            const void* newline = std::memchr(target, '\n', static_cast<std::size_t>(lines.end - target));
+            const char* target =
+                std::max(bounds[k - 1],
+                         lines.begin
+                             + (lines.end - lines.begin) * static_cast<std::ptrdiff_t>(k)
+                                 / static_cast<std::ptrdiff_t>(count));
+            const void* newline =
+                std::memchr(target, '\n', static_cast<std::size_t>(lines.end - target));
             bounds[k] = newline ? static_cast<const char*>(newline) + 1 : lines.end;
         }
         bounds[count] = lines.end;
         const auto parse = [&](unsigned k) {
-            if (k < count) parts[k].Parse(bounds[k], bounds[k + 1], _Options.dimension,
-                                          _Options.keepRecords, _Encoding);
+            if (k < count)
+                parts[k].Parse(bounds[k], bounds[k + 1], _Options.dimension, _Options.keepRecords,
+                               _Encoding);
         };
         if (count == 1) {
             parse(0);
@@ -339,15 +360,17 @@ void PointReader::ReadVertices(const PlyElement& element)
     }
     if (_Header.encoding == PlyEncoding::BinaryLittleEndian && fixedSize) {
         if (recordSize > ByteStream::kCapacity)
-            FailAtLine(element.line, "a vertex record of " + std::to_string(recordSize)
-                                         + " bytes is longer than the "
-                                         + std::to_string(ByteStream::kCapacity) + " supported");
+            FailAtLine(element.line,
+                       "a vertex record of " + std::to_string(recordSize)
+                           + " bytes is longer than the " + std::to_string(ByteStream::kCapacity)
+                           + " supported");
         ReadFixedSizeVertices(element, recordSize);
         return;
     }
     for (std::uint64_t index = 0; index < element.count; ++index) {
         double coordinates[3] = {0.0, 0.0, 0.0};
-        ReadRecord(element, Record{element, index}, coordinates, _Options.keepRecords ? &_Block->records : nullptr);
+        ReadRecord(element, Record{element, index}, coordinates,
+                   _Options.keepRecords ? &_Block->records : nullptr);
         AddPoint(coordinates);
     }
 }
@@ -371,10 +394,10 @@ void PointReader::ReadFixedSizeVertices(const PlyElement& element, std::uint64_t
     const bool toText = _Options.keepRecords && _Encoding == PlyEncoding::Ascii;
     for (std::uint64_t index = 0; index < element.count;) {
         if (_Stream.Available() < size && !_Stream.Ensure(size))
-            FailAtByte(_Stream.Offset(), "the file ends inside " + Record{element, index}.Name()
-                                             + ": a record takes " + std::to_string(size)
-                                             + " bytes, " + std::to_string(_Stream.Available())
-                                             + " are left");
+            FailAtByte(_Stream.Offset(),
+                       "the file ends inside " + Record{element, index}.Name() + ": a record takes "
+                           + std::to_string(size) + " bytes, " + std::to_string(_Stream.Available())
+                           + " are left");
         const std::size_t n = static_cast<std::size_t>(
             std::min<std::uint64_t>({_Stream.Available() / size, element.count - index,
                                      PointBlock::kCapacity - _Block->count}));
@@ -505,19 +528,22 @@ void PointReader::ReadBinaryRecord(const PlyElement& element, const Record& reco
         const Scalar value = ensure(type);
         if (coordinates && _CoordinateOf[i] >= 0) {
             if (!std::isfinite(value.real))
-                FailAtByte(_Stream.Offset(), record.Name() + ": coordinate " + property.name + " = "
-                                                 + TextOf(value.real) + kNotClassified);
+                FailAtByte(_Stream.Offset(),
+                           record.Name() + ": coordinate " + property.name + " = "
+                               + TextOf(value.real) + kNotClassified);
             coordinates[_CoordinateOf[i]] = value.real;
         }
-        if (toText) appendText(type, value);
-        else if (out) out->append(_Stream.Data(), size);
+        if (toText)
+            appendText(type, value);
+        else if (out)
+            out->append(_Stream.Data(), size);
         _Stream.Consume(size);
         if (!property.isList) continue;
 
         if (value.integer < 0)
-            FailAtByte(_Stream.Offset() - size, record.Name() + ": list '" + property.name
-                                                     + "' has a negative length, "
-                                                     + std::to_string(value.integer));
+            FailAtByte(_Stream.Offset() - size,
+                       record.Name() + ": list '" + property.name + "' has a negative length, "
+                           + std::to_string(value.integer));
         // At most 2^32 - 1 items of at most 8 bytes.
         const std::uint64_t items = static_cast<std::uint64_t>(value.integer);
         const std::uint64_t start = _Stream.Offset();
@@ -537,15 +563,16 @@ void PointReader::ReadBinaryRecord(const PlyElement& element, const Record& reco
         }
         if (!whole) {
             _Stream.Skip(UINT64_MAX); // to the end: what is left is all there is
-            FailAtByte(start, "the file ends inside " + record.Name() + ": a list of "
-                                  + std::to_string(items) + " items announced, "
-                                  + std::to_string(_Stream.Offset() - start) + " bytes left");
+            FailAtByte(start,
+                       "the file ends inside " + record.Name() + ": a list of "
+                           + std::to_string(items) + " items announced, "
+                           + std::to_string(_Stream.Offset() - start) + " bytes left");
         }
     }
 }
 
-void PointReader::ReadTextRecord(const PlyElement& element, const Record& record,
-                                 const Line& line, double* coordinates, std::string* out)
+void PointReader::ReadTextRecord(const PlyElement& element, const Record& record, const Line& line,
+                                 double* coordinates, std::string* out)
 {
     const bool toBinary = out && _Encoding == PlyEncoding::BinaryLittleEndian;
     const char* p = line.begin;
@@ -574,15 +601,18 @@ void PointReader::ReadTextRecord(const PlyElement& element, const Record& record
     for (std::size_t i = 0; i < element.properties.size(); ++i) {
         const PlyProperty& property = element.properties[i];
         if (!nextToken()) fail("the line ends before property '" + property.name + "'");
-        const Scalar value = readValue(property, property.isList ? property.countType : property.type);
+        const Scalar value =
+            readValue(property, property.isList ? property.countType : property.type);
         if (coordinates && _CoordinateOf[i] >= 0) {
             if (!std::isfinite(value.real))
-                fail("coordinate " + property.name + " = " + std::string(token, p) + kNotClassified);
+                fail("coordinate " + property.name + " = " + std::string(token, p)
+                     + kNotClassified);
             coordinates[_CoordinateOf[i]] = value.real;
         }
         if (!property.isList) continue;
         if (value.integer < 0)
-            fail("list '" + property.name + "' has a negative length, " + std::to_string(value.integer));
+            fail("list '" + property.name + "' has a negative length, "
+                 + std::to_string(value.integer));
         for (std::int64_t k = 0; k < value.integer; ++k) {
             if (!nextToken()) fail("the line ends inside list '" + property.name + "'");
             readValue(property, property.type);
@@ -595,10 +625,10 @@ void PointReader::ReadTextRecord(const PlyElement& element, const Record& record
 void PointReader::CheckTheEnd()
 {
     const PlyElement& last = _Header.elements.back();
-    const std::string announced =
-        "data after the "
-        + (last.name == "vertex" ? Count(last.count, "vertex", "vertices")
-                                 : Count(last.count, "record", "records") + " of element '" + last.name + "'")
+    const std::string announced = "data after the "
+        + (last.name == "vertex"
+               ? Count(last.count, "vertex", "vertices")
+               : Count(last.count, "record", "records") + " of element '" + last.name + "'")
         + " the header announces";
     std::uint64_t extra = 0;
     if (_Header.encoding == PlyEncoding::Ascii) {
@@ -606,20 +636,25 @@ void PointReader::CheckTheEnd()
         while (_Stream.NextLine(line, _Name)) {
             if (IsBlankLine(line)) continue;
             if (!_Options.ignoreExtraData)
-                FailAtLine(_Stream.LineNumber(), announced + " (--ignore-extra-data reads the file without it)");
+                FailAtLine(_Stream.LineNumber(),
+                           announced + " (--ignore-extra-data reads the file without it)");
             ++extra;
         }
-        if (extra > 0) _Warnings.push_back(_Name + ": " + Count(extra, "line", "lines") + " of " + announced + " ignored");
+        if (extra > 0)
+            _Warnings.push_back(_Name + ": " + Count(extra, "line", "lines") + " of " + announced
+                                + " ignored");
         return;
     }
     if (_Stream.Available() == 0 && !_Stream.Refill()) return;
     if (!_Options.ignoreExtraData)
-        FailAtByte(_Stream.Offset(), announced + " (--ignore-extra-data reads the file without it)");
+        FailAtByte(_Stream.Offset(),
+                   announced + " (--ignore-extra-data reads the file without it)");
     do {
         extra += _Stream.Available();
         _Stream.Consume(_Stream.Available());
     } while (_Stream.Refill());
-    _Warnings.push_back(_Name + ": " + Count(extra, "byte", "bytes") + " of " + announced + " ignored");
+    _Warnings.push_back(_Name + ": " + Count(extra, "byte", "bytes") + " of " + announced
+                        + " ignored");
 }
 
 namespace {
@@ -638,7 +673,8 @@ public:
             _Cloud.records += filled->prefix;
             const std::size_t base = _Cloud.records.size();
             _Cloud.records += filled->records;
-            for (const std::size_t end : filled->recordEnds) _Cloud.recordEnds.push_back(base + end);
+            for (const std::size_t end : filled->recordEnds)
+                _Cloud.recordEnds.push_back(base + end);
             filled->Clear();
         }
         return last ? nullptr : &_Block;

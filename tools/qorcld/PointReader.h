@@ -70,7 +70,8 @@ struct alignas(64) XyzPart {
     std::uint64_t lines = 0; // read; with a fault, the faulty line's number in the part
     std::string fault;       // what is wrong with that line; empty when nothing is
 
-    void Parse(const char* begin, const char* end, int dimension, bool keepRecords, PlyEncoding encoding);
+    void Parse(const char* begin, const char* end, int dimension, bool keepRecords,
+               PlyEncoding encoding);
 };
 
 // An XYZ file holds one point a line: fields separated by blanks, or by a
@@ -113,7 +114,8 @@ private:
     // One record of `element`: its coordinates into `coordinates` (the vertex
     // element's; null for another), its bytes appended to `out` in the
     // record encoding (null: none kept).
-    void ReadRecord(const PlyElement& element, const Record& record, double* coordinates, std::string* out);
+    void ReadRecord(const PlyElement& element, const Record& record, double* coordinates,
+                    std::string* out);
     void ReadBinaryRecord(const PlyElement& element, const Record& record, double* coordinates,
                           std::string* out);
     void ReadTextRecord(const PlyElement& element, const Record& record, const Line& line,
@@ -130,8 +132,8 @@ private:
     PlyEncoding _Encoding; // of the kept records
     bool _IsPly = false;
     PlyHeader _Header;
-    std::size_t _Vertex = 0;            // index of the vertex element
-    std::vector<int> _CoordinateOf;     // its properties' coordinate index, -1 for none
+    std::size_t _Vertex = 0;        // index of the vertex element
+    std::vector<int> _CoordinateOf; // its properties' coordinate index, -1 for none
     BlockSink* _Sink = nullptr;
     PointBlock* _Block = nullptr;
     std::vector<std::string> _Warnings;

@@ -25,10 +25,14 @@ const PredicateInfo& Info(Predicate predicate)
 double Value(Predicate predicate, const double* const* p)
 {
     switch (predicate) {
-    case Predicate::Orient2D: return kPredicates.Orient2D(p[0], p[1], p[2]);
-    case Predicate::Orient3D: return kPredicates.Orient3D(p[0], p[1], p[2], p[3]);
-    case Predicate::InCircle: return kPredicates.InCircle(p[0], p[1], p[2], p[3]);
-    case Predicate::InSphere: return kPredicates.InSphere(p[0], p[1], p[2], p[3], p[4]);
+    case Predicate::Orient2D:
+        return kPredicates.Orient2D(p[0], p[1], p[2]);
+    case Predicate::Orient3D:
+        return kPredicates.Orient3D(p[0], p[1], p[2], p[3]);
+    case Predicate::InCircle:
+        return kPredicates.InCircle(p[0], p[1], p[2], p[3]);
+    case Predicate::InSphere:
+        return kPredicates.InSphere(p[0], p[1], p[2], p[3], p[4]);
     }
     return 0.0;
 }
@@ -36,10 +40,14 @@ double Value(Predicate predicate, const double* const* p)
 int Sign(Predicate predicate, const double* const* p)
 {
     switch (predicate) {
-    case Predicate::Orient2D: return kPredicates.Orient2DSign(p[0], p[1], p[2]);
-    case Predicate::Orient3D: return kPredicates.Orient3DSign(p[0], p[1], p[2], p[3]);
-    case Predicate::InCircle: return kPredicates.InCircleSign(p[0], p[1], p[2], p[3]);
-    case Predicate::InSphere: return kPredicates.InSphereSign(p[0], p[1], p[2], p[3], p[4]);
+    case Predicate::Orient2D:
+        return kPredicates.Orient2DSign(p[0], p[1], p[2]);
+    case Predicate::Orient3D:
+        return kPredicates.Orient3DSign(p[0], p[1], p[2], p[3]);
+    case Predicate::InCircle:
+        return kPredicates.InCircleSign(p[0], p[1], p[2], p[3]);
+    case Predicate::InSphere:
+        return kPredicates.InSphereSign(p[0], p[1], p[2], p[3], p[4]);
     }
     return 0;
 }
@@ -47,35 +55,51 @@ int Sign(Predicate predicate, const double* const* p)
 int PerturbedSign(Predicate predicate, const double* const* p, const std::size_t* i)
 {
     switch (predicate) {
-    case Predicate::Orient2D: return kPredicates.Orient2DPerturbed(p[0], p[1], p[2], i[0], i[1], i[2]);
+    case Predicate::Orient2D:
+        return kPredicates.Orient2DPerturbed(p[0], p[1], p[2], i[0], i[1], i[2]);
     case Predicate::Orient3D:
         return kPredicates.Orient3DPerturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3]);
     case Predicate::InCircle:
         return kPredicates.InCirclePerturbed(p[0], p[1], p[2], p[3], i[0], i[1], i[2], i[3]);
     case Predicate::InSphere:
-        return kPredicates.InSpherePerturbed(p[0], p[1], p[2], p[3], p[4], i[0], i[1], i[2], i[3], i[4]);
+        return kPredicates.InSpherePerturbed(p[0], p[1], p[2], p[3], p[4], i[0], i[1], i[2], i[3],
+                                             i[4]);
     }
     return 0;
 }
 
-void BatchValues(Predicate predicate, const double* const* f, const double* points, std::size_t count,
-                 double* values)
+void BatchValues(Predicate predicate, const double* const* f, const double* points,
+                 std::size_t count, double* values)
 {
     switch (predicate) {
-    case Predicate::Orient2D: kPredicates.Orient2D(f[0], f[1], points, count, kStride, values); break;
-    case Predicate::Orient3D: kPredicates.Orient3D(f[0], f[1], f[2], points, count, kStride, values); break;
-    case Predicate::InCircle: kPredicates.InCircle(f[0], f[1], f[2], points, count, kStride, values); break;
-    case Predicate::InSphere: kPredicates.InSphere(f[0], f[1], f[2], f[3], points, count, kStride, values); break;
+    case Predicate::Orient2D:
+        kPredicates.Orient2D(f[0], f[1], points, count, kStride, values);
+        break;
+    case Predicate::Orient3D:
+        kPredicates.Orient3D(f[0], f[1], f[2], points, count, kStride, values);
+        break;
+    case Predicate::InCircle:
+        kPredicates.InCircle(f[0], f[1], f[2], points, count, kStride, values);
+        break;
+    case Predicate::InSphere:
+        kPredicates.InSphere(f[0], f[1], f[2], f[3], points, count, kStride, values);
+        break;
     }
 }
 
-void BatchSigns(Predicate predicate, const double* const* f, const double* points, std::size_t count,
-                signed char* signs)
+void BatchSigns(Predicate predicate, const double* const* f, const double* points,
+                std::size_t count, signed char* signs)
 {
     switch (predicate) {
-    case Predicate::Orient2D: kPredicates.Orient2DSign(f[0], f[1], points, count, kStride, signs); break;
-    case Predicate::Orient3D: kPredicates.Orient3DSign(f[0], f[1], f[2], points, count, kStride, signs); break;
-    case Predicate::InCircle: kPredicates.InCircleSign(f[0], f[1], f[2], points, count, kStride, signs); break;
+    case Predicate::Orient2D:
+        kPredicates.Orient2DSign(f[0], f[1], points, count, kStride, signs);
+        break;
+    case Predicate::Orient3D:
+        kPredicates.Orient3DSign(f[0], f[1], f[2], points, count, kStride, signs);
+        break;
+    case Predicate::InCircle:
+        kPredicates.InCircleSign(f[0], f[1], f[2], points, count, kStride, signs);
+        break;
     case Predicate::InSphere:
         kPredicates.InSphereSign(f[0], f[1], f[2], f[3], points, count, kStride, signs);
         break;
@@ -88,20 +112,20 @@ void BatchPerturbedSigns(Predicate predicate, const double* const* f, const std:
 {
     switch (predicate) {
     case Predicate::Orient2D:
-        kPredicates.Orient2DPerturbedFromIndex(f[0], f[1], i[0], i[1], points, firstIndex, count, kStride,
-                                               signs);
+        kPredicates.Orient2DPerturbedFromIndex(f[0], f[1], i[0], i[1], points, firstIndex, count,
+                                               kStride, signs);
         break;
     case Predicate::Orient3D:
-        kPredicates.Orient3DPerturbedFromIndex(f[0], f[1], f[2], i[0], i[1], i[2], points, firstIndex,
-                                               count, kStride, signs);
+        kPredicates.Orient3DPerturbedFromIndex(f[0], f[1], f[2], i[0], i[1], i[2], points,
+                                               firstIndex, count, kStride, signs);
         break;
     case Predicate::InCircle:
-        kPredicates.InCirclePerturbedFromIndex(f[0], f[1], f[2], i[0], i[1], i[2], points, firstIndex,
-                                               count, kStride, signs);
+        kPredicates.InCirclePerturbedFromIndex(f[0], f[1], f[2], i[0], i[1], i[2], points,
+                                               firstIndex, count, kStride, signs);
         break;
     case Predicate::InSphere:
-        kPredicates.InSpherePerturbedFromIndex(f[0], f[1], f[2], f[3], i[0], i[1], i[2], i[3], points,
-                                               firstIndex, count, kStride, signs);
+        kPredicates.InSpherePerturbedFromIndex(f[0], f[1], f[2], f[3], i[0], i[1], i[2], i[3],
+                                               points, firstIndex, count, kStride, signs);
         break;
     }
 }

@@ -18,7 +18,10 @@ struct PredicateInfo {
 const PredicateInfo& Info(Predicate predicate);
 
 // -1, 0 or +1: the sign of a double-returning call's value.
-inline int SignOf(double value) { return (value > 0) - (value < 0); }
+inline int SignOf(double value)
+{
+    return (value > 0) - (value < 0);
+}
 
 // On one case, points[0 .. pointCount - 1], each of `dimension` doubles: the
 // double-returning call, the sign form, and the perturbed form with

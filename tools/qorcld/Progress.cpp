@@ -13,9 +13,12 @@ std::string Bytes(std::uint64_t bytes)
 {
     char text[32];
     const double b = static_cast<double>(bytes);
-    if (bytes < 1000000) std::snprintf(text, sizeof text, "%.1f kB", b / 1e3);
-    else if (bytes < 10000000000) std::snprintf(text, sizeof text, "%.0f MB", b / 1e6);
-    else std::snprintf(text, sizeof text, "%.1f GB", b / 1e9);
+    if (bytes < 1000000)
+        std::snprintf(text, sizeof text, "%.1f kB", b / 1e3);
+    else if (bytes < 10000000000)
+        std::snprintf(text, sizeof text, "%.0f MB", b / 1e6);
+    else
+        std::snprintf(text, sizeof text, "%.1f GB", b / 1e9);
     return text;
 }
 
@@ -33,7 +36,8 @@ void Progress::Update(std::uint64_t points, std::uint64_t bytesRead)
     if (_Mode == Mode::Never) return;
     const Clock::time_point now = Clock::now();
     if (_Mode == Mode::AfterASecond && now - _Start < std::chrono::seconds(1)) return;
-    const auto interval = _Terminal ? std::chrono::milliseconds(100) : std::chrono::milliseconds(1000);
+    const auto interval =
+        _Terminal ? std::chrono::milliseconds(100) : std::chrono::milliseconds(1000);
     if (_Drawn && now - _LastDrawn < interval) return;
     _LastDrawn = now;
     Draw(points, bytesRead);
@@ -57,10 +61,11 @@ void Progress::Draw(std::uint64_t points, std::uint64_t bytesRead)
     std::string text;
     if (_InputSize > 0) {
         constexpr int kWidth = 40;
-        const double done = std::min(1.0, static_cast<double>(bytesRead) / static_cast<double>(_InputSize));
+        const double done =
+            std::min(1.0, static_cast<double>(bytesRead) / static_cast<double>(_InputSize));
         const int filled = static_cast<int>(kWidth * done);
         text = "[" + std::string(filled, '#') + std::string(kWidth - filled, ' ') + "] "
-               + std::to_string(static_cast<int>(100 * done)) + "% of " + Bytes(_InputSize) + ", ";
+            + std::to_string(static_cast<int>(100 * done)) + "% of " + Bytes(_InputSize) + ", ";
     }
     text += Count(points, "point", "points");
     if (_Terminal) {
@@ -80,9 +85,9 @@ std::string Summary(const std::uint64_t counts[3], const char* const names[3], d
     char timing[64];
     std::snprintf(timing, sizeof timing, "; %.3f s, %.3g points/s", seconds,
                   seconds > 0 ? static_cast<double>(total) / seconds : 0.0);
-    return Count(total, "point", "points") + ": " + std::to_string(counts[0]) + " " + names[0] + ", "
-           + std::to_string(counts[1]) + " " + names[1] + ", " + std::to_string(counts[2]) + " "
-           + names[2] + timing;
+    return Count(total, "point", "points") + ": " + std::to_string(counts[0]) + " " + names[0]
+        + ", " + std::to_string(counts[1]) + " " + names[1] + ", " + std::to_string(counts[2]) + " "
+        + names[2] + timing;
 }
 
 } // namespace qorcld_tool

@@ -23,7 +23,8 @@ public:
 
     // `inputSize` 0: unknown (a pipe), the bar counts points only. On a
     // terminal the bar is redrawn in place; elsewhere each state is a line.
-    Progress(std::ostream& err, Mode mode, bool terminal, std::uint64_t inputSize, Clock::time_point start);
+    Progress(std::ostream& err, Mode mode, bool terminal, std::uint64_t inputSize,
+             Clock::time_point start);
 
     void Update(std::uint64_t points, std::uint64_t bytesRead);
     // The final state, when a bar was drawn or Mode::Always.

@@ -27,27 +27,28 @@ std::string Meaning(Predicate predicate, int sign, int orientation)
 {
     switch (predicate) {
     case Predicate::Orient2D:
-        return sign > 0   ? "a, b, c run counterclockwise"
-               : sign < 0 ? "a, b, c run clockwise"
-                          : "a, b, c are collinear";
+        return sign > 0 ? "a, b, c run counterclockwise"
+            : sign < 0  ? "a, b, c run clockwise"
+                        : "a, b, c are collinear";
     case Predicate::Orient3D:
         return sign > 0 ? "d lies below the plane through a, b, c (above: where a, b, c "
                           "appear counterclockwise)"
-               : sign < 0 ? "d lies above the plane through a, b, c (above: where a, b, c "
-                            "appear counterclockwise)"
-                          : "a, b, c, d are coplanar";
+            : sign < 0  ? "d lies above the plane through a, b, c (above: where a, b, c "
+                          "appear counterclockwise)"
+                        : "a, b, c, d are coplanar";
     case Predicate::InCircle:
     case Predicate::InSphere: {
         const bool circle = predicate == Predicate::InCircle;
-        const std::string through = circle ? "the circle through a, b, c" : "the sphere through a, b, c, d";
+        const std::string through =
+            circle ? "the circle through a, b, c" : "the sphere through a, b, c, d";
         const std::string last = circle ? "d" : "e";
         if (orientation == 0)
             return circle ? "a, b, c are collinear: no circle passes through them"
                           : "a, b, c, d are coplanar: no sphere passes through them";
         const int inside = sign * orientation;
-        return inside > 0   ? last + " lies inside " + through
-               : inside < 0 ? last + " lies outside " + through
-                            : last + " lies on " + through;
+        return inside > 0 ? last + " lies inside " + through
+            : inside < 0  ? last + " lies outside " + through
+                          : last + " lies on " + through;
     }
     }
     return "";
@@ -88,12 +89,15 @@ int RunSingleCase(Predicate predicate, const std::vector<std::string>& arguments
         out << ")\n";
     }
     const int sign = Sign(predicate, p);
-    out << "sign:  " << sign << " (" << Meaning(predicate, sign, orientation ? Sign(*orientation, p) : 1) << ")\n";
+    out << "sign:  " << sign << " ("
+        << Meaning(predicate, sign, orientation ? Sign(*orientation, p) : 1) << ")\n";
     if (!indices.empty()) {
         const int perturbed = PerturbedSign(predicate, p, indices.data());
         out << "perturbed: " << perturbed << " (indices ";
         for (std::size_t i = 0; i < indices.size(); ++i) out << (i ? ", " : "") << indices[i];
-        out << ": " << Meaning(predicate, perturbed, orientation ? PerturbedSign(*orientation, p, indices.data()) : 1)
+        out << ": "
+            << Meaning(predicate, perturbed,
+                       orientation ? PerturbedSign(*orientation, p, indices.data()) : 1)
             << ")\n";
     }
     const double value = Value(predicate, p);
@@ -105,7 +109,8 @@ int RunSingleCase(Predicate predicate, const std::vector<std::string>& arguments
     const bool representable = std::isfinite(nearest) && exact == mpq_class(nearest);
     char decimal[64];
     gmp_snprintf(decimal, sizeof decimal, "%.17Fg", mpf_class(exact, 128).get_mpf_t());
-    out << "exact: " << FormatExact(exact) << (representable ? " (= " : " (about ") << decimal << ")\n";
+    out << "exact: " << FormatExact(exact) << (representable ? " (= " : " (about ") << decimal
+        << ")\n";
     if (std::isfinite(value)) {
         const reference::Exit exit = DecidingStage(predicate, p);
         out << "stage: " << StageLetter(exit) << " (" << StageDescription(exit) << ")\n";

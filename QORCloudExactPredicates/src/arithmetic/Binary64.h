@@ -12,20 +12,23 @@
 #include "arithmetic/ArithmeticModel.h"
 
 #if defined(_MSC_VER)
-#  define QORCLD_FORCE_INLINE __forceinline
-#  define QORCLD_LIKELY(condition) (condition)
+#define QORCLD_FORCE_INLINE __forceinline
+#define QORCLD_LIKELY(condition) (condition)
 #else
-#  define QORCLD_FORCE_INLINE inline __attribute__((always_inline))
+#define QORCLD_FORCE_INLINE inline __attribute__((always_inline))
 // For a branch that the first stage of a predicate nearly always takes: its
 // code then falls through, the rest out of the way.
-#  define QORCLD_LIKELY(condition) __builtin_expect(static_cast<bool>(condition), 1)
+#define QORCLD_LIKELY(condition) __builtin_expect(static_cast<bool>(condition), 1)
 #endif
 
 namespace qorcld {
 
 // |x| for the error bounds, without a branch. It differs from "x when x >= 0,
 // else -x" only in the sign of a zero or a NaN, which no bound comparison sees.
-inline double Absolute(double x) { return std::fabs(x); }
+inline double Absolute(double x)
+{
+    return std::fabs(x);
+}
 
 // The bits of x: sign, 11 exponent bits, 52 significand bits.
 inline std::uint64_t BitsOf(double x)

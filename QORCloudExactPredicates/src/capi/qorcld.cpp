@@ -44,14 +44,12 @@ double qorcld_orient2d(const double* a, const double* b, const double* c) noexce
     return qorcld::Evaluate<qorcld::Orient2DPredicate>(_PredicatesKernel, a, b, c);
 }
 
-double qorcld_orient3d(const double* a, const double* b, const double* c,
-                       const double* d) noexcept
+double qorcld_orient3d(const double* a, const double* b, const double* c, const double* d) noexcept
 {
     return qorcld::Evaluate<qorcld::Orient3DPredicate>(_PredicatesKernel, a, b, c, d);
 }
 
-double qorcld_incircle(const double* a, const double* b, const double* c,
-                       const double* d) noexcept
+double qorcld_incircle(const double* a, const double* b, const double* c, const double* d) noexcept
 {
     return qorcld::Evaluate<qorcld::InCirclePredicate>(_PredicatesKernel, a, b, c, d);
 }
@@ -68,16 +66,14 @@ void qorcld_orient2d_batch(const double* a, const double* b, const double* point
     QORCldExactPredicates().Orient2D(a, b, points, count, stride, results);
 }
 
-void qorcld_orient3d_batch(const double* a, const double* b, const double* c,
-                           const double* points, size_t count, size_t stride,
-                           double* results) noexcept
+void qorcld_orient3d_batch(const double* a, const double* b, const double* c, const double* points,
+                           size_t count, size_t stride, double* results) noexcept
 {
     QORCldExactPredicates().Orient3D(a, b, c, points, count, stride, results);
 }
 
-void qorcld_incircle_batch(const double* a, const double* b, const double* c,
-                           const double* points, size_t count, size_t stride,
-                           double* results) noexcept
+void qorcld_incircle_batch(const double* a, const double* b, const double* c, const double* points,
+                           size_t count, size_t stride, double* results) noexcept
 {
     QORCldExactPredicates().InCircle(a, b, c, points, count, stride, results);
 }
@@ -132,9 +128,9 @@ void qorcld_incircle_sign_batch(const double* a, const double* b, const double* 
     QORCldExactPredicates().InCircleSign(a, b, c, points, count, stride, signs);
 }
 
-void qorcld_insphere_sign_batch(const double* a, const double* b, const double* c,
-                                const double* d, const double* points, size_t count,
-                                size_t stride, signed char* signs) noexcept
+void qorcld_insphere_sign_batch(const double* a, const double* b, const double* c, const double* d,
+                                const double* points, size_t count, size_t stride,
+                                signed char* signs) noexcept
 {
     QORCldExactPredicates().InSphereSign(a, b, c, d, points, count, stride, signs);
 }
@@ -145,66 +141,63 @@ int qorcld_orient2d_perturbed(const double* a, const double* b, const double* c,
     return qorcld::PerturbedForm<qorcld::Orient2DPredicate>::Evaluate(a, b, c, ia, ib, ic);
 }
 
-int qorcld_orient3d_perturbed(const double* a, const double* b, const double* c,
-                              const double* d, size_t ia, size_t ib, size_t ic,
-                              size_t id) noexcept
+int qorcld_orient3d_perturbed(const double* a, const double* b, const double* c, const double* d,
+                              size_t ia, size_t ib, size_t ic, size_t id) noexcept
 {
     return qorcld::PerturbedForm<qorcld::Orient3DPredicate>::Evaluate(a, b, c, d, ia, ib, ic, id);
 }
 
-int qorcld_incircle_perturbed(const double* a, const double* b, const double* c,
-                              const double* d, size_t ia, size_t ib, size_t ic,
-                              size_t id) noexcept
+int qorcld_incircle_perturbed(const double* a, const double* b, const double* c, const double* d,
+                              size_t ia, size_t ib, size_t ic, size_t id) noexcept
 {
     return qorcld::PerturbedForm<qorcld::InCirclePredicate>::Evaluate(a, b, c, d, ia, ib, ic, id);
 }
 
-int qorcld_insphere_perturbed(const double* a, const double* b, const double* c,
-                              const double* d, const double* e, size_t ia, size_t ib,
-                              size_t ic, size_t id, size_t ie) noexcept
+int qorcld_insphere_perturbed(const double* a, const double* b, const double* c, const double* d,
+                              const double* e, size_t ia, size_t ib, size_t ic, size_t id,
+                              size_t ie) noexcept
 {
-    return qorcld::PerturbedForm<qorcld::InSpherePredicate>::Evaluate(a, b, c, d, e, ia, ib, ic, id, ie);
+    return qorcld::PerturbedForm<qorcld::InSpherePredicate>::Evaluate(a, b, c, d, e, ia, ib, ic, id,
+                                                                      ie);
 }
 
 void qorcld_orient2d_perturbed_batch(const double* a, const double* b, size_t ia, size_t ib,
                                      const double* points, const size_t* indices, size_t count,
                                      size_t stride, signed char* signs) noexcept
 {
-    QORCldExactPredicates().Orient2DPerturbed(a, b, ia, ib, points, indices, count, stride,
+    QORCldExactPredicates().Orient2DPerturbed(a, b, ia, ib, points, indices, count, stride, signs);
+}
+
+void qorcld_orient3d_perturbed_batch(const double* a, const double* b, const double* c, size_t ia,
+                                     size_t ib, size_t ic, const double* points,
+                                     const size_t* indices, size_t count, size_t stride,
+                                     signed char* signs) noexcept
+{
+    QORCldExactPredicates().Orient3DPerturbed(a, b, c, ia, ib, ic, points, indices, count, stride,
                                               signs);
 }
 
-void qorcld_orient3d_perturbed_batch(const double* a, const double* b, const double* c,
-                                     size_t ia, size_t ib, size_t ic, const double* points,
+void qorcld_incircle_perturbed_batch(const double* a, const double* b, const double* c, size_t ia,
+                                     size_t ib, size_t ic, const double* points,
                                      const size_t* indices, size_t count, size_t stride,
                                      signed char* signs) noexcept
 {
-    QORCldExactPredicates().Orient3DPerturbed(a, b, c, ia, ib, ic, points, indices, count,
-                                              stride, signs);
-}
-
-void qorcld_incircle_perturbed_batch(const double* a, const double* b, const double* c,
-                                     size_t ia, size_t ib, size_t ic, const double* points,
-                                     const size_t* indices, size_t count, size_t stride,
-                                     signed char* signs) noexcept
-{
-    QORCldExactPredicates().InCirclePerturbed(a, b, c, ia, ib, ic, points, indices, count,
-                                              stride, signs);
+    QORCldExactPredicates().InCirclePerturbed(a, b, c, ia, ib, ic, points, indices, count, stride,
+                                              signs);
 }
 
 void qorcld_insphere_perturbed_batch(const double* a, const double* b, const double* c,
-                                     const double* d, size_t ia, size_t ib, size_t ic,
-                                     size_t id, const double* points, const size_t* indices,
-                                     size_t count, size_t stride, signed char* signs) noexcept
+                                     const double* d, size_t ia, size_t ib, size_t ic, size_t id,
+                                     const double* points, const size_t* indices, size_t count,
+                                     size_t stride, signed char* signs) noexcept
 {
-    QORCldExactPredicates().InSpherePerturbed(a, b, c, d, ia, ib, ic, id, points, indices,
-                                              count, stride, signs);
+    QORCldExactPredicates().InSpherePerturbed(a, b, c, d, ia, ib, ic, id, points, indices, count,
+                                              stride, signs);
 }
 
-void qorcld_orient2d_perturbed_from_index(const double* a, const double* b, size_t ia,
-                                          size_t ib, const double* points, size_t first_index,
-                                          size_t count, size_t stride,
-                                          signed char* signs) noexcept
+void qorcld_orient2d_perturbed_from_index(const double* a, const double* b, size_t ia, size_t ib,
+                                          const double* points, size_t first_index, size_t count,
+                                          size_t stride, signed char* signs) noexcept
 {
     QORCldExactPredicates().Orient2DPerturbedFromIndex(a, b, ia, ib, points, first_index, count,
                                                        stride, signs);
@@ -231,8 +224,7 @@ void qorcld_incircle_perturbed_from_index(const double* a, const double* b, cons
 void qorcld_insphere_perturbed_from_index(const double* a, const double* b, const double* c,
                                           const double* d, size_t ia, size_t ib, size_t ic,
                                           size_t id, const double* points, size_t first_index,
-                                          size_t count, size_t stride,
-                                          signed char* signs) noexcept
+                                          size_t count, size_t stride, signed char* signs) noexcept
 {
     QORCldExactPredicates().InSpherePerturbedFromIndex(a, b, c, d, ia, ib, ic, id, points,
                                                        first_index, count, stride, signs);
@@ -254,11 +246,20 @@ void qorcld_rounding_set_nearest(void) noexcept
 void qorcld_rounding_restore(int direction) noexcept
 {
     switch (direction) {
-    case QORCLD_ROUNDING_NEAREST: QORCldRounding::SetNearestMode(); break;
-    case QORCLD_ROUNDING_TOWARD_ZERO: QORCldRounding::SetTowardZeroMode(); break;
-    case QORCLD_ROUNDING_MINUS_INFINITY: QORCldRounding::SetMinusInfinityMode(); break;
-    case QORCLD_ROUNDING_PLUS_INFINITY: QORCldRounding::SetPlusInfinityMode(); break;
-    default: break;
+    case QORCLD_ROUNDING_NEAREST:
+        QORCldRounding::SetNearestMode();
+        break;
+    case QORCLD_ROUNDING_TOWARD_ZERO:
+        QORCldRounding::SetTowardZeroMode();
+        break;
+    case QORCLD_ROUNDING_MINUS_INFINITY:
+        QORCldRounding::SetMinusInfinityMode();
+        break;
+    case QORCLD_ROUNDING_PLUS_INFINITY:
+        QORCldRounding::SetPlusInfinityMode();
+        break;
+    default:
+        break;
     }
 }
 

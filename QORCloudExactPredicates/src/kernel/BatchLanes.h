@@ -28,8 +28,7 @@ using VectorStageA = std::size_t (*)(const QORCldExactKernel& kernel, const doub
 // The same for the batch sign forms, writing signs as the single sign calls
 // do.
 using VectorSignStageA = std::size_t (*)(const double* const* fixed, const double* points,
-                                         std::size_t count, std::size_t stride,
-                                         signed char* signs);
+                                         std::size_t count, std::size_t stride, signed char* signs);
 
 // A vector path: its stage A of each predicate, for the double and for the
 // sign forms, in the order of the list.
@@ -70,8 +69,8 @@ struct LaneStageA {
 // no call, so the fixed points stay in registers instead of being reloaded
 // after calls that may clobber them.
 template <class Lanes, class Result, class StageA, class Adapt>
-std::size_t RunChunks(const double* points, std::size_t count, std::size_t stride,
-                      Result* results, const StageA& stageA, const Adapt& adapt)
+std::size_t RunChunks(const double* points, std::size_t count, std::size_t stride, Result* results,
+                      const StageA& stageA, const Adapt& adapt)
 {
     constexpr std::size_t width = Lanes::kWidth;
     constexpr std::size_t chunk = 64; // the bits of undecided
@@ -93,8 +92,8 @@ std::size_t RunChunks(const double* points, std::size_t count, std::size_t strid
         }
         for (std::size_t i = 0; undecided != 0; ++i, undecided >>= 1)
             if (undecided & 1u)
-                results[start + i] = static_cast<Result>(
-                    adapt(points + (start + i) * stride, handOver[i]));
+                results[start + i] =
+                    static_cast<Result>(adapt(points + (start + i) * stride, handOver[i]));
     }
     return done;
 }
@@ -116,8 +115,10 @@ struct LanePoint {
     {
         LanePoint loaded;
         typename Lanes::Vector* c = loaded.coordinate;
-        if constexpr (Dimension == 2) Lanes::LoadPlanar(first, stride, c[0], c[1]);
-        else Lanes::LoadSpatial(first, stride, c[0], c[1], c[2]);
+        if constexpr (Dimension == 2)
+            Lanes::LoadPlanar(first, stride, c[0], c[1]);
+        else
+            Lanes::LoadSpatial(first, stride, c[0], c[1], c[2]);
         return loaded;
     }
 
@@ -130,8 +131,8 @@ struct LanePoint {
 // indexes the fixed points.
 template <class P, class Lanes, std::size_t... I>
 std::size_t RunLanesAgainst(const QORCldExactKernel& kernel, const double* const* fixed,
-                     const double* points, std::size_t count, std::size_t stride,
-                     double* results, std::index_sequence<I...>)
+                            const double* points, std::size_t count, std::size_t stride,
+                            double* results, std::index_sequence<I...>)
 {
     using Point = LanePoint<Lanes, P::kDimension>;
     const Point broadcast[] = {Point::Broadcast(fixed[I])...};
@@ -152,8 +153,7 @@ std::size_t RunLanesAgainst(const QORCldExactKernel& kernel, const double* const
 
 template <class P, class Lanes>
 std::size_t RunLanes(const QORCldExactKernel& kernel, const double* const* fixed,
-                     const double* points, std::size_t count, std::size_t stride,
-                     double* results)
+                     const double* points, std::size_t count, std::size_t stride, double* results)
 {
     return RunLanesAgainst<P, Lanes>(kernel, fixed, points, count, stride, results,
                                      std::make_index_sequence<P::kPoints - 1>());
@@ -192,9 +192,8 @@ QORCLD_FORCE_INLINE void StoreSigns(signed char* to, typename Lanes::Vector det)
 // scalar one; then the single call's later stages, given det, one point at a
 // time on every lane left undecided.
 template <class P, class Lanes, std::size_t... I>
-std::size_t RunSignLanesAgainst(const double* const* fixed, const double* points,
-                                std::size_t count, std::size_t stride, signed char* signs,
-                                std::index_sequence<I...>)
+std::size_t RunSignLanesAgainst(const double* const* fixed, const double* points, std::size_t count,
+                                std::size_t stride, signed char* signs, std::index_sequence<I...>)
 {
     using Point = LanePoint<Lanes, P::kDimension>;
     const Point broadcast[] = {Point::Broadcast(fixed[I])...};

@@ -9,12 +9,15 @@ const VectorPath* VectorPathOf(BatchPath path)
     if (!BatchPathRuns(path)) return nullptr;
     switch (path) {
 #if defined(QORCLD_BATCH_AVX2)
-    case BatchPath::Avx2: return &kAvx2Path;
+    case BatchPath::Avx2:
+        return &kAvx2Path;
 #endif
 #if defined(QORCLD_BATCH_SSE2)
-    case BatchPath::Sse2: return &kSse2Path;
+    case BatchPath::Sse2:
+        return &kSse2Path;
 #endif
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 

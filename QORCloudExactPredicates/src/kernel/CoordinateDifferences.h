@@ -38,8 +38,8 @@ struct CoordinateDifferences {
 
 // The differences of points[i] to last.
 template <int Dimension, int Count>
-QORCLD_FORCE_INLINE CoordinateDifferences<Dimension, Count>
-DifferencesTo(const double* const (&points)[Count], const double* last)
+QORCLD_FORCE_INLINE CoordinateDifferences<Dimension, Count> DifferencesTo(
+    const double* const (&points)[Count], const double* last)
 {
     CoordinateDifferences<Dimension, Count> d;
     for (int k = 0; k < Dimension; ++k)

@@ -9,7 +9,8 @@ namespace qorcld {
 bool BatchPathRuns(BatchPath path)
 {
     switch (path) {
-    case BatchPath::Portable: return true;
+    case BatchPath::Portable:
+        return true;
     case BatchPath::Sse2:
 #if defined(QORCLD_BATCH_SSE2)
         return true;

@@ -140,8 +140,8 @@ QORCLD_FORCE_INLINE void TwoTwoDiff(double a1, double a0, double b1, double b0, 
     TwoOneDiff(j, z, b1, x3, x2, x1);
 }
 
-QORCLD_FORCE_INLINE void TwoOneProduct(double splitter, double a1, double a0, double b,
-                                       double& x3, double& x2, double& x1, double& x0)
+QORCLD_FORCE_INLINE void TwoOneProduct(double splitter, double a1, double a0, double b, double& x3,
+                                       double& x2, double& x1, double& x0)
 {
     double bhi, blo;
     Split(splitter, b, bhi, blo);

@@ -174,8 +174,8 @@ constexpr int WideArenaLimbs()
     for (int axis = 0; axis < Dimension; ++axis) columnBits[axis] = kDifferenceBits;
     if (Lifted) columnBits[Dimension] = SumOfSquaresBits(kDifferenceBits, Dimension);
     return K * Dimension * LimbsFor(kDifferenceBits)
-           + (Lifted ? K * LimbsFor(SumOfSquaresBits(kDifferenceBits, Dimension)) : 0)
-           + WideDeterminantLimbs(K, columnBits);
+        + (Lifted ? K * LimbsFor(SumOfSquaresBits(kDifferenceBits, Dimension)) : 0)
+        + WideDeterminantLimbs(K, columnBits);
 }
 
 static_assert(WideArenaLimbs<3, true>() == 1617, "the stack stated above");
@@ -217,8 +217,10 @@ int ExactSign(const double* const* coordinates)
     const DecodedPoints<Dimension, Lifted> points(coordinates);
     const CoordinateSpan& span = points.span;
     if (!span.Finite()) return 0;
-    if (span.Bits() <= FixedCoordinateBits<1>()) return FixedWidthSign<Dimension, Lifted, 1>(points);
-    if (span.Bits() <= FixedCoordinateBits<2>()) return FixedWidthSign<Dimension, Lifted, 2>(points);
+    if (span.Bits() <= FixedCoordinateBits<1>())
+        return FixedWidthSign<Dimension, Lifted, 1>(points);
+    if (span.Bits() <= FixedCoordinateBits<2>())
+        return FixedWidthSign<Dimension, Lifted, 2>(points);
     return WideSign<Dimension, Lifted>(points);
 }
 

@@ -105,8 +105,7 @@ int QORCldExactKernel::LinearExpansionSumZeroElim(int elen, const double* e, int
     return static_cast<int>(out - h);
 }
 
-int QORCldExactKernel::ScaleExpansionZeroElim(int elen, const double* e, double b,
-                                              double* h) const
+int QORCldExactKernel::ScaleExpansionZeroElim(int elen, const double* e, double b, double* h) const
 {
     return qorcld::ScaleExpansionZeroElim(_Splitter, elen, e, b, Output(h, 2 * elen));
 }
@@ -136,8 +135,7 @@ int QORCldExactKernel::GrowExpansion(int elen, const double* e, double b, double
     return elen + 1;
 }
 
-int QORCldExactKernel::GrowExpansionZeroElim(int elen, const double* e, double b,
-                                             double* h) const
+int QORCldExactKernel::GrowExpansionZeroElim(int elen, const double* e, double b, double* h) const
 {
     double Q = b, hh;
     double* out = h;

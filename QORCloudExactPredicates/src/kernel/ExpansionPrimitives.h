@@ -133,8 +133,7 @@ public:
     // before its use, and zeroing their arrays of chains first took a
     // measurable part of stage B.
     ScaleChain() = default;
-    ScaleChain(double splitter, double b, double* h)
-        : _Splitter(splitter), _B(b), _H(h), _HNext(h)
+    ScaleChain(double splitter, double b, double* h) : _Splitter(splitter), _B(b), _H(h), _HNext(h)
     {
         Split(splitter, b, _BHi, _BLo);
     }
@@ -217,8 +216,8 @@ void ScaleExpansionsZeroElim(double splitter, const int (&elen)[K], const double
 // ByIndex side by side, each component of e split once for all of them;
 // ByBranch one after another.
 template <Skip S, int K>
-void ScaleExpansionZeroElimByEach(double splitter, int elen, const double* e,
-                                  const double (&b)[K], double* const (&h)[K], int (&hlen)[K])
+void ScaleExpansionZeroElimByEach(double splitter, int elen, const double* e, const double (&b)[K],
+                                  double* const (&h)[K], int (&hlen)[K])
 {
     if (S == Skip::ByBranch) {
         for (int k = 0; k < K; ++k)
@@ -298,8 +297,8 @@ QORCLD_FORCE_INLINE int FastExpansionSumZeroElim(int elen, const double* e, int 
 // h = e b, zero components eliminated: at most 2 elen components. splitter
 // is 2^27 + 1.
 template <Skip S = Skip::ByBranch>
-QORCLD_FORCE_INLINE int ScaleExpansionZeroElim(double splitter, int elen, const double* e,
-                                               double b, Output h)
+QORCLD_FORCE_INLINE int ScaleExpansionZeroElim(double splitter, int elen, const double* e, double b,
+                                               Output h)
 {
     assert(elen >= 1 && h.Holds(2 * elen));
     return detail::ScaleExpansionZeroElim<S>(splitter, elen, e, b, h.First());
@@ -309,9 +308,8 @@ QORCLD_FORCE_INLINE int ScaleExpansionZeroElim(double splitter, int elen, const 
 // ScaleExpansionZeroElim computes it; the counts in hlen.
 template <Skip S, int K>
 QORCLD_FORCE_INLINE void ScaleExpansionsZeroElim(double splitter, const int (&elen)[K],
-                                                 const double* const (&e)[K],
-                                                 const double (&b)[K], const Output (&h)[K],
-                                                 int (&hlen)[K])
+                                                 const double* const (&e)[K], const double (&b)[K],
+                                                 const Output (&h)[K], int (&hlen)[K])
 {
     double* outputs[K];
     for (int k = 0; k < K; ++k) {
@@ -325,8 +323,8 @@ QORCLD_FORCE_INLINE void ScaleExpansionsZeroElim(double splitter, const int (&el
 // ScaleExpansionZeroElim computes it; the counts in hlen.
 template <Skip S, int K>
 QORCLD_FORCE_INLINE void ScaleExpansionZeroElimByEach(double splitter, int elen, const double* e,
-                                                      const double (&b)[K],
-                                                      const Output (&h)[K], int (&hlen)[K])
+                                                      const double (&b)[K], const Output (&h)[K],
+                                                      int (&hlen)[K])
 {
     double* outputs[K];
     for (int k = 0; k < K; ++k) {
@@ -364,7 +362,6 @@ Skip SkipForMinors(const double* const (&m)[K])
     for (int k = 0; k < K; ++k) exactProducts |= m[k][1] == 0.0;
     return exactProducts ? Skip::ByBranch : Skip::ByIndex;
 }
-
 
 // A running sum kept in two arrays of N components that alternate as source
 // and destination. finnow holds the current sum of finlength components.

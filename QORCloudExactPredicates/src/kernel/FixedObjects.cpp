@@ -47,8 +47,7 @@ PreparedObject<P> PrepareObject(const double* const* fixed)
     PreparedObject<P> object{};
     bool inRange = true;
     for (int i = 0; i < P::kPoints - 1; ++i)
-        for (int k = 0; k < P::kDimension; ++k)
-            inRange &= InFilterRange<P>(fixed[i][k]);
+        for (int k = 0; k < P::kDimension; ++k) inRange &= InFilterRange<P>(fixed[i][k]);
     object.inRange = inRange;
     if (!inRange) return object;
     for (int k = 0; k < P::kDimension; ++k) object.origin[k] = fixed[0][k];

@@ -97,10 +97,9 @@ struct FixedObject<InSpherePredicate> {
         const auto bcyz = by * cz - cy * bz, bdyz = by * dz - dy * bz, cdyz = cy * dz - dy * cz;
         const auto bl = Lift(bx, by, bz), cl = Lift(cx, cy, cz), dl = Lift(dx, dy, dz);
         using T = decltype(bcxy);
-        return std::array<T, 4>{(bz * cdxy - cz * bdxy) + dz * bcxy,
-                                (bl * cdyz - cl * bdyz) + dl * bcyz,
-                                (bl * cdxz - cl * bdxz) + dl * bcxz,
-                                (bl * cdxy - cl * bdxy) + dl * bcxy};
+        return std::array<T, 4>{
+            (bz * cdxy - cz * bdxy) + dz * bcxy, (bl * cdyz - cl * bdyz) + dl * bcyz,
+            (bl * cdxz - cl * bdxz) + dl * bcxz, (bl * cdxy - cl * bdxy) + dl * bcxy};
     }
 
     template <class Coefficients, class Leaves>
@@ -213,8 +212,9 @@ template <class P>
 struct FixedObjectConstants {
     using Object = FixedObject<P>;
     static constexpr int kCount = Object::kCoefficients;
-    static constexpr auto kCoefficientBounds = Object::Coefficients(
-        Uniform<PairBound<SplitProducts>, kFixedLeafCount<P>>(DifferencePairBound<SplitProducts>()));
+    static constexpr auto kCoefficientBounds =
+        Object::Coefficients(Uniform<PairBound<SplitProducts>, kFixedLeafCount<P>>(
+            DifferencePairBound<SplitProducts>()));
 
     static constexpr std::array<RoundedBound, kCount> RoundedCoefficients()
     {
@@ -228,9 +228,9 @@ struct FixedObjectConstants {
     static constexpr RoundedBound kFirstRoot = Object::Determinant(
         RoundedCoefficients(), Uniform<RoundedBound, P::kDimension>(RoundedDifferenceBound()));
 
-    static constexpr Reach kReach = Object::Determinant(
-        Object::Coefficients(Uniform<Reach, kFixedLeafCount<P>>(LeafReach())),
-        Uniform<Reach, P::kDimension>(LeafReach()));
+    static constexpr Reach kReach =
+        Object::Determinant(Object::Coefficients(Uniform<Reach, kFixedLeafCount<P>>(LeafReach())),
+                            Uniform<Reach, P::kDimension>(LeafReach()));
     static_assert(kReach.degree == FilterRange<P>::kDegree, "the degree of P's determinant");
     static_assert(kReach.mostMonomials <= 128, "monomials <= 2^7 at every node");
     static_assert(SafetyCovers(kFirstRoot.roundings, kReach.degree),
@@ -254,7 +254,8 @@ struct FixedObjectFilterBound {
         return same;
     }
     static constexpr PairBound<Products> kRoot = FixedObject<P>::Determinant(
-        Coefficients(), Uniform<PairBound<Products>, P::kDimension>(DifferencePairBound<Products>()));
+        Coefficients(),
+        Uniform<PairBound<Products>, P::kDimension>(DifferencePairBound<Products>()));
     static_assert(kRoot.H <= 2, "each node's parts are at most 2 P");
     static_assert(SafetyCovers(kRoot.roundings, Constants::kReach.degree),
                   "the safety factor covers the roundings of the bound");
@@ -269,7 +270,7 @@ QORCLD_FORCE_INLINE bool InFilterRange(double x)
 {
     const double magnitude = Absolute(x);
     return magnitude < FilterRange<P>::kBelow
-           && (magnitude >= FilterRange<P>::kAtLeast || magnitude == 0.0);
+        && (magnitude >= FilterRange<P>::kAtLeast || magnitude == 0.0);
 }
 
 // The filter against a fixed object, for one way of forming products: given

@@ -18,8 +18,7 @@ using FinalSum = RunningSum<1152>;
 // term = (dx^2 + dy^2) minor, exactly: minor dx dx + minor dy dy, the two
 // products formed side by side, zero roundoffs left out in the form S.
 template <Skip S>
-int LiftedTerm(double splitter, const double (&minor)[4], double dx, double dy,
-               double (&term)[32])
+int LiftedTerm(double splitter, const double (&minor)[4], double dx, double dy, double (&term)[32])
 {
     double once[2][8], twice[2][16];
     int oncelen[2], twicelen[2];
@@ -68,9 +67,9 @@ void FormSquare(double splitter, Row& row)
 
 // The terms linear in one tail t: P = M t, then fin += P s + square2 t factor2
 // + square3 t factor3. Returns the count of P.
-int AddFirstOrderBlock(double splitter, FinalSum& fin, double t, const double* M,
-                       double (&P)[8], double s, const double* square2, double factor2,
-                       const double* square3, double factor3)
+int AddFirstOrderBlock(double splitter, FinalSum& fin, double t, const double* M, double (&P)[8],
+                       double s, const double* square2, double factor2, const double* square3,
+                       double factor3)
 {
     double temp8[8], temp16a[16], temp16b[16], temp16c[16], temp32a[32], temp48[48];
     const int Plen = ScaleExpansionZeroElim(splitter, 4, M, t, P);
@@ -79,25 +78,23 @@ int AddFirstOrderBlock(double splitter, FinalSum& fin, double t, const double* M
     const int temp16blen = ScaleExpansionZeroElim(splitter, temp8len, temp8, factor2, temp16b);
     temp8len = ScaleExpansionZeroElim(splitter, 4, square3, t, temp8);
     const int temp16clen = ScaleExpansionZeroElim(splitter, temp8len, temp8, factor3, temp16c);
-    const int temp32alen = FastExpansionSumZeroElim(temp16alen, temp16a, temp16blen, temp16b,
-                                                    temp32a);
-    const int temp48len = FastExpansionSumZeroElim(temp16clen, temp16c, temp32alen, temp32a,
-                                                   temp48);
+    const int temp32alen =
+        FastExpansionSumZeroElim(temp16alen, temp16a, temp16blen, temp16b, temp32a);
+    const int temp48len =
+        FastExpansionSumZeroElim(temp16clen, temp16c, temp32alen, temp32a, temp48);
     fin.Add(temp48len, temp48);
     return Plen;
 }
 
-void AddFirstOrderBlocks(double splitter, FinalSum& fin, Row& row,
-                         const Row& next, const Row& previous)
+void AddFirstOrderBlocks(double splitter, FinalSum& fin, Row& row, const Row& next,
+                         const Row& previous)
 {
     if (row.dxtail != 0.0)
-        row.xtPlen = AddFirstOrderBlock(splitter, fin, row.dxtail, row.minor, row.xtP,
-                                        2.0 * row.dx, previous.square, next.dy, next.square,
-                                        -previous.dy);
+        row.xtPlen = AddFirstOrderBlock(splitter, fin, row.dxtail, row.minor, row.xtP, 2.0 * row.dx,
+                                        previous.square, next.dy, next.square, -previous.dy);
     if (row.dytail != 0.0)
-        row.ytPlen = AddFirstOrderBlock(splitter, fin, row.dytail, row.minor, row.ytP,
-                                        2.0 * row.dy, next.square, previous.dx, previous.square,
-                                        -next.dx);
+        row.ytPlen = AddFirstOrderBlock(splitter, fin, row.dytail, row.minor, row.ytP, 2.0 * row.dy,
+                                        next.square, previous.dx, previous.square, -next.dx);
 }
 
 // square firstTail secondTail, added only when secondTail is non-zero.
@@ -110,24 +107,23 @@ struct ExtraTerm {
 // The terms of one tail t of a group beyond the first-order blocks, with P =
 // minor t, X and XX the first- and second-order tail parts of the minor and c
 // the difference whose tail t is.
-void AddSecondOrderTail(double splitter, FinalSum& fin, double t,
-                        const double (&P)[8], int Plen, const double (&X)[8], int Xlen,
-                        const double (&XX)[4], int XXlen, double c, const ExtraTerm* extras,
-                        int extraCount)
+void AddSecondOrderTail(double splitter, FinalSum& fin, double t, const double (&P)[8], int Plen,
+                        const double (&X)[8], int Xlen, const double (&XX)[4], int XXlen, double c,
+                        const ExtraTerm* extras, int extraCount)
 {
     double temp8[8], temp16a[16], temp16b[16], temp32a[32], temp32b[32], temp48[48], temp64[64];
     double PX[16], PXX[8];
     int temp16alen = ScaleExpansionZeroElim(splitter, Plen, P, t, temp16a);
     const int PXlen = ScaleExpansionZeroElim(splitter, Xlen, X, t, PX);
     int temp32alen = ScaleExpansionZeroElim(splitter, PXlen, PX, 2.0 * c, temp32a);
-    const int temp48len = FastExpansionSumZeroElim(temp16alen, temp16a, temp32alen, temp32a,
-                                                   temp48);
+    const int temp48len =
+        FastExpansionSumZeroElim(temp16alen, temp16a, temp32alen, temp32a, temp48);
     fin.Add(temp48len, temp48);
 
     for (int i = 0; i < extraCount; ++i) {
         if (extras[i].secondTail != 0.0) {
-            const int temp8len = ScaleExpansionZeroElim(splitter, 4, extras[i].square,
-                                                        extras[i].firstTail, temp8);
+            const int temp8len =
+                ScaleExpansionZeroElim(splitter, 4, extras[i].square, extras[i].firstTail, temp8);
             fin.AddScaled(splitter, temp8len, temp8, extras[i].secondTail, temp16a);
         }
     }
@@ -136,17 +132,17 @@ void AddSecondOrderTail(double splitter, FinalSum& fin, double t,
     const int PXXlen = ScaleExpansionZeroElim(splitter, XXlen, XX, t, PXX);
     temp16alen = ScaleExpansionZeroElim(splitter, PXXlen, PXX, 2.0 * c, temp16a);
     const int temp16blen = ScaleExpansionZeroElim(splitter, PXXlen, PXX, t, temp16b);
-    const int temp32blen = FastExpansionSumZeroElim(temp16alen, temp16a, temp16blen, temp16b,
-                                                    temp32b);
-    const int temp64len = FastExpansionSumZeroElim(temp32alen, temp32a, temp32blen, temp32b,
-                                                   temp64);
+    const int temp32blen =
+        FastExpansionSumZeroElim(temp16alen, temp16a, temp16blen, temp16b, temp32b);
+    const int temp64len =
+        FastExpansionSumZeroElim(temp32alen, temp32a, temp32blen, temp32b, temp64);
     fin.Add(temp64len, temp64);
 }
 
 // Every term of row's group with a tail of row and at least one more tail,
 // or a tail of row squared.
-void AddSecondOrderGroup(double splitter, FinalSum& fin, const Row& row,
-                         const Row& next, const Row& previous)
+void AddSecondOrderGroup(double splitter, FinalSum& fin, const Row& row, const Row& next,
+                         const Row& previous)
 {
     // The tail parts of row's minor next.x previous.y - previous.x next.y.
     double X[8] = {0.0}, XX[4] = {0.0};
@@ -210,9 +206,9 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
         const double blift = bdx * bdx + bdy * bdy;
         const double clift = cdx * cdx + cdy * cdy;
         const bool negativeZero = std::signbit(adx) && std::signbit(ady) && std::signbit(bdx)
-                                  && std::signbit(bdy) && std::signbit(cdx) && std::signbit(cdy)
-                                  && (bc == 0.0 || alift == 0.0) && (ca == 0.0 || blift == 0.0)
-                                  && (ab == 0.0 || clift == 0.0);
+            && std::signbit(bdy) && std::signbit(cdx) && std::signbit(cdy)
+            && (bc == 0.0 || alift == 0.0) && (ca == 0.0 || blift == 0.0)
+            && (ab == 0.0 || clift == 0.0);
         return negativeZero ? -0.0 : 0.0;
     }
 
@@ -222,12 +218,11 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
     ExactMinor(_Splitter, cdx, ady, adx, cdy, ca);
     ExactMinor(_Splitter, adx, bdy, bdx, ady, ab);
     FinalSum fin;
-    fin.finlength =
-        SkipForMinors({bc, ca, ab}) == Skip::ByIndex
-            ? StageBDeterminant<Skip::ByIndex>(_Splitter, bc, ca, ab, adx, ady, bdx, bdy, cdx, cdy,
-                                               fin.fin1)
-            : StageBDeterminant<Skip::ByBranch>(_Splitter, bc, ca, ab, adx, ady, bdx, bdy, cdx, cdy,
-                                                fin.fin1);
+    fin.finlength = SkipForMinors({bc, ca, ab}) == Skip::ByIndex
+        ? StageBDeterminant<Skip::ByIndex>(_Splitter, bc, ca, ab, adx, ady, bdx, bdy, cdx, cdy,
+                                           fin.fin1)
+        : StageBDeterminant<Skip::ByBranch>(_Splitter, bc, ca, ab, adx, ady, bdx, bdy, cdx, cdy,
+                                            fin.fin1);
 
     double det = Estimate(fin.finlength, fin.fin1);
     double errbound = _InCircleErrBoundB * permanent;
@@ -240,13 +235,13 @@ double QORCldExactKernel::InCircleAdapt(const double* pa, const double* pb, cons
     // derivative of a lifted coordinate (dx + dxtail)^2 in its tail is 2 dx.
     errbound = _InCircleErrBoundC * permanent + _ResultErrBound * Absolute(det);
     const double A1 = (adx * adx + ady * ady)
-                      * ((bdx * cdytail + cdy * bdxtail) - (bdy * cdxtail + cdx * bdytail));
+        * ((bdx * cdytail + cdy * bdxtail) - (bdy * cdxtail + cdx * bdytail));
     const double A2 = ((adx * adxtail + ady * adytail) * 2.0) * (bdx * cdy - bdy * cdx);
     const double B1 = (bdx * bdx + bdy * bdy)
-                      * ((cdx * adytail + ady * cdxtail) - (cdy * adxtail + adx * cdytail));
+        * ((cdx * adytail + ady * cdxtail) - (cdy * adxtail + adx * cdytail));
     const double B2 = ((bdx * bdxtail + bdy * bdytail) * 2.0) * (cdx * ady - cdy * adx);
     const double C1 = (cdx * cdx + cdy * cdy)
-                      * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail));
+        * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail));
     const double C2 = ((cdx * cdxtail + cdy * cdytail) * 2.0) * (adx * bdy - ady * bdx);
     det = (((A1 + A2) + (B1 + B2)) + (C1 + C2)) + det;
     if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;

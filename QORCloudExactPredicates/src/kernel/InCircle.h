@@ -31,7 +31,7 @@ struct InCirclePredicate {
         const auto blift = bdx * bdx + bdy * bdy;
         const auto clift = cdx * cdx + cdy * cdy;
         return ((bdx * cdy - cdx * bdy) * alift + (cdx * ady - adx * cdy) * blift)
-               + (adx * bdy - bdx * ady) * clift;
+            + (adx * bdy - bdx * ady) * clift;
     }
 
     // The plain determinant, its permanent and the sign forms' underflow

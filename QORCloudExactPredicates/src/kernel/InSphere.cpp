@@ -26,24 +26,24 @@ struct AdaptScratch {
 // products by the minors and by x, y, z formed side by side, zero roundoffs
 // left out in the form S.
 template <Skip S>
-int AdaptLiftedTerm(double splitter, AdaptScratch& t, const double* m1, double f1,
-                    const double* m2, double f2, const double* m3, double f3, double x, double y,
-                    double z, double s, double (&term)[288])
+int AdaptLiftedTerm(double splitter, AdaptScratch& t, const double* m1, double f1, const double* m2,
+                    double f2, const double* m3, double f3, double x, double y, double z, double s,
+                    double (&term)[288])
 {
     int temp8len[3];
     ScaleMinors<S>(splitter, {m1, m2, m3}, {f1, f2, f3}, {t.temp8[0], t.temp8[1], t.temp8[2]},
                    temp8len);
-    const int temp16len = FastExpansionSumZeroElim<S>(temp8len[0], t.temp8[0], temp8len[1],
-                                                      t.temp8[1], t.temp16);
-    const int temp24len = FastExpansionSumZeroElim<S>(temp8len[2], t.temp8[2], temp16len,
-                                                      t.temp16, t.temp24);
+    const int temp16len =
+        FastExpansionSumZeroElim<S>(temp8len[0], t.temp8[0], temp8len[1], t.temp8[1], t.temp16);
+    const int temp24len =
+        FastExpansionSumZeroElim<S>(temp8len[2], t.temp8[2], temp16len, t.temp16, t.temp24);
     int temp48len[3], detlen[3];
     ScaleExpansionZeroElimByEach<S>(splitter, temp24len, t.temp24, {x, y, z},
                                     {t.temp48[0], t.temp48[1], t.temp48[2]}, temp48len);
     ScaleExpansionsZeroElim<S>(splitter, temp48len, {t.temp48[0], t.temp48[1], t.temp48[2]},
                                {s * x, s * y, s * z}, {t.det[0], t.det[1], t.det[2]}, detlen);
-    const int xylen = FastExpansionSumZeroElim<S>(detlen[0], t.det[0], detlen[1], t.det[1],
-                                                  t.xydet);
+    const int xylen =
+        FastExpansionSumZeroElim<S>(detlen[0], t.det[0], detlen[1], t.det[1], t.xydet);
     return FastExpansionSumZeroElim<S>(xylen, t.xydet, detlen[2], t.det[2], term);
 }
 
@@ -60,12 +60,12 @@ int StageBDeterminant(double splitter, const double (&ab)[4], const double (&bc)
     double adet[288], bdet[288], cdet[288], ddet[288];
     const int alen = AdaptLiftedTerm<S>(splitter, scratch, cd, bez, bd, -cez, bc, dez, aex, aey,
                                         aez, -1.0, adet);
-    const int blen = AdaptLiftedTerm<S>(splitter, scratch, da, cez, ac, dez, cd, aez, bex, bey,
-                                        bez, 1.0, bdet);
-    const int clen = AdaptLiftedTerm<S>(splitter, scratch, ab, dez, bd, aez, da, bez, cex, cey,
-                                        cez, -1.0, cdet);
-    const int dlen = AdaptLiftedTerm<S>(splitter, scratch, bc, aez, ac, -bez, ab, cez, dex, dey,
-                                        dez, 1.0, ddet);
+    const int blen =
+        AdaptLiftedTerm<S>(splitter, scratch, da, cez, ac, dez, cd, aez, bex, bey, bez, 1.0, bdet);
+    const int clen =
+        AdaptLiftedTerm<S>(splitter, scratch, ab, dez, bd, aez, da, bez, cex, cey, cez, -1.0, cdet);
+    const int dlen =
+        AdaptLiftedTerm<S>(splitter, scratch, bc, aez, ac, -bez, ab, cez, dex, dey, dez, 1.0, ddet);
     double abdet[576], cddet[576];
     const int ablen = FastExpansionSumZeroElim<S>(alen, adet, blen, bdet, abdet);
     const int cdlen = FastExpansionSumZeroElim<S>(clen, cdet, dlen, ddet, cddet);
@@ -84,13 +84,13 @@ struct ExactScratch {
 };
 
 // term = m1 z1 + m2 z2 + m3 z3 for four-component minors.
-int TripleTerm(double splitter, ExactScratch& t, const double* m1, double z1,
-               const double* m2, double z2, const double* m3, double z3, double (&term)[24])
+int TripleTerm(double splitter, ExactScratch& t, const double* m1, double z1, const double* m2,
+               double z2, const double* m3, double z3, double (&term)[24])
 {
     int temp8alen = ScaleExpansionZeroElim(splitter, 4, m1, z1, t.temp8a);
     const int temp8blen = ScaleExpansionZeroElim(splitter, 4, m2, z2, t.temp8b);
-    const int temp16len = FastExpansionSumZeroElim(temp8alen, t.temp8a, temp8blen, t.temp8b,
-                                                   t.temp16);
+    const int temp16len =
+        FastExpansionSumZeroElim(temp8alen, t.temp8a, temp8blen, t.temp8b, t.temp16);
     temp8alen = ScaleExpansionZeroElim(splitter, 4, m3, z3, t.temp8a);
     return FastExpansionSumZeroElim(temp8alen, t.temp8a, temp16len, t.temp16, term);
 }
@@ -104,17 +104,17 @@ struct Triple {
 int QuadrupleTerm(ExactScratch& t, Triple p1, Triple p2, Triple n1, Triple n2,
                   double (&quadruple)[96])
 {
-    const int temp48alen = FastExpansionSumZeroElim(p1.length, p1.term, p2.length, p2.term,
-                                                    t.temp48a);
-    const int temp48blen = FastExpansionSumZeroElim(n1.length, n1.term, n2.length, n2.term,
-                                                    t.temp48b);
+    const int temp48alen =
+        FastExpansionSumZeroElim(p1.length, p1.term, p2.length, p2.term, t.temp48a);
+    const int temp48blen =
+        FastExpansionSumZeroElim(n1.length, n1.term, n2.length, n2.term, t.temp48b);
     for (int i = 0; i < temp48blen; ++i) t.temp48b[i] = -t.temp48b[i];
     return FastExpansionSumZeroElim(temp48alen, t.temp48a, temp48blen, t.temp48b, quadruple);
 }
 
 // lifted = (p[0]^2 + p[1]^2 + p[2]^2) quadruple.
-int LiftExact(double splitter, ExactScratch& t, const double* quadruple,
-              int length, const double* p, double (&lifted)[1152])
+int LiftExact(double splitter, ExactScratch& t, const double* quadruple, int length,
+              const double* p, double (&lifted)[1152])
 {
     int temp192len = ScaleExpansionZeroElim(splitter, length, quadruple, p[0], t.temp192);
     const int xlen = ScaleExpansionZeroElim(splitter, temp192len, t.temp192, p[0], t.det384x);
@@ -135,8 +135,7 @@ double QORCldExactKernel::InSphere(const double* pa, const double* pb, const dou
 }
 
 double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, const double* pc,
-                                        const double* pd, const double* pe,
-                                        double permanent) const
+                                        const double* pd, const double* pe, double permanent) const
 {
     const CoordinateDifferences<3, 4> d = DifferencesTo<3>({pa, pb, pc, pd}, pe);
     const auto& [aex, bex, cex, dex, aey, bey, cey, dey, aez, bez, cez, dez] = d.rounded;
@@ -169,10 +168,9 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
 
     // fin1, zero roundoffs left out in the form the minors call for.
     double fin1[1152];
-    const int finlength =
-        SkipForMinors({ab, bc, cd, da, ac, bd}) == Skip::ByIndex
-            ? StageBDeterminant<Skip::ByIndex>(_Splitter, ab, bc, cd, da, ac, bd, d, fin1)
-            : StageBDeterminant<Skip::ByBranch>(_Splitter, ab, bc, cd, da, ac, bd, d, fin1);
+    const int finlength = SkipForMinors({ab, bc, cd, da, ac, bd}) == Skip::ByIndex
+        ? StageBDeterminant<Skip::ByIndex>(_Splitter, ab, bc, cd, da, ac, bd, d, fin1)
+        : StageBDeterminant<Skip::ByBranch>(_Splitter, ab, bc, cd, da, ac, bd, d, fin1);
 
     double det = Estimate(finlength, fin1);
     double errbound = _InSphereErrBoundB * permanent;
@@ -200,18 +198,22 @@ double QORCldExactKernel::InSphereAdapt(const double* pa, const double* pb, cons
     const double dtail = (dex * dextail + dey * deytail) + dez * deztail;
 
     const double ab3 = ab[3], bc3 = bc[3], cd3 = cd[3], da3 = da[3], ac3 = ac[3], bd3 = bd[3];
-    const double p = blift * (((cez * daeps + dez * aceps) + aez * cdeps)
-                              + ((ceztail * da3 + deztail * ac3) + aeztail * cd3));
-    const double q = dlift * (((aez * bceps - bez * aceps) + cez * abeps)
-                              + ((aeztail * bc3 - beztail * ac3) + ceztail * ab3));
-    const double r = alift * (((bez * cdeps - cez * bdeps) + dez * bceps)
-                              + ((beztail * cd3 - ceztail * bd3) + deztail * bc3));
-    const double s = clift * (((dez * abeps + aez * bdeps) + bez * daeps)
-                              + ((deztail * ab3 + aeztail * bd3) + beztail * da3));
+    const double p = blift
+        * (((cez * daeps + dez * aceps) + aez * cdeps)
+           + ((ceztail * da3 + deztail * ac3) + aeztail * cd3));
+    const double q = dlift
+        * (((aez * bceps - bez * aceps) + cez * abeps)
+           + ((aeztail * bc3 - beztail * ac3) + ceztail * ab3));
+    const double r = alift
+        * (((bez * cdeps - cez * bdeps) + dez * bceps)
+           + ((beztail * cd3 - ceztail * bd3) + deztail * bc3));
+    const double s = clift
+        * (((dez * abeps + aez * bdeps) + bez * daeps)
+           + ((deztail * ab3 + aeztail * bd3) + beztail * da3));
     const double u = btail * ((cez * da3 + dez * ac3) + aez * cd3)
-                     + dtail * ((aez * bc3 - bez * ac3) + cez * ab3);
+        + dtail * ((aez * bc3 - bez * ac3) + cez * ab3);
     const double v = atail * ((bez * cd3 - cez * bd3) + dez * bc3)
-                     + ctail * ((dez * ab3 + aez * bd3) + bez * da3);
+        + ctail * ((dez * ab3 + aez * bd3) + bez * da3);
     det = (((p + q) - (r + s)) + (u - v) * 2.0) + det;
     if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 
@@ -235,8 +237,7 @@ double QORCldExactKernel::InSphereExact(const double* pa, const double* pb, cons
     ExactMinor(_Splitter, pe[0], pb[1], pb[0], pe[1], eb);
 
     ExactScratch scratch;
-    double abc[24], bcd[24], cde[24], dea[24], eab[24], abd[24], bce[24], cda[24], deb[24],
-        eac[24];
+    double abc[24], bcd[24], cde[24], dea[24], eab[24], abd[24], bce[24], cda[24], deb[24], eac[24];
     const Triple abcT{abc, TripleTerm(_Splitter, scratch, bc, pa[2], ac, -pb[2], ab, pc[2], abc)};
     const Triple bcdT{bcd, TripleTerm(_Splitter, scratch, cd, pb[2], bd, -pc[2], bc, pd[2], bcd)};
     const Triple cdeT{cde, TripleTerm(_Splitter, scratch, de, pc[2], ce, -pd[2], cd, pe[2], cde)};

@@ -45,7 +45,7 @@ struct InSpherePredicate {
         const auto cda = (cez * da + dez * ac) + aez * cd;
         const auto dab = (dez * ab + aez * bd) + bez * da;
         return (Lift(dex, dey, dez) * abc - Lift(cex, cey, cez) * dab)
-               + (Lift(bex, bey, bez) * cda - Lift(aex, aey, aez) * bcd);
+            + (Lift(bex, bey, bez) * cda - Lift(aex, aey, aez) * bcd);
     }
 
     // The plain determinant, its permanent and the sign forms' underflow
@@ -72,13 +72,13 @@ struct InSpherePredicate {
         const T bexdey = abs(bex * dey), dexbey = abs(dex * bey);
         const T aezplus = abs(aez), bezplus = abs(bez), cezplus = abs(cez), dezplus = abs(dez);
         const T ta = ((cexdey + dexcey) * bezplus + (dexbey + bexdey) * cezplus)
-                     + (bexcey + cexbey) * dezplus;
+            + (bexcey + cexbey) * dezplus;
         const T tb = ((dexaey + aexdey) * cezplus + (aexcey + cexaey) * dezplus)
-                     + (cexdey + dexcey) * aezplus;
+            + (cexdey + dexcey) * aezplus;
         const T tc = ((aexbey + bexaey) * dezplus + (bexdey + dexbey) * aezplus)
-                     + (dexaey + aexdey) * bezplus;
+            + (dexaey + aexdey) * bezplus;
         const T td = ((bexcey + cexbey) * aezplus + (cexaey + aexcey) * bezplus)
-                     + (aexbey + bexaey) * cezplus;
+            + (aexbey + bexaey) * cezplus;
         const T alift = Lift(aex, aey, aez), blift = Lift(bex, bey, bez);
         const T clift = Lift(cex, cey, cez), dlift = Lift(dex, dey, dez);
         const T permanent = ((ta * alift + tb * blift) + tc * clift) + td * dlift;

@@ -10,9 +10,10 @@ namespace {
 
 constexpr int ColumnBits(int column, int dimension)
 {
-    return column == static_cast<int>(LiftedColumn::Lift)  ? SumOfSquaresBits(kCoordinateBits, dimension)
-           : column == static_cast<int>(LiftedColumn::One) ? 1
-                                                           : kCoordinateBits;
+    return column == static_cast<int>(LiftedColumn::Lift)
+        ? SumOfSquaresBits(kCoordinateBits, dimension)
+        : column == static_cast<int>(LiftedColumn::One) ? 1
+                                                        : kCoordinateBits;
 }
 
 // Per row at most three coordinates, one lift and one constant (the columns
@@ -21,7 +22,8 @@ constexpr int ColumnBits(int column, int dimension)
 // subset of the columns).
 constexpr int ArenaLimbs()
 {
-    const int rows = kMaxWideOrder * (3 * LimbsFor(kCoordinateBits) + LimbsFor(SumOfSquaresBits(kCoordinateBits, 3)) + 1);
+    const int rows = kMaxWideOrder
+        * (3 * LimbsFor(kCoordinateBits) + LimbsFor(SumOfSquaresBits(kCoordinateBits, 3)) + 1);
     int minors = 0;
     for (unsigned set = 1; set < (1u << kMaxWideOrder); ++set) {
         int bits[kMaxWideOrder] = {};
@@ -82,7 +84,9 @@ int LiftedMinorSign(int k, const double* const* rows, const LiftedColumn* column
                 entry = arena.Zero(1);
                 entry.limb[0] = 1;
                 break;
-            default: entry = coordinate[static_cast<int>(columns[c])]; break;
+            default:
+                entry = coordinate[static_cast<int>(columns[c])];
+                break;
             }
         }
     }

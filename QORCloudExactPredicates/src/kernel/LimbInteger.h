@@ -16,9 +16,9 @@ namespace qorcld {
 // Loops over the limbs of fixed widths unroll into straight-line code
 // (their counts are constants once inlined); run-time widths unroll in part.
 #if defined(__clang__) || defined(__GNUC__)
-#  define QORCLD_UNROLL _Pragma("GCC unroll 16")
+#define QORCLD_UNROLL _Pragma("GCC unroll 16")
 #else
-#  define QORCLD_UNROLL
+#define QORCLD_UNROLL
 #endif
 
 using Limb = std::uint64_t;
@@ -35,9 +35,15 @@ constexpr int CeilLog2(int n)
     while ((1 << k) < n) ++k;
     return k;
 }
-constexpr int LimbsFor(int bits) { return bits / 64 + 1; }
+constexpr int LimbsFor(int bits)
+{
+    return bits / 64 + 1;
+}
 // A sum of `terms` squares of values of `bits` bits.
-constexpr int SumOfSquaresBits(int bits, int terms) { return 2 * bits + CeilLog2(terms); }
+constexpr int SumOfSquaresBits(int bits, int terms)
+{
+    return 2 * bits + CeilLog2(terms);
+}
 
 // An integer in two's complement, least significant limb first: Limbs limbs
 // in the object itself, or, for kRunTimeWidth, a view of a count of limbs
@@ -127,8 +133,7 @@ QORCLD_FORCE_INLINE void AddOrSubtract(Limb* r, int n, const Limb* x, int xn, bo
 // step's t = x y + p + carry < 2^128 for limbs x, y, p, carry. r must not
 // overlap a or b.
 template <int RN, int AN, int BN>
-QORCLD_FORCE_INLINE void MultiplyAddMagnitudes(Limb* r, const Limb* a, const Limb* b,
-                                               bool subtract)
+QORCLD_FORCE_INLINE void MultiplyAddMagnitudes(Limb* r, const Limb* a, const Limb* b, bool subtract)
 {
     constexpr int pn = AN + BN < RN ? AN + BN : RN;
     Limb ma[AN], mb[BN], p[pn] = {};
@@ -150,8 +155,8 @@ QORCLD_FORCE_INLINE void MultiplyAddMagnitudes(Limb* r, const Limb* a, const Lim
 
 // r += a b, or r -= a b when subtract, modulo 2^(64 rn), a and b signed: the
 // exact result whenever it fits r. r must not overlap a or b.
-QORCLD_FORCE_INLINE void MultiplyAdd(Limb* r, int rn, const Limb* a, int an, const Limb* b,
-                                     int bn, bool subtract)
+QORCLD_FORCE_INLINE void MultiplyAdd(Limb* r, int rn, const Limb* a, int an, const Limb* b, int bn,
+                                     bool subtract)
 {
     if (an == 1 && bn == 1 && rn == 2) {
         // One signed 64 x 64-bit product, exact in 128 bits.
@@ -225,8 +230,8 @@ template <class R, class A, class B>
 QORCLD_FORCE_INLINE void MultiplyAdd(R& r, const A& a, const B& b, bool subtract)
 {
     if constexpr (!std::is_same<R, WideInteger>::value && !std::is_same<A, WideInteger>::value
-                  && !std::is_same<B, WideInteger>::value && A::Count() >= 2
-                  && A::Count() <= 4 && B::Count() >= 2 && B::Count() <= 4)
+                  && !std::is_same<B, WideInteger>::value && A::Count() >= 2 && A::Count() <= 4
+                  && B::Count() >= 2 && B::Count() <= 4)
         MultiplyAddMagnitudes<R::Count(), A::Count(), B::Count()>(r.Data(), a.Data(), b.Data(),
                                                                   subtract);
     else

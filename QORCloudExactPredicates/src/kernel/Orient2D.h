@@ -51,8 +51,7 @@ struct Orient2DPredicate {
         // Underflow: only the two products can round absolutely (sums and
         // differences that land below 2^-1022 are exact), by at most 2^-1075
         // each, and nothing multiplies them again: the weight is 1.
-        return {det, Lanes::Absolute(detleft) + Lanes::Absolute(detright),
-                Lanes::Broadcast(1.0)};
+        return {det, Lanes::Absolute(detleft) + Lanes::Absolute(detright), Lanes::Broadcast(1.0)};
     }
 };
 

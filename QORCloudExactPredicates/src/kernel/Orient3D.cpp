@@ -41,8 +41,8 @@ int TailMinors(double splitter, double xtail, double ytail, double px, double py
 }
 
 // fin += xtail ytail z, then xtail ytail ztail when ztail is non-zero.
-void AddTailProduct(double splitter, RunningSum<192>& fin, double xtail, double ytail,
-                    double z, double ztail)
+void AddTailProduct(double splitter, RunningSum<192>& fin, double xtail, double ytail, double z,
+                    double ztail)
 {
     double p1, p0;
     TwoProduct(splitter, xtail, ytail, p1, p0);
@@ -67,8 +67,8 @@ int StageBDeterminant(double splitter, const double (&bc)[4], const double (&ca)
     ScaleMinors<S>(splitter, {bc, ca, ab}, {adz, bdz, cdz}, {terms[0], terms[1], terms[2]},
                    termlen);
     double abdet[16];
-    const int ablen = FastExpansionSumZeroElim<S>(termlen[0], terms[0], termlen[1], terms[1],
-                                                  abdet);
+    const int ablen =
+        FastExpansionSumZeroElim<S>(termlen[0], terms[0], termlen[1], terms[1], abdet);
     return FastExpansionSumZeroElim<S>(ablen, abdet, termlen[2], terms[2], fin1);
 }
 
@@ -85,8 +85,8 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
 {
     const CoordinateDifferences<3, 3> d = DifferencesTo<3>({pa, pb, pc}, pd);
     const auto& [adx, bdx, cdx, ady, bdy, cdy, adz, bdz, cdz] = d.rounded;
-    const auto& [adxtail, bdxtail, cdxtail, adytail, bdytail, cdytail, adztail, bdztail,
-                 cdztail] = d.tail;
+    const auto& [adxtail, bdxtail, cdxtail, adytail, bdytail, cdytail, adztail, bdztail, cdztail] =
+        d.tail;
 
     // Exact differences on a small lattice (16 bits: |determinant| < 6 M^3
     // for |difference| < M q): the plain determinant is exact, and so is
@@ -109,10 +109,9 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     // minors), 3 x 8 (z tails), 6 x 8 (second-order products) and 3 x 16
     // (their z tails): 192 in all.
     RunningSum<192> fin;
-    fin.finlength =
-        SkipForMinors({bc, ca, ab}) == Skip::ByIndex
-            ? StageBDeterminant<Skip::ByIndex>(_Splitter, bc, ca, ab, adz, bdz, cdz, fin.fin1)
-            : StageBDeterminant<Skip::ByBranch>(_Splitter, bc, ca, ab, adz, bdz, cdz, fin.fin1);
+    fin.finlength = SkipForMinors({bc, ca, ab}) == Skip::ByIndex
+        ? StageBDeterminant<Skip::ByIndex>(_Splitter, bc, ca, ab, adz, bdz, cdz, fin.fin1)
+        : StageBDeterminant<Skip::ByBranch>(_Splitter, bc, ca, ab, adz, bdz, cdz, fin.fin1);
 
     double det = Estimate(fin.finlength, fin.fin1);
     double errbound = _Orient3DErrBoundB * permanent;
@@ -124,11 +123,11 @@ double QORCldExactKernel::Orient3DAdapt(const double* pa, const double* pb, cons
     // Stage C: first-order correction by the roundoff of the differences.
     errbound = _Orient3DErrBoundC * permanent + _ResultErrBound * Absolute(det);
     const double T1 = adz * ((bdx * cdytail + cdy * bdxtail) - (bdy * cdxtail + cdx * bdytail))
-                      + adztail * (bdx * cdy - bdy * cdx);
+        + adztail * (bdx * cdy - bdy * cdx);
     const double T2 = bdz * ((cdx * adytail + ady * cdxtail) - (cdy * adxtail + adx * cdytail))
-                      + bdztail * (cdx * ady - cdy * adx);
+        + bdztail * (cdx * ady - cdy * adx);
     const double T3 = cdz * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail))
-                      + cdztail * (adx * bdy - ady * bdx);
+        + cdztail * (adx * bdy - ady * bdx);
     det = ((T1 + T2) + T3) + det;
     if (ClearsBound<BoundTest::Inclusive>(det, errbound)) return det;
 

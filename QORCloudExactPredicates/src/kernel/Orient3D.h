@@ -27,7 +27,7 @@ struct Orient3DPredicate {
         const auto &adx = d[0], &bdx = d[1], &cdx = d[2], &ady = d[3], &bdy = d[4], &cdy = d[5];
         const auto &adz = d[6], &bdz = d[7], &cdz = d[8];
         return ((bdx * cdy - cdx * bdy) * adz + (cdx * ady - adx * cdy) * bdz)
-               + (adx * bdy - bdx * ady) * cdz;
+            + (adx * bdy - bdx * ady) * cdz;
     }
 
     // The plain determinant, its permanent and the sign forms' underflow

@@ -92,9 +92,13 @@ struct PairBound {
     int roundings;
 };
 template <class Products>
-struct ExactBound {};
+struct ExactBound {
+};
 
-constexpr double Max(double a, double b) { return a > b ? a : b; }
+constexpr double Max(double a, double b)
+{
+    return a > b ? a : b;
+}
 
 // A coordinate difference a - b held as (fl(a - b), its exact tail): the pair
 // is exact, and with x = a - b, P = |x|: |h| <= (1 + u)|x|, |l| = |x - h| <= u|x|.
@@ -218,8 +222,8 @@ constexpr PairBound<Products> operator*(PairBound<Products> a, PairBound<Product
     const int roundings = a.roundings + b.roundings;
     if constexpr (Products::kFused) {
         const double cross = a.L * b.H + a.H * b.H;
-        return {operands + a.H * b.L + (2 + u) * cross,
-                (1 + u) * (a.H * b.L + (1 + u) * cross), (1 + u) * a.H * b.H, roundings + 32};
+        return {operands + a.H * b.L + (2 + u) * cross, (1 + u) * (a.H * b.L + (1 + u) * cross),
+                (1 + u) * a.H * b.H, roundings + 32};
     } else {
         const double cross = a.H * b.L + a.L * b.H;
         const double grown = (1 + u) * (1 + u);

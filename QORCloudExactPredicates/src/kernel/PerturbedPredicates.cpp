@@ -212,10 +212,12 @@ constexpr bool EveryListEndsWithOne(PredicateList<P...>)
     };
     return (endsWithOne(kTermOrder<P>.term[TermOrderOf<P>::kTerms - 1], kShape<P>) && ...);
 }
-static_assert(EveryListEndsWithOne(Predicates{}),
-              "every list ends with a term of coefficient +-1");
+static_assert(EveryListEndsWithOne(Predicates{}), "every list ends with a term of coefficient +-1");
 
-int Compare(double x, double y) { return (x > y) - (x < y); }
+int Compare(double x, double y)
+{
+    return (x > y) - (x < y);
+}
 
 // The exact sign of the minor of M on these rows (in ascending order) and
 // columns. Every minor of a term has the last column. Those without the lift
@@ -246,9 +248,9 @@ int MinorSign(const Shape& shape, const double* const* rows, unsigned columns)
     LiftedColumn lifted[kMaxOrder];
     for (int c = 0, k = 0; c < shape.Order(); ++c) {
         if ((columns >> c & 1) == 0) continue;
-        lifted[k++] = c < shape.dimension                      ? static_cast<LiftedColumn>(c)
-                      : c == shape.LiftColumn() && shape.lifted ? LiftedColumn::Lift
-                                                               : LiftedColumn::One;
+        lifted[k++] = c < shape.dimension             ? static_cast<LiftedColumn>(c)
+            : c == shape.LiftColumn() && shape.lifted ? LiftedColumn::Lift
+                                                      : LiftedColumn::One;
     }
     return LiftedMinorSign(order, rows, lifted, shape.dimension);
 }
@@ -296,15 +298,14 @@ int PerturbedSign(const double* const* points, const std::size_t* indices, doubl
 {
     const double* p[kMostPoints] = {};
     for (int r = 0; r < P::kPoints; ++r) p[r] = points[r];
-    const int sign = kSignStages.afterStageA[kPosition<P>](nullptr, p[0], p[1], p[2], p[3], p[4],
-                                                           det);
+    const int sign =
+        kSignStages.afterStageA[kPosition<P>](nullptr, p[0], p[1], p[2], p[3], p[4], det);
     return sign != 0 ? sign : PerturbedSignOfZero<P>(points, indices);
 }
 
 template <class P>
-void PerturbZeros(const double* const* fixed, const std::size_t* fixedIndices,
-                  const double* points, BatchIndices indices, std::size_t count,
-                  std::size_t stride, signed char* signs)
+void PerturbZeros(const double* const* fixed, const std::size_t* fixedIndices, const double* points,
+                  BatchIndices indices, std::size_t count, std::size_t stride, signed char* signs)
 {
     const double* rows[P::kPoints];
     std::size_t keys[P::kPoints];
@@ -315,8 +316,8 @@ void PerturbZeros(const double* const* fixed, const std::size_t* fixedIndices,
     // The zeros are rare: found by memchr, which scans many signs at a time.
     const signed char* const end = signs + count;
     for (signed char* zero = signs; zero != end; ++zero) {
-        zero = static_cast<signed char*>(
-            std::memchr(zero, 0, static_cast<std::size_t>(end - zero)));
+        zero =
+            static_cast<signed char*>(std::memchr(zero, 0, static_cast<std::size_t>(end - zero)));
         if (zero == nullptr) return;
         const std::size_t i = static_cast<std::size_t>(zero - signs);
         rows[P::kPoints - 1] = points + i * stride;
@@ -336,8 +337,8 @@ constexpr PerturbedStages MakePerturbedStages(PredicateList<P...>)
 
 template <class P, std::size_t... I>
 int PerturbedForm<P, std::index_sequence<I...>>::AfterStageA(
-    const void*, typename Repeated<I, Point>::Type... p,
-    typename Repeated<I, Index>::Type... index, double det)
+    const void*, typename Repeated<I, Point>::Type... p, typename Repeated<I, Index>::Type... index,
+    double det)
 {
     const Point points[] = {p...};
     const Index indices[] = {index...};

@@ -65,8 +65,8 @@ struct PerturbedForm<P, std::index_sequence<I...>> {
 // (fixedIndices their indices) and points + i * stride, index indices[i],
 // last; other signs are left as they are.
 using PerturbZerosFunction = void (*)(const double* const* fixed, const std::size_t* fixedIndices,
-                                      const double* points, BatchIndices indices,
-                                      std::size_t count, std::size_t stride, signed char* signs);
+                                      const double* points, BatchIndices indices, std::size_t count,
+                                      std::size_t stride, signed char* signs);
 
 // The out-of-line stages of every predicate's perturbed forms, in the order
 // of the list (PerturbedPredicates.cpp).
@@ -90,7 +90,7 @@ QORCLD_FORCE_INLINE int PerturbedForm<P, std::index_sequence<I...>>::Evaluate(
     const StageASign stageA = SignOfStageA<P>(p...);
     if (QORCLD_LIKELY(stageA.sign != 0)) return stageA.sign;
     return std::get<kPosition<P>>(kPerturbedStages.afterStageA)(nullptr, p..., index...,
-                                                                 stageA.det);
+                                                                stageA.det);
 }
 
 // Writes signs[i] for i < count: P's perturbed sign with the fixed points
@@ -103,8 +103,8 @@ void RunPerturbedBatch(const double* const* fixed, const std::size_t* fixedIndic
                        std::size_t stride, signed char* signs)
 {
     RunSignBatch<P>(fixed, points, count, stride, signs);
-    kPerturbedStages.perturbZeros[kPosition<P>](fixed, fixedIndices, points, indices, count,
-                                                stride, signs);
+    kPerturbedStages.perturbZeros[kPosition<P>](fixed, fixedIndices, points, indices, count, stride,
+                                                signs);
 }
 
 } // namespace qorcld

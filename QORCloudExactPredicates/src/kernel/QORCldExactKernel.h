@@ -55,10 +55,8 @@ public:
     int ExpansionSumZeroElimPerPass(int elen, const double* e, int flen, const double* f,
                                     double* h) const;
     // h = e + f by merging; inputs strongly nonoverlapping; keeps zero components.
-    int FastExpansionSum(int elen, const double* e, int flen, const double* f,
-                         double* h) const;
-    int LinearExpansionSum(int elen, const double* e, int flen, const double* f,
-                           double* h) const;
+    int FastExpansionSum(int elen, const double* e, int flen, const double* f, double* h) const;
+    int LinearExpansionSum(int elen, const double* e, int flen, const double* f, double* h) const;
     int LinearExpansionSumZeroElim(int elen, const double* e, int flen, const double* f,
                                    double* h) const;
     // h = e * b; capacity 2 * elen; keeps zero components.
@@ -74,14 +72,11 @@ public:
     // A, the plain evaluation with its error bound, and the Adapt operation,
     // which runs the later stages only when stage A cannot decide.
     double Orient2D(const double* pa, const double* pb, const double* pc) const;
-    double Orient2DAdapt(const double* pa, const double* pb, const double* pc,
-                         double detsum) const;
-    double Orient3D(const double* pa, const double* pb, const double* pc,
-                    const double* pd) const;
+    double Orient2DAdapt(const double* pa, const double* pb, const double* pc, double detsum) const;
+    double Orient3D(const double* pa, const double* pb, const double* pc, const double* pd) const;
     double Orient3DAdapt(const double* pa, const double* pb, const double* pc, const double* pd,
                          double permanent) const;
-    double InCircle(const double* pa, const double* pb, const double* pc,
-                    const double* pd) const;
+    double InCircle(const double* pa, const double* pb, const double* pc, const double* pd) const;
     double InCircleAdapt(const double* pa, const double* pb, const double* pc, const double* pd,
                          double permanent) const;
     double InSphere(const double* pa, const double* pb, const double* pc, const double* pd,

@@ -91,8 +91,7 @@ int QORCldExactPredicates::InSphereSign(const double* a, const double* b, const 
 }
 
 void QORCldExactPredicates::Orient2D(const double* a, const double* b, const double* points,
-                                     std::size_t count, std::size_t stride,
-                                     double* results) const
+                                     std::size_t count, std::size_t stride, double* results) const
 {
     const double* const fixed[] = {a, b};
     RunBatch<Orient2DPredicate>(FastestVectorPath(), _PredicatesKernel, fixed, points, count,
@@ -100,8 +99,8 @@ void QORCldExactPredicates::Orient2D(const double* a, const double* b, const dou
 }
 
 void QORCldExactPredicates::Orient3D(const double* a, const double* b, const double* c,
-                                     const double* points, std::size_t count,
-                                     std::size_t stride, double* results) const
+                                     const double* points, std::size_t count, std::size_t stride,
+                                     double* results) const
 {
     const double* const fixed[] = {a, b, c};
     RunBatch<Orient3DPredicate>(FastestVectorPath(), _PredicatesKernel, fixed, points, count,
@@ -109,8 +108,8 @@ void QORCldExactPredicates::Orient3D(const double* a, const double* b, const dou
 }
 
 void QORCldExactPredicates::InCircle(const double* a, const double* b, const double* c,
-                                     const double* points, std::size_t count,
-                                     std::size_t stride, double* results) const
+                                     const double* points, std::size_t count, std::size_t stride,
+                                     double* results) const
 {
     const double* const fixed[] = {a, b, c};
     RunBatch<InCirclePredicate>(FastestVectorPath(), _PredicatesKernel, fixed, points, count,
@@ -151,9 +150,8 @@ void QORCldExactPredicates::InCircleSign(const double* a, const double* b, const
 }
 
 void QORCldExactPredicates::InSphereSign(const double* a, const double* b, const double* c,
-                                         const double* d, const double* points,
-                                         std::size_t count, std::size_t stride,
-                                         signed char* signs) const
+                                         const double* d, const double* points, std::size_t count,
+                                         std::size_t stride, signed char* signs) const
 {
     const double* const fixed[] = {a, b, c, d};
     RunSignBatch<InSpherePredicate>(fixed, points, count, stride, signs);
@@ -194,8 +192,8 @@ void QORCldExactPredicates::Orient2DPerturbed(const double* a, const double* b, 
 {
     const double* const fixed[] = {a, b};
     const std::size_t fixedIndices[] = {ia, ib};
-    RunPerturbedBatch<Orient2DPredicate>(fixed, fixedIndices, points, BatchIndices(indices),
-                                         count, stride, signs);
+    RunPerturbedBatch<Orient2DPredicate>(fixed, fixedIndices, points, BatchIndices(indices), count,
+                                         stride, signs);
 }
 
 void QORCldExactPredicates::Orient3DPerturbed(const double* a, const double* b, const double* c,
@@ -206,8 +204,8 @@ void QORCldExactPredicates::Orient3DPerturbed(const double* a, const double* b, 
 {
     const double* const fixed[] = {a, b, c};
     const std::size_t fixedIndices[] = {ia, ib, ic};
-    RunPerturbedBatch<Orient3DPredicate>(fixed, fixedIndices, points, BatchIndices(indices),
-                                         count, stride, signs);
+    RunPerturbedBatch<Orient3DPredicate>(fixed, fixedIndices, points, BatchIndices(indices), count,
+                                         stride, signs);
 }
 
 void QORCldExactPredicates::InCirclePerturbed(const double* a, const double* b, const double* c,
@@ -218,28 +216,26 @@ void QORCldExactPredicates::InCirclePerturbed(const double* a, const double* b, 
 {
     const double* const fixed[] = {a, b, c};
     const std::size_t fixedIndices[] = {ia, ib, ic};
-    RunPerturbedBatch<InCirclePredicate>(fixed, fixedIndices, points, BatchIndices(indices),
-                                         count, stride, signs);
+    RunPerturbedBatch<InCirclePredicate>(fixed, fixedIndices, points, BatchIndices(indices), count,
+                                         stride, signs);
 }
 
 void QORCldExactPredicates::InSpherePerturbed(const double* a, const double* b, const double* c,
                                               const double* d, std::size_t ia, std::size_t ib,
-                                              std::size_t ic, std::size_t id,
-                                              const double* points, const std::size_t* indices,
-                                              std::size_t count, std::size_t stride,
-                                              signed char* signs) const
+                                              std::size_t ic, std::size_t id, const double* points,
+                                              const std::size_t* indices, std::size_t count,
+                                              std::size_t stride, signed char* signs) const
 {
     const double* const fixed[] = {a, b, c, d};
     const std::size_t fixedIndices[] = {ia, ib, ic, id};
-    RunPerturbedBatch<InSpherePredicate>(fixed, fixedIndices, points, BatchIndices(indices),
-                                         count, stride, signs);
+    RunPerturbedBatch<InSpherePredicate>(fixed, fixedIndices, points, BatchIndices(indices), count,
+                                         stride, signs);
 }
 
 void QORCldExactPredicates::Orient2DPerturbedFromIndex(const double* a, const double* b,
                                                        std::size_t ia, std::size_t ib,
-                                                       const double* points,
-                                                       std::size_t firstIndex, std::size_t count,
-                                                       std::size_t stride,
+                                                       const double* points, std::size_t firstIndex,
+                                                       std::size_t count, std::size_t stride,
                                                        signed char* signs) const
 {
     const double* const fixed[] = {a, b};
@@ -251,9 +247,8 @@ void QORCldExactPredicates::Orient2DPerturbedFromIndex(const double* a, const do
 void QORCldExactPredicates::Orient3DPerturbedFromIndex(const double* a, const double* b,
                                                        const double* c, std::size_t ia,
                                                        std::size_t ib, std::size_t ic,
-                                                       const double* points,
-                                                       std::size_t firstIndex, std::size_t count,
-                                                       std::size_t stride,
+                                                       const double* points, std::size_t firstIndex,
+                                                       std::size_t count, std::size_t stride,
                                                        signed char* signs) const
 {
     const double* const fixed[] = {a, b, c};
@@ -265,9 +260,8 @@ void QORCldExactPredicates::Orient3DPerturbedFromIndex(const double* a, const do
 void QORCldExactPredicates::InCirclePerturbedFromIndex(const double* a, const double* b,
                                                        const double* c, std::size_t ia,
                                                        std::size_t ib, std::size_t ic,
-                                                       const double* points,
-                                                       std::size_t firstIndex, std::size_t count,
-                                                       std::size_t stride,
+                                                       const double* points, std::size_t firstIndex,
+                                                       std::size_t count, std::size_t stride,
                                                        signed char* signs) const
 {
     const double* const fixed[] = {a, b, c};
@@ -276,14 +270,10 @@ void QORCldExactPredicates::InCirclePerturbedFromIndex(const double* a, const do
                                          count, stride, signs);
 }
 
-void QORCldExactPredicates::InSpherePerturbedFromIndex(const double* a, const double* b,
-                                                       const double* c, const double* d,
-                                                       std::size_t ia, std::size_t ib,
-                                                       std::size_t ic, std::size_t id,
-                                                       const double* points,
-                                                       std::size_t firstIndex, std::size_t count,
-                                                       std::size_t stride,
-                                                       signed char* signs) const
+void QORCldExactPredicates::InSpherePerturbedFromIndex(
+    const double* a, const double* b, const double* c, const double* d, std::size_t ia,
+    std::size_t ib, std::size_t ic, std::size_t id, const double* points, std::size_t firstIndex,
+    std::size_t count, std::size_t stride, signed char* signs) const
 {
     const double* const fixed[] = {a, b, c, d};
     const std::size_t fixedIndices[] = {ia, ib, ic, id};

@@ -28,13 +28,22 @@ struct RoundedBound {
 };
 
 // A rounded difference fl(a - b) of an exact x = a - b, P = |x|.
-constexpr RoundedBound RoundedDifferenceBound() { return {1, 1 + kUnitRoundoff, 0, 1}; }
+constexpr RoundedBound RoundedDifferenceBound()
+{
+    return {1, 1 + kUnitRoundoff, 0, 1};
+}
 
 // A double exactly equal to the value it stands for.
-constexpr RoundedBound ExactLeafBound() { return {0, 1, 0, 0}; }
+constexpr RoundedBound ExactLeafBound()
+{
+    return {0, 1, 0, 0};
+}
 
 // A double h with |h - x| <= 2 u |x| and |h| <= |x|: x truncated to 53 bits.
-constexpr RoundedBound TruncatedLeafBound() { return {2, 1, 0, 0}; }
+constexpr RoundedBound TruncatedLeafBound()
+{
+    return {2, 1, 0, 0};
+}
 
 // x_a x_b: the computed operands' product z = h_a h_b errs by
 //   |h_a h_b - x_a x_b| <= |h_a - x_a| |h_b| + |x_a| |h_b - x_b|
@@ -57,16 +66,18 @@ constexpr RoundedBound operator+(RoundedBound a, RoundedBound b)
     return {unrounded + grown, (1 + kUnitRoundoff) * grown, unrounded,
             a.roundings + b.roundings + 4};
 }
-constexpr RoundedBound operator-(RoundedBound a, RoundedBound b) { return a + b; }
+constexpr RoundedBound operator-(RoundedBound a, RoundedBound b)
+{
+    return a + b;
+}
 
 // The constant C of the sign test |r| > C P^ at the root of an expression of
 // degree g, r its computed value and P^ a computed permanent of it, so that
-// P <= (1 + u)^(g + kPermanentRoundings) P^ (PairArithmetic.h). The root's own rounding errs by at most u |r|,
-// so |r - x| <= u |r| + Unrounded u P, and (1 - u) |r| > Unrounded u P proves
-// x nonzero with the sign of r. C = Unrounded u (1 + 2^-40) covers the
-// factors 1 / (1 - u), (1 + u)^(g + K), the rounding of C P^ and the
-// roundings of computing Unrounded (kBoundSafety).
-// The caller asserts SafetyCovers(root.roundings, degree).
+// P <= (1 + u)^(g + kPermanentRoundings) P^ (PairArithmetic.h). The root's own rounding errs by at
+// most u |r|, so |r - x| <= u |r| + Unrounded u P, and (1 - u) |r| > Unrounded u P proves x nonzero
+// with the sign of r. C = Unrounded u (1 + 2^-40) covers the factors 1 / (1 - u), (1 + u)^(g + K),
+// the rounding of C P^ and the roundings of computing Unrounded (kBoundSafety). The caller asserts
+// SafetyCovers(root.roundings, degree).
 constexpr double SignTestConstant(RoundedBound root)
 {
     return root.Unrounded * kUnitRoundoff * kBoundSafety;

@@ -50,7 +50,10 @@ constexpr int LatticeBits(double monomials, int degree)
     return bits;
 }
 
-constexpr Reach LeafReach() { return {1, 1, 1, 53}; }
+constexpr Reach LeafReach()
+{
+    return {1, 1, 1, 53};
+}
 
 constexpr Reach Combine(Reach a, Reach b, double monomials, int degree)
 {
@@ -69,7 +72,10 @@ constexpr Reach operator+(Reach a, Reach b)
 {
     return Combine(a, b, a.monomials + b.monomials, a.degree == b.degree ? a.degree : -1);
 }
-constexpr Reach operator-(Reach a, Reach b) { return a + b; }
+constexpr Reach operator-(Reach a, Reach b)
+{
+    return a + b;
+}
 
 // ---------------------------------------------------------------------------
 // The constants of one predicate's filter, from its determinant evaluated on
@@ -116,7 +122,7 @@ using DifferencesOf = CoordinateDifferences<P::kDimension, P::kPoints - 1>;
 
 template <class P, std::size_t... I>
 QORCLD_FORCE_INLINE DifferencesOf<P> DifferencesToLast(const double* const* points,
-                                                      std::index_sequence<I...>)
+                                                       std::index_sequence<I...>)
 {
     return DifferencesTo<P::kDimension>({points[I]...}, points[P::kPoints - 1]);
 }
@@ -202,9 +208,9 @@ const DoubleDoubleSigns& ChosenDoubleDoubleSigns();
 // of a node of degree j is at most monomials D^j, and monomials <= 2^7 for
 // every node here. Each node's parts are at most 2 P (H <= 2, with room for
 // the roundings of the computed H), and the transformations form nothing
-// larger than 2^28 times their operands (Dekker's split multiplies by 2^27 + 1). With D >= 1 every double formed is below
-// 2^(29 + 7) D^g = 2^(36 + g (T + 2)), within range when g (T + 2) <= 987; with
-// D < 1 below 2^36. Stage A forms nothing larger than 2^7 D^g (1 + u)^100.
+// larger than 2^28 times their operands (Dekker's split multiplies by 2^27 + 1). With D >= 1 every
+// double formed is below 2^(29 + 7) D^g = 2^(36 + g (T + 2)), within range when g (T + 2) <= 987;
+// with D < 1 below 2^36. Stage A forms nothing larger than 2^7 D^g (1 + u)^100.
 //
 // Both hold in place when T <= Top(g) = 987 / g - 2 and g Q >= -900. Other
 // finite coordinates are scaled by 2^s, s = min(Top - T, 1023): exact, as the

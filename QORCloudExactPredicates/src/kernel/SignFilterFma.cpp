@@ -16,7 +16,8 @@ namespace qorcld {
 namespace {
 
 // Of this object alone, so that every instantiation on it is internal.
-struct FmaProducts : FusedProducts {};
+struct FmaProducts : FusedProducts {
+};
 
 } // namespace
 

@@ -53,8 +53,7 @@ constexpr double kUnderflowAllowance = 0x1p-1000;
 // every lane.
 template <class Lanes>
 QORCLD_FORCE_INLINE auto SignDecided(const PlainDeterminant<Lanes>& plain,
-                                     typename Lanes::Vector bound,
-                                     typename Lanes::Vector allowance)
+                                     typename Lanes::Vector bound, typename Lanes::Vector allowance)
 {
     return Lanes::Exceeds(Lanes::Absolute(plain.det) - allowance * plain.underflowWeight,
                           bound * plain.scale);

@@ -62,11 +62,21 @@ int WideDeterminantSign(const WideMatrix& matrix, LimbArena& arena)
     SortedColumns sorted(matrix, columns, minorBits, arena);
     int sign = 0;
     switch (order) {
-    case 1: sign = DeterminantSign<1>(sorted); break;
-    case 2: sign = DeterminantSign<2>(sorted); break;
-    case 3: sign = DeterminantSign<3>(sorted); break;
-    case 4: sign = DeterminantSign<4>(sorted); break;
-    default: sign = DeterminantSign<5>(sorted); break;
+    case 1:
+        sign = DeterminantSign<1>(sorted);
+        break;
+    case 2:
+        sign = DeterminantSign<2>(sorted);
+        break;
+    case 3:
+        sign = DeterminantSign<3>(sorted);
+        break;
+    case 4:
+        sign = DeterminantSign<4>(sorted);
+        break;
+    default:
+        sign = DeterminantSign<5>(sorted);
+        break;
     }
     return odd ? -sign : sign;
 }

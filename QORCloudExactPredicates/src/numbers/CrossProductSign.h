@@ -86,18 +86,16 @@ inline ExpansionEstimate EstimateOf(const QORCldFloatRingExtension& x)
 // T = M_x M_y + M_z M_w. The bound computed below, (8n - 4)u T = (4u + 4g) T
 // rounded three times, is at least that. Ordinary operands keep every product
 // above 2^-600 and below 2^420, so no operation here underflows or overflows.
-inline int EstimatedCrossSign(const QORCldFloatRingExtension& x,
-                              const QORCldFloatRingExtension& y,
-                              const QORCldFloatRingExtension& z,
-                              const QORCldFloatRingExtension& w)
+inline int EstimatedCrossSign(const QORCldFloatRingExtension& x, const QORCldFloatRingExtension& y,
+                              const QORCldFloatRingExtension& z, const QORCldFloatRingExtension& w)
 {
     const ExpansionEstimate ex = EstimateOf(x), ey = EstimateOf(y);
     const ExpansionEstimate ez = EstimateOf(z), ew = EstimateOf(w);
-    const int n = std::max({x.GetComponentCount(), y.GetComponentCount(),
-                            z.GetComponentCount(), w.GetComponentCount()});
+    const int n = std::max({x.GetComponentCount(), y.GetComponentCount(), z.GetComponentCount(),
+                            w.GetComponentCount()});
     const double difference = ex.value * ey.value - ez.value * ew.value;
-    const double bound = (8.0 * n - 4.0) * 0x1p-53
-                         * (ex.magnitude * ey.magnitude + ez.magnitude * ew.magnitude);
+    const double bound =
+        (8.0 * n - 4.0) * 0x1p-53 * (ex.magnitude * ey.magnitude + ez.magnitude * ew.magnitude);
     if (difference > bound) return 1;
     if (-difference > bound) return -1;
     return 0;

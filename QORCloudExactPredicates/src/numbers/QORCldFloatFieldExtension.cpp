@@ -95,7 +95,8 @@ public:
     explicit FormedPart(const NegationOf& negation) : _Room(negation.x.count), _Count(0)
     {
         if (!_Room.Components()) return;
-        for (int i = 0; i < negation.x.count; ++i) _Room.Components()[i] = -negation.x.components[i];
+        for (int i = 0; i < negation.x.count; ++i)
+            _Room.Components()[i] = -negation.x.components[i];
         _Count = negation.x.count;
     }
 
@@ -109,9 +110,9 @@ private:
 bool HasOrdinaryParts(const QORCldFloatFieldExtension& a, const QORCldFloatFieldExtension& b)
 {
     return qorcld::IsOrdinaryExpansion(a.GetNumerator())
-           && qorcld::IsOrdinaryExpansion(a.GetDenominator())
-           && qorcld::IsOrdinaryExpansion(b.GetNumerator())
-           && qorcld::IsOrdinaryExpansion(b.GetDenominator());
+        && qorcld::IsOrdinaryExpansion(a.GetDenominator())
+        && qorcld::IsOrdinaryExpansion(b.GetNumerator())
+        && qorcld::IsOrdinaryExpansion(b.GetDenominator());
 }
 
 // The sign of a.numerator * b.denominator - b.numerator * a.denominator, or
@@ -151,9 +152,7 @@ int OrderOf(const QORCldFloatFieldExtension& a, const QORCldFloatFieldExtension&
 
 QORCldFloatFieldExtension::QORCldFloatFieldExtension() : _Numerator(0.0), _Denominator(1.0) {}
 
-QORCldFloatFieldExtension::QORCldFloatFieldExtension(double x) : _Numerator(x), _Denominator(1.0)
-{
-}
+QORCldFloatFieldExtension::QORCldFloatFieldExtension(double x) : _Numerator(x), _Denominator(1.0) {}
 
 QORCldFloatFieldExtension::QORCldFloatFieldExtension(int numeratorCount, const double* numerator,
                                                      int denominatorCount,
@@ -165,10 +164,9 @@ QORCldFloatFieldExtension::QORCldFloatFieldExtension(int numeratorCount, const d
 }
 
 QORCldFloatFieldExtension::QORCldFloatFieldExtension(const QORCldFloatFieldExtension& other)
-    : QORCldFloatFieldExtension(other._Numerator.GetComponentCount(),
-                                other._Numerator.GetComponents(),
-                                other._Denominator.GetComponentCount(),
-                                other._Denominator.GetComponents())
+    : QORCldFloatFieldExtension(
+        other._Numerator.GetComponentCount(), other._Numerator.GetComponents(),
+        other._Denominator.GetComponentCount(), other._Denominator.GetComponents())
 {
 }
 

@@ -38,8 +38,10 @@ double* QORCldFloatRingExtension::_ObtainComponents(long long componentCount)
 void QORCldFloatRingExtension::_GiveBackComponents(double* components)
 {
     if (!components) return;
-    if (_Allocator) _Allocator->Free(components);
-    else ::operator delete(components);
+    if (_Allocator)
+        _Allocator->Free(components);
+    else
+        ::operator delete(components);
 }
 
 void QORCldFloatRingExtension::_Assign(int count, const double* components)
@@ -96,8 +98,8 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator+(
     const int n = GetComponentCount(), m = other.GetComponentCount();
     qorcld::Block result(qorcld::RingSumCapacity(n, m));
     if (!result.Components()) return QORCldFloatRingExtension();
-    return result.HandOver(qorcld::RingSum(n, _Components, m, other._Components,
-                                           result.Components()));
+    return result.HandOver(
+        qorcld::RingSum(n, _Components, m, other._Components, result.Components()));
 }
 
 QORCldFloatRingExtension QORCldFloatRingExtension::operator-(
@@ -107,8 +109,8 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator-(
     const int n = GetComponentCount(), m = other.GetComponentCount();
     qorcld::Block result(qorcld::RingSumCapacity(n, m));
     if (!result.Components()) return QORCldFloatRingExtension();
-    return result.HandOver(qorcld::RingDifference(n, _Components, m, other._Components,
-                                                  result.Components()));
+    return result.HandOver(
+        qorcld::RingDifference(n, _Components, m, other._Components, result.Components()));
 }
 
 // The components negated in their order, one by one; no primitive runs, so
@@ -137,8 +139,8 @@ QORCldFloatRingExtension QORCldFloatRingExtension::operator*(
                                                result.Components(), partial.Components()));
 }
 
-bool QORCldFloatRingExtension::_ReadDifference(const QORCldFloatRingExtension& other,
-                                               double& first, double& largest) const
+bool QORCldFloatRingExtension::_ReadDifference(const QORCldFloatRingExtension& other, double& first,
+                                               double& largest) const
 {
     QORCldRounding::SetNearestMode();
     const int n = GetComponentCount(), m = other.GetComponentCount();

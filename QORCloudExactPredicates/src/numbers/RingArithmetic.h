@@ -13,15 +13,27 @@ namespace qorcld {
 
 // Capacities of the results below: one component more than the primitives
 // can write, as the ring's operators request them.
-inline long long RingSumCapacity(int n, int m) { return static_cast<long long>(n) + m + 1; }
-inline long long RingProductCapacity(int n, int m) { return 2LL * n * m + 1; }
+inline long long RingSumCapacity(int n, int m)
+{
+    return static_cast<long long>(n) + m + 1;
+}
+inline long long RingProductCapacity(int n, int m)
+{
+    return 2LL * n * m + 1;
+}
 // The partial products of RingProduct.
-inline long long RingPartialCapacity(int n) { return 2LL * n; }
+inline long long RingPartialCapacity(int n)
+{
+    return 2LL * n;
+}
 
 inline const double kZero[1] = {0.0};
 
 // An empty operand reads as zero wherever a primitive reads its component 0.
-inline int CountAsOperand(int count) { return count > 0 ? count : 1; }
+inline int CountAsOperand(int count)
+{
+    return count > 0 ? count : 1;
+}
 inline const double* ComponentsAsOperand(int count, const double* components)
 {
     return count > 0 ? components : kZero;

@@ -86,7 +86,8 @@ class ScratchBuffer
 {
 public:
     explicit ScratchBuffer(long long componentCount)
-        : _HeapBlock(componentCount <= InlineCapacity ? nullptr : RingAccess::Obtain(componentCount)),
+        : _HeapBlock(componentCount <= InlineCapacity ? nullptr
+                                                      : RingAccess::Obtain(componentCount)),
           _Components(componentCount <= InlineCapacity ? _Inline : _HeapBlock)
     {
     }

@@ -4,15 +4,15 @@
 #include "rounding/PlatformRounding.h"
 
 #if defined(_WIN32)
-#  include <float.h>
+#include <float.h>
 #elif defined(__unix__) || defined(__APPLE__)
-#  include <cfenv>
-#  if !defined(FE_TONEAREST) || !defined(FE_TOWARDZERO) || !defined(FE_DOWNWARD) \
-      || !defined(FE_UPWARD)
-#    error "<cfenv> lacks one of the four rounding directions"
-#  endif
+#include <cfenv>
+#if !defined(FE_TONEAREST) || !defined(FE_TOWARDZERO) || !defined(FE_DOWNWARD)                     \
+    || !defined(FE_UPWARD)
+#error "<cfenv> lacks one of the four rounding directions"
+#endif
 #else
-#  error "no rounding-direction control for this platform"
+#error "no rounding-direction control for this platform"
 #endif
 
 namespace qorcld {
@@ -37,10 +37,14 @@ QORCldRounding::RoundingMode PlatformGetRoundingMode()
     unsigned int control = 0;
     _controlfp_s(&control, 0, 0); // mask 0: reads, changes nothing
     switch (control & _MCW_RC) {
-    case _RC_DOWN: return QORCldRounding::MinusInfinityMode;
-    case _RC_UP: return QORCldRounding::PlusInfinityMode;
-    case _RC_CHOP: return QORCldRounding::TowardZeroMode;
-    default: return QORCldRounding::NearestMode; // _RC_NEAR, the field's last value
+    case _RC_DOWN:
+        return QORCldRounding::MinusInfinityMode;
+    case _RC_UP:
+        return QORCldRounding::PlusInfinityMode;
+    case _RC_CHOP:
+        return QORCldRounding::TowardZeroMode;
+    default:
+        return QORCldRounding::NearestMode; // _RC_NEAR, the field's last value
     }
 #else
     const int direction = std::fegetround();

@@ -27,7 +27,10 @@ inline double Rounded(double a, double b, Operation operation)
     return result;
 }
 
-inline double RoundedSum(double a, double b) { return Rounded(a, b, std::plus<double>()); }
+inline double RoundedSum(double a, double b)
+{
+    return Rounded(a, b, std::plus<double>());
+}
 inline double RoundedProduct(double a, double b)
 {
     return Rounded(a, b, std::multiplies<double>());

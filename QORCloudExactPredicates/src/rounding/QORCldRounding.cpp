@@ -52,10 +52,18 @@ void QORCldRounding::ResetOriginalMode()
 {
     if (RecordNames(_OriginalRoundingMode)) return;
     switch (_OriginalRoundingMode) {
-    case NearestMode: _SetNearestMode(); break;
-    case TowardZeroMode: _SetTowardZeroMode(); break;
-    case MinusInfinityMode: _SetMinusInfinityMode(); break;
-    case PlusInfinityMode: _SetPlusInfinityMode(); break;
+    case NearestMode:
+        _SetNearestMode();
+        break;
+    case TowardZeroMode:
+        _SetTowardZeroMode();
+        break;
+    case MinusInfinityMode:
+        _SetMinusInfinityMode();
+        break;
+    case PlusInfinityMode:
+        _SetPlusInfinityMode();
+        break;
     }
 }
 

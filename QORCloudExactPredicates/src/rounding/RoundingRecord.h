@@ -63,9 +63,9 @@ QORCldRounding::RoundingMode RefreshRoundingRecord();
 // Marks the mode change as the rare path, so that the common one, a run of
 // operations in the same direction, saves no registers for the call.
 #if defined(__GNUC__)
-#  define QORCLD_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
+#define QORCLD_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
 #else
-#  define QORCLD_UNLIKELY(condition) (condition)
+#define QORCLD_UNLIKELY(condition) (condition)
 #endif
 
 // What QORCldRounding::SetMinusInfinityMode does, with its one comparison

@@ -2,16 +2,16 @@
 #include "rounding/ThreadSlot.h"
 
 #if defined(_WIN32)
-#  ifndef NOMINMAX
-#    define NOMINMAX
-#  endif
-#  include <windows.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 // GCC 12 takes the runtime's own inline read of the thread's environment block
 // (NtCurrentTeb, a segment-relative load) for an access out of array bounds.
-#  pragma GCC diagnostic push
-#  pragma GCC diagnostic ignored "-Warray-bounds"
-#  include <winternl.h>
-#  pragma GCC diagnostic pop
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#include <winternl.h>
+#pragma GCC diagnostic pop
 
 #include <cstddef>
 

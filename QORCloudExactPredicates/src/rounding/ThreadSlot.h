@@ -19,14 +19,14 @@
 // after each unload. So on Windows per-thread values live in Win32
 // thread-local slots of the library's own (ThreadSlot), given back at unload.
 #if defined(_WIN32)
-#  if !defined(__x86_64__) && !defined(_M_X64)
-#    error "ThreadSlot reads the thread environment block of x86-64 Windows"
-#  endif
-#  include <intrin.h>
+#if !defined(__x86_64__) && !defined(_M_X64)
+#error "ThreadSlot reads the thread environment block of x86-64 Windows"
+#endif
+#include <intrin.h>
 #elif defined(__GNUC__)
-#  define QORCLD_THREAD_LOCAL __thread __attribute__((tls_model("initial-exec")))
+#define QORCLD_THREAD_LOCAL __thread __attribute__((tls_model("initial-exec")))
 #else
-#  define QORCLD_THREAD_LOCAL thread_local
+#define QORCLD_THREAD_LOCAL thread_local
 #endif
 
 namespace qorcld {
