@@ -25,7 +25,9 @@ namespace qorcld {
 
 // |x| for the error bounds, without a branch. It differs from "x when x >= 0,
 // else -x" only in the sign of a zero or a NaN, which no bound comparison sees.
-inline double Absolute(double x)
+// Forced inline: an out-of-line copy compiled in an object for other
+// instructions (-mavx2, -mfma) could be the one the linker keeps for all.
+QORCLD_FORCE_INLINE double Absolute(double x)
 {
     return std::fabs(x);
 }
