@@ -176,8 +176,11 @@ constexpr SignPatterns<Width> MakeSignPatterns()
     return patterns;
 }
 
+// Internal to each object (a variable template's linkage is otherwise
+// external): the symbol checks of the objects compiled for other instructions
+// cannot tell data from code in the bitcode of -flto builds.
 template <std::size_t Width>
-constexpr SignPatterns<Width> kSignPatterns = MakeSignPatterns<Width>();
+static constexpr SignPatterns<Width> kSignPatterns = MakeSignPatterns<Width>();
 
 // Writes to[k] = -1 or +1 for each lane k of det, from its sign bit: the sign
 // of every lane that its stage decides (a decided det is not zero).
