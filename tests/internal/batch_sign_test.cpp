@@ -25,6 +25,14 @@
 #include "kernel/FixedObjects.h"
 #include "kernel/SignForms.h"
 
+// GCC 12 under ThreadSanitizer reports the exact determinant's reads of its
+// std::array coefficients as out of bounds, naming another instantiation of
+// std::array's operator[] (of nine ExactValue where the object holds four
+// ExactMagnitude); FixedObject<P>::Determinant reads w[0] to w[3] of four.
+#if defined(__SANITIZE_THREAD__) && defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
+
 namespace {
 
 using predicate_testing::Generator;
