@@ -4,8 +4,8 @@ KeyboardInterrupt within a fraction of a second, and leaves the thread as it was
 import ctypes
 import ctypes.util
 import os
-import signal
-import threading
+import subprocess
+import sys
 import time
 
 import numpy as np
@@ -34,28 +34,36 @@ LONG_CALLS = [
 LATENCY_LIMIT = 2.0
 
 
+# Sends SIGINT to the process argv[1] after argv[2] seconds, from a process of its own as
+# Ctrl-C comes from the terminal (a Python thread in the process under test would need
+# the GIL, which a busy machine may not hand it while the call takes it back between
+# blocks), and prints when, on the monotonic clock the two processes share.
+INTERRUPTER = """
+import os, signal, sys, time
+time.sleep(float(sys.argv[2]))
+sent = time.monotonic()
+os.kill(int(sys.argv[1]), signal.SIGINT)
+print(sent)
+"""
+
+
 @pytest.mark.parametrize("call", [c for _, c in LONG_CALLS], ids=[n for n, _ in LONG_CALLS])
 def test_sigint_interrupts_a_long_call(call, request, capsys):
     libm = ctypes.CDLL(ctypes.util.find_library("m"))
     direction = libm.fegetround()
-    sent = []
-
-    def interrupt():
-        sent.append(time.perf_counter())
-        os.kill(os.getpid(), signal.SIGINT)
-
-    timer = threading.Timer(0.3, interrupt)
-    timer.start()
-    started = time.perf_counter()
+    interrupter = subprocess.Popen([sys.executable, "-c", INTERRUPTER, str(os.getpid()), "0.3"],
+                                   stdout=subprocess.PIPE, text=True)
+    started = time.monotonic()
     try:
         with pytest.raises(KeyboardInterrupt):
             call()
+        raised = time.monotonic()
     finally:
-        timer.cancel()
-    latency = time.perf_counter() - sent[0]
+        sent = interrupter.communicate()[0]
+    latency = raised - float(sent)
     with capsys.disabled():
         print(f"\n{request.node.name}: KeyboardInterrupt {latency * 1e3:.1f} ms after SIGINT,"
-              f" {time.perf_counter() - started:.2f} s into the call")
+              f" {raised - started:.2f} s into the call")
     assert latency < LATENCY_LIMIT
     assert libm.fegetround() == direction
     assert qorcld.insphere_sign(*FIXED, POINTS[:5]).shape == (5,)
