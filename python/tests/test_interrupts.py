@@ -4,6 +4,7 @@ KeyboardInterrupt within a fraction of a second, and leaves the thread as it was
 import ctypes
 import ctypes.util
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -51,6 +52,9 @@ print(sent)
 def test_sigint_interrupts_a_long_call(call, request, capsys):
     libm = ctypes.CDLL(ctypes.util.find_library("m"))
     direction = libm.fegetround()
+    # Python raises KeyboardInterrupt unless SIGINT was ignored when it started, as it is in
+    # a job a shell starts in the background; a user at a terminal has the default handler.
+    handler = signal.signal(signal.SIGINT, signal.default_int_handler)
     interrupter = subprocess.Popen([sys.executable, "-c", INTERRUPTER, str(os.getpid()), "0.3"],
                                    stdout=subprocess.PIPE, text=True)
     started = time.monotonic()
@@ -60,6 +64,7 @@ def test_sigint_interrupts_a_long_call(call, request, capsys):
         raised = time.monotonic()
     finally:
         sent = interrupter.communicate()[0]
+        signal.signal(signal.SIGINT, handler)
     latency = raised - float(sent)
     with capsys.disabled():
         print(f"\n{request.node.name}: KeyboardInterrupt {latency * 1e3:.1f} ms after SIGINT,"
